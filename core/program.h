@@ -1,0 +1,18 @@
+// The program run of either edition: start, title screen, flight, and the closing text.
+#pragma once
+
+#include <functional>
+
+#include "core/run.h"
+
+namespace norvane {
+
+// Runs the program on `run` and gives its exit code. Throws MachineLimitReached when a
+// headless run is cut off.
+int runProgram(Run& run);
+
+// The whole process: settings from the environment, the machine they describe, the program.
+// Gives the process exit code.
+int runMain(const Edition& edition);
+
+}  // namespace norvane

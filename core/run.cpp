@@ -1,0 +1,7 @@
+#include "run.h"
+
+namespace norvane {
+
+Run::~Run() = default;
+
+}  // namespace norvane

@@ -1,0 +1,38 @@
+// One run of the program: the machine it runs on, its edition, and everything the routines of
+// the flight share. A test builds a fresh run on a headless machine in one line.
+#pragma once
+
+#include <memory>
+
+#include "core/edition.h"
+#include "core/state.h"
+#include "display/display.h"
+#include "display/panel_anchors.h"
+#include "display/title_memory.h"
+#include "instruments/degree_tables.h"
+#include "platform/machine.h"
+#include "platform/random_generator.h"
+
+namespace norvane {
+
+struct Run {
+  Run(Machine& machine, const Edition& edition) : machine(machine), g(machine.graphics()),
+                                                  edition(edition) {}
+  ~Run();
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  Machine& machine;
+  Graphics& g;
+  const Edition& edition;
+
+  Display display;
+  DegreeTables tables;
+  TitleMemory title;
+  PanelAnchors panel;
+  SimulationState state;
+  RandomGenerator random;
+  std::unique_ptr<RecordFile> demoScript;  // DEMO.NRV, nullptr when it could not be opened
+};
+
+}  // namespace norvane

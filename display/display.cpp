@@ -1,0 +1,27 @@
+#include "display.h"
+
+#include "platform/real48.h"
+
+namespace norvane {
+
+void setScreenRegions(Display& display, int maxX, int maxY) {
+  display.maxX = maxX;
+  display.maxY = maxY;
+  display.mapBottomY = static_cast<int>(roundReal(maxY / 1.875));
+  display.titleLineY = static_cast<int>(roundReal(maxY / 1.875 + 5));
+  display.statusRowY = static_cast<int>(roundReal(maxY / 1.75));
+  display.dialRowY = static_cast<int>(roundReal(static_cast<std::int16_t>(19 * maxY) / 24.0));
+}
+
+std::string_view adapterFragment(char adapterKind) {
+  switch (adapterKind) {
+    case 'e':
+      return "[EGA 640x350] ESC-quit";
+    case 'h':
+      return "[HERCULES 720x348] ESC-quit";
+    default:
+      return "[VGA 640x480] ESC-quit";
+  }
+}
+
+}  // namespace norvane

@@ -1,0 +1,94 @@
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "files.h"
+
+namespace norvane {
+
+namespace {
+
+class DiskRecordFile final : public RecordFile {
+ public:
+  DiskRecordFile(std::FILE* file, std::size_t recordSize) : file_(file), recordSize_(recordSize) {}
+  ~DiskRecordFile() override {
+    if (file_ != nullptr) std::fclose(file_);
+  }
+  DiskRecordFile(const DiskRecordFile&) = delete;
+  DiskRecordFile& operator=(const DiskRecordFile&) = delete;
+
+  bool read(std::span<std::uint8_t> record) override {
+    if (file_ == nullptr || record.size() != recordSize_) return false;
+    return std::fread(record.data(), 1, record.size(), file_) == record.size();
+  }
+
+  bool write(std::span<const std::uint8_t> record) override {
+    if (file_ == nullptr || record.size() != recordSize_) return false;
+    return std::fwrite(record.data(), 1, record.size(), file_) == record.size();
+  }
+
+  std::int64_t position() override {
+    if (file_ == nullptr) return 0;
+    const long at = std::ftell(file_);
+    return at < 0 ? 0 : static_cast<std::int64_t>(at) / static_cast<std::int64_t>(recordSize_);
+  }
+
+  bool seek(std::int64_t record) override {
+    if (file_ == nullptr || record < 0) return false;
+    return std::fseek(file_, static_cast<long>(record * static_cast<std::int64_t>(recordSize_)),
+                      SEEK_SET) == 0;
+  }
+
+  bool close() override {
+    if (file_ == nullptr) return false;
+    const bool flushed = std::fflush(file_) == 0;
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    return flushed && closed;
+  }
+
+ private:
+  std::FILE* file_;
+  std::size_t recordSize_;
+};
+
+class DiskFiles final : public FileService {
+ public:
+  std::unique_ptr<RecordFile> openRead(const std::string& name, std::size_t recordSize) override {
+    return open(name, recordSize, "rb");
+  }
+
+  std::unique_ptr<RecordFile> create(const std::string& name, std::size_t recordSize) override {
+    return open(name, recordSize, "wb");
+  }
+
+  bool replace(const std::string& from, const std::string& to) override {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+  }
+
+  bool remove(const std::string& name) override { return std::remove(name.c_str()) == 0; }
+
+  std::string currentFolder() override {
+    std::error_code error;
+    const auto folder = std::filesystem::current_path(error);
+    return error ? std::string(".") : folder.string();
+  }
+
+ private:
+  static std::unique_ptr<RecordFile> open(const std::string& name, std::size_t recordSize,
+                                          const char* mode) {
+    if (recordSize == 0) return nullptr;
+    // A folder opens as a file on some systems; it is never a record file.
+    std::error_code error;
+    if (std::filesystem::is_directory(name, error)) return nullptr;
+    std::FILE* file = std::fopen(name.c_str(), mode);
+    if (file == nullptr) return nullptr;
+    return std::make_unique<DiskRecordFile>(file, recordSize);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<FileService> makeDiskFiles() { return std::make_unique<DiskFiles>(); }
+
+}  // namespace norvane

@@ -1,0 +1,43 @@
+// Files of fixed-size records in the current folder.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace norvane {
+
+class RecordFile {
+ public:
+  virtual ~RecordFile() = default;
+  // Reads one whole record; false at the end of the file or when the record is cut short.
+  virtual bool read(std::span<std::uint8_t> record) = 0;
+  // Writes one record; false when it could not be written.
+  virtual bool write(std::span<const std::uint8_t> record) = 0;
+  // Position in records from the start.
+  virtual std::int64_t position() = 0;
+  virtual bool seek(std::int64_t record) = 0;
+  // Flushes and closes; false when anything written could not be kept.
+  virtual bool close() = 0;
+};
+
+class FileService {
+ public:
+  virtual ~FileService() = default;
+  // nullptr when the file cannot be opened.
+  virtual std::unique_ptr<RecordFile> openRead(const std::string& name,
+                                               std::size_t recordSize) = 0;
+  // Creates or empties the file; nullptr when that fails.
+  virtual std::unique_ptr<RecordFile> create(const std::string& name, std::size_t recordSize) = 0;
+  // Puts `from` in the place of `to` in one step.
+  virtual bool replace(const std::string& from, const std::string& to) = 0;
+  virtual bool remove(const std::string& name) = 0;
+  virtual std::string currentFolder() = 0;
+};
+
+// Files of the real file system, relative to the current folder.
+std::unique_ptr<FileService> makeDiskFiles();
+
+}  // namespace norvane

@@ -1,0 +1,14 @@
+// The default 8x8 font: one byte a row, top row first, bit 7 the leftmost pixel.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace norvane {
+
+using GlyphRows = std::array<std::uint8_t, 8>;
+
+// The glyph of a character code; codes without a glyph of their own (outside 32..126) are blank.
+const GlyphRows& glyphRows(unsigned char code);
+
+}  // namespace norvane

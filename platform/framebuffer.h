@@ -1,0 +1,83 @@
+// The drawing surface: a framebuffer of colour numbers and the drawing operations the program
+// uses on it (viewports with clipping, lines in copy or XOR mode, circles, pixels, 8x8 text).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace norvane {
+
+enum class WriteMode { Copy = 0, Xor = 1 };
+enum class LineStyle { Solid = 0, Centre = 2 };
+
+struct Framebuffer {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // colour numbers 0..15, row by row
+
+  std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+class Graphics {
+ public:
+  // Opens a surface of the given size; the aspect numbers are those GetAspectRatio reports.
+  void open(int width, int height, int xAspect, int yAspect);
+  bool isOpen() const { return !frame_.pixels.empty(); }
+
+  // Clears the screen and puts viewport, colour, write mode and line style back to defaults.
+  void setGraphMode();
+
+  int getMaxX() const { return frame_.width - 1; }
+  int getMaxY() const { return frame_.height - 1; }
+  void getAspectRatio(int& xAspect, int& yAspect) const;
+
+  void setViewPort(int x1, int y1, int x2, int y2, bool clip);
+  void clearViewPort();
+
+  void moveTo(int x, int y);
+  void lineTo(int x, int y);
+  void line(int x1, int y1, int x2, int y2);
+  void circle(int x, int y, int radius);
+  void putPixel(int x, int y, int colour);
+  int getPixel(int x, int y) const;
+
+  void setColor(int colour) { colour_ = colour & 15; }
+  int getColor() const { return colour_; }
+  void setWriteMode(WriteMode mode) { writeMode_ = mode; }
+  WriteMode writeMode() const { return writeMode_; }
+  void setLineStyle(LineStyle style) { lineStyle_ = style; }
+  LineStyle lineStyle() const { return lineStyle_; }
+
+  void outText(std::string_view text);
+  void outTextXY(int x, int y, std::string_view text);
+  static int textWidth(std::string_view text) { return 8 * static_cast<int>(text.size()); }
+  static int textHeight(std::string_view) { return 8; }
+
+  int currentX() const { return cpX_; }
+  int currentY() const { return cpY_; }
+
+  const Framebuffer& frame() const { return frame_; }
+
+ private:
+  struct Box {
+    int left, top, right, bottom;
+  };
+
+  void plotClipped(long long x, long long y, std::uint8_t colour, bool xorMode);
+  void rasterLine(long long x1, long long y1, long long x2, long long y2);
+  void drawGlyph(long long x, long long y, unsigned char code);
+
+  Framebuffer frame_;
+  int xAspect_ = 10000;
+  int yAspect_ = 10000;
+  Box view_{0, 0, 0, 0};  // screen coordinates of the viewport
+  Box clip_{0, 0, 0, 0};  // screen coordinates drawing is clipped to
+  int cpX_ = 0;           // current position, relative to the viewport
+  int cpY_ = 0;
+  int colour_ = 15;
+  WriteMode writeMode_ = WriteMode::Copy;
+  LineStyle lineStyle_ = LineStyle::Solid;
+};
+
+}  // namespace norvane

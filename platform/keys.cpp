@@ -1,0 +1,52 @@
+#include "keys.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+namespace norvane {
+
+namespace {
+
+struct NamedKey {
+  std::string_view name;
+  std::uint8_t first;
+  std::uint8_t second;  // the scan code of an extended key
+  bool extended;
+};
+
+constexpr std::array kNamedKeys{
+    NamedKey{"ENTER", key::kEnter, 0, false},   NamedKey{"ESC", key::kEsc, 0, false},
+    NamedKey{"SPACE", key::kSpace, 0, false},   NamedKey{"TAB", key::kTab, 0, false},
+    NamedKey{"BACKSPACE", key::kBackspace, 0, false},
+    NamedKey{"UP", 0, key::kScanUp, true},      NamedKey{"DOWN", 0, key::kScanDown, true},
+    NamedKey{"LEFT", 0, key::kScanLeft, true},  NamedKey{"RIGHT", 0, key::kScanRight, true},
+    NamedKey{"HOME", 0, key::kScanHome, true},  NamedKey{"END", 0, key::kScanEnd, true},
+    NamedKey{"PGUP", 0, key::kScanPgUp, true},  NamedKey{"PGDN", 0, key::kScanPgDn, true},
+    NamedKey{"INS", 0, key::kScanIns, true},    NamedKey{"DEL", 0, key::kScanDel, true},
+    NamedKey{"F11", 0, key::kScanF11, true},    NamedKey{"F12", 0, key::kScanF12, true},
+    NamedKey{"KP+", '+', 0, false},             NamedKey{"KP-", '-', 0, false},
+    NamedKey{"KP.", '.', 0, false},             NamedKey{"KPENTER", key::kEnter, 0, false},
+};
+
+}  // namespace
+
+std::optional<KeyCodes> keyCodesByName(std::string_view name) {
+  for (const NamedKey& k : kNamedKeys) {
+    if (k.name == name) return k.extended ? KeyCodes{0, k.second} : KeyCodes{k.first};
+  }
+  if (name.size() == 2 && name[0] == 'F' && name[1] >= '1' && name[1] <= '9') {
+    return KeyCodes{0, static_cast<std::uint8_t>(key::kScanF1 + (name[1] - '1'))};
+  }
+  if (name == "F10") return KeyCodes{0, static_cast<std::uint8_t>(key::kScanF1 + 9)};
+  // The keypad always gives digits, whatever NumLock says.
+  if (name.size() == 3 && name.substr(0, 2) == "KP" && name[2] >= '0' && name[2] <= '9') {
+    return KeyCodes{static_cast<std::uint8_t>(name[2])};
+  }
+  if (name.size() == 1 && name[0] > ' ' && name[0] <= '~') {
+    return KeyCodes{static_cast<std::uint8_t>(name[0])};
+  }
+  return std::nullopt;
+}
+
+}  // namespace norvane

@@ -1,0 +1,147 @@
+#include "window_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "../png_writer.h"
+#include "joysticks.h"
+#include "window_display.h"
+#include "window_mapping.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr std::int64_t kFrameMicros = 1000000 / 60;
+// Sleeping in short slices keeps keys and the window's events answered while time passes.
+constexpr std::int64_t kSleepSliceMicros = 5000;
+
+// SDL's video and events for as long as the backend lives.
+class SdlVideo {
+ public:
+  SdlVideo() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      throw DisplayUnavailable{SDL_GetError()};
+    }
+  }
+  ~SdlVideo() { SDL_Quit(); }
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+};
+
+class WindowBackend final : public Backend {
+ public:
+  WindowBackend() : start_(std::chrono::steady_clock::now()) { SDL_StartTextInput(); }
+
+  void openDisplay(const Framebuffer& frame, Adapter adapter) override {
+    frame_ = &frame;
+    display_.show(frame.width, frame.height, adapter);
+    present();
+  }
+
+  void closeDisplay() override {
+    display_.hide();
+    frame_ = nullptr;
+  }
+
+  bool followsRealTime() const override { return true; }
+
+  std::int64_t nowMicros() override {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 start_)
+        .count();
+  }
+
+  void waitUntil(std::int64_t micros, KeyBuffer& keys) override {
+    for (;;) {
+      poll(keys);
+      const std::int64_t now = nowMicros();
+      if (now >= micros) return;
+      std::int64_t slice = std::min(micros - now, kSleepSliceMicros);
+      if (display_.shown()) slice = std::min(slice, lastPresent_ + kFrameMicros - now);
+      std::this_thread::sleep_for(std::chrono::microseconds(std::max<std::int64_t>(slice, 0)));
+    }
+  }
+
+  void poll(KeyBuffer& keys) override {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+      handle(event, keys);
+    if (display_.shown() && nowMicros() - lastPresent_ >= kFrameMicros) present();
+  }
+
+  std::optional<JoystickReading> joystick() override { return joysticks_.reading(); }
+
+ private:
+  void handle(const SDL_Event& event, KeyBuffer& keys) {
+    switch (event.type) {
+      case SDL_QUIT:
+        throw WindowClosed{};
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw WindowClosed{};
+        break;
+      case SDL_KEYDOWN:
+        keyDown(event.key, keys);
+        break;
+      case SDL_TEXTINPUT:
+        keyTranslator_.textInput(event.text.text, keys);
+        break;
+      case SDL_JOYDEVICEADDED:
+        joysticks_.deviceAdded(event.jdevice.which);
+        break;
+      case SDL_JOYDEVICEREMOVED:
+        joysticks_.deviceRemoved(event.jdevice.which);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void keyDown(const SDL_KeyboardEvent& event, KeyBuffer& keys) {
+    switch (hostAction(event.keysym)) {
+      case HostAction::None:
+        keyTranslator_.keyDown(event.keysym, keys);
+        break;
+      // A held host key acts once.
+      case HostAction::ToggleFullScreen:
+        if (event.repeat == 0) display_.toggleFullScreen();
+        break;
+      case HostAction::Screenshot:
+        if (event.repeat == 0) saveScreenshot();
+        break;
+    }
+  }
+
+  void saveScreenshot() {
+    if (frame_ == nullptr) return;
+    const std::filesystem::path path = nextScreenshotPath(std::filesystem::current_path());
+    if (!writePalettePng(path.string(), *frame_)) {
+      std::cerr << "norvane: cannot write the screenshot " << path.string() << '\n';
+    }
+  }
+
+  void present() {
+    display_.present(*frame_);
+    lastPresent_ = nowMicros();
+  }
+
+  SdlVideo video_;
+  WindowDisplay display_;
+  Joysticks joysticks_;
+  KeyTranslator keyTranslator_;
+  const std::chrono::steady_clock::time_point start_;
+  const Framebuffer* frame_ = nullptr;
+  std::int64_t lastPresent_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makeWindowBackend() {
+  return std::make_unique<WindowBackend>();
+}
+
+}  // namespace norvane

@@ -1,0 +1,13 @@
+// The machine in a real SDL2 window.
+#pragma once
+
+#include <memory>
+
+#include "../backend.h"
+
+namespace norvane {
+
+// Opens SDL's video, events and joystick; throws DisplayUnavailable when there is no display.
+std::unique_ptr<Backend> makeWindowBackend();
+
+}  // namespace norvane

@@ -1,0 +1,215 @@
+#include "window_mapping.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#include "../keys.h"
+
+namespace norvane {
+
+namespace {
+
+// The keypad is found by its place on the keyboard rather than by its key code: what it means
+// changes with NumLock, and the program steers with it as digits either way.
+std::optional<std::uint8_t> keypadCode(SDL_Scancode scancode) {
+  switch (scancode) {
+    case SDL_SCANCODE_KP_0:
+      return '0';
+    case SDL_SCANCODE_KP_1:
+      return '1';
+    case SDL_SCANCODE_KP_2:
+      return '2';
+    case SDL_SCANCODE_KP_3:
+      return '3';
+    case SDL_SCANCODE_KP_4:
+      return '4';
+    case SDL_SCANCODE_KP_5:
+      return '5';
+    case SDL_SCANCODE_KP_6:
+      return '6';
+    case SDL_SCANCODE_KP_7:
+      return '7';
+    case SDL_SCANCODE_KP_8:
+      return '8';
+    case SDL_SCANCODE_KP_9:
+      return '9';
+    case SDL_SCANCODE_KP_PLUS:
+      return '+';
+    case SDL_SCANCODE_KP_MINUS:
+      return '-';
+    case SDL_SCANCODE_KP_PERIOD:
+      return '.';
+    case SDL_SCANCODE_KP_MULTIPLY:
+      return '*';
+    case SDL_SCANCODE_KP_DIVIDE:
+      return '/';
+    case SDL_SCANCODE_KP_ENTER:
+      return key::kEnter;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<std::uint8_t> plainCode(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_RETURN:
+      return key::kEnter;
+    case SDLK_ESCAPE:
+      return key::kEsc;
+    case SDLK_BACKSPACE:
+      return key::kBackspace;
+    case SDLK_TAB:
+      return key::kTab;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<std::uint8_t> extendedScanCode(SDL_Keycode sym) {
+  if (sym >= SDLK_F1 && sym <= SDLK_F10) {
+    return static_cast<std::uint8_t>(key::kScanF1 + (sym - SDLK_F1));
+  }
+  switch (sym) {
+    case SDLK_F11:
+      return key::kScanF11;
+    case SDLK_F12:
+      return key::kScanF12;
+    case SDLK_HOME:
+      return key::kScanHome;
+    case SDLK_UP:
+      return key::kScanUp;
+    case SDLK_PAGEUP:
+      return key::kScanPgUp;
+    case SDLK_LEFT:
+      return key::kScanLeft;
+    case SDLK_RIGHT:
+      return key::kScanRight;
+    case SDLK_END:
+      return key::kScanEnd;
+    case SDLK_DOWN:
+      return key::kScanDown;
+    case SDLK_PAGEDOWN:
+      return key::kScanPgDn;
+    case SDLK_INSERT:
+      return key::kScanIns;
+    case SDLK_DELETE:
+      return key::kScanDel;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void KeyTranslator::keyDown(const SDL_Keysym& key, KeyBuffer& keys) {
+  keypadEchoPending_ = false;
+  if (const auto code = keypadCode(key.scancode)) {
+    keys.push_back(*code);
+    // Only a keypad key that makes text sends it, and then straight after its key-down.
+    keypadEchoPending_ = *code != key::kEnter;
+  } else if (const auto plain = plainCode(key.sym)) {
+    keys.push_back(*plain);
+  } else if (const auto scan = extendedScanCode(key.sym)) {
+    keys.push_back(key::kExtended);
+    keys.push_back(*scan);
+  }
+}
+
+void KeyTranslator::textInput(const char* utf8, KeyBuffer& keys) {
+  if (keypadEchoPending_) {
+    keypadEchoPending_ = false;
+    return;
+  }
+  // The PC's keyboard gives only ASCII; a character beyond it has no code the program reads.
+  for (const char* c = utf8; *c != '\0'; ++c) {
+    const auto byte = static_cast<unsigned char>(*c);
+    if (byte >= ' ' && byte < 0x7f) keys.push_back(byte);
+  }
+}
+
+HostAction hostAction(const SDL_Keysym& key) {
+  const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
+  if (enter && (key.mod & KMOD_ALT) != 0) return HostAction::ToggleFullScreen;
+  if (key.sym == SDLK_F5 && (key.mod & KMOD_CTRL) != 0) return HostAction::Screenshot;
+  return HostAction::None;
+}
+
+std::uint16_t pcAxis(std::int16_t sdlAxis) {
+  constexpr long kSdlSpan = 65535;
+  constexpr long kPcSpan = 400;
+  const long fromLowest = static_cast<long>(sdlAxis) + 32768;
+  return static_cast<std::uint16_t>((fromLowest * kPcSpan + kSdlSpan / 2) / kSdlSpan);
+}
+
+std::uint16_t switchValue(bool a1, bool a2, bool b1, bool b2) {
+  std::uint16_t value = 0;
+  if (!a1) value |= 1u << 4;
+  if (!a2) value |= 1u << 5;
+  if (!b1) value |= 1u << 6;
+  if (!b2) value |= 1u << 7;
+  return value;
+}
+
+namespace {
+
+// A device without the axis reads centred, one without the button reads released.
+std::uint16_t axisOf(const DeviceState& device, std::size_t index) {
+  return pcAxis(index < device.axes.size() ? device.axes[index] : 0);
+}
+
+bool buttonOf(const DeviceState& device, std::size_t index) {
+  return index < device.buttons.size() && device.buttons[index];
+}
+
+}  // namespace
+
+JoystickReading joystickReading(const DeviceState& first, const DeviceState* second) {
+  const DeviceState& b = second != nullptr ? *second : first;
+  const std::size_t bFirst = second != nullptr ? 0 : 2;
+  JoystickReading reading;
+  reading.ax = axisOf(first, 0);
+  reading.ay = axisOf(first, 1);
+  reading.bx = axisOf(b, bFirst);
+  reading.by = axisOf(b, bFirst + 1);
+  reading.switches = switchValue(buttonOf(first, 0), buttonOf(first, 1), buttonOf(b, bFirst),
+                                 buttonOf(b, bFirst + 1));
+  return reading;
+}
+
+int wholeScale(int areaW, int areaH, int pictureW, int pictureH) {
+  return std::min(areaW / pictureW, areaH / pictureH);
+}
+
+int pictureHeight(int frameWidth) {
+  return frameWidth * 3 / 4;
+}
+
+PictureRect pictureRect(int outputW, int outputH, int frameWidth) {
+  const int pictureH = pictureHeight(frameWidth);
+  PictureRect rect;
+  if (const int scale = wholeScale(outputW, outputH, frameWidth, pictureH); scale > 0) {
+    rect.w = scale * frameWidth;
+    rect.h = scale * pictureH;
+  } else if (outputW * pictureH <= outputH * frameWidth) {
+    rect.w = outputW;
+    rect.h = outputW * pictureH / frameWidth;
+  } else {
+    rect.w = outputH * frameWidth / pictureH;
+    rect.h = outputH;
+  }
+  rect.x = (outputW - rect.w) / 2;
+  rect.y = (outputH - rect.h) / 2;
+  return rect;
+}
+
+std::filesystem::path nextScreenshotPath(const std::filesystem::path& folder) {
+  for (int number = 1;; ++number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "norvane-%03d.png", number);
+    std::filesystem::path path = folder / name;
+    if (!std::filesystem::exists(path)) return path;
+  }
+}
+
+}  // namespace norvane
