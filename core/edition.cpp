@@ -27,8 +27,9 @@ constexpr std::array kDemoHelpRows{
 };
 
 constexpr std::array kDemoStoredRows{
-    StoredRow{20, 7,
-              scramble("updates yet, please send your name and address with a fee of $25 to us at")},
+    StoredRow{
+        20, 7,
+        scramble("updates yet, please send your name and address with a fee of $25 to us at")},
     StoredRow{21, 15,
               scramble("Norhaven Soft, 12 Lighthouse Road, Port Ellery, PE4 7QX, England. All")},
     StoredRow{22, 15,
@@ -60,16 +61,21 @@ constexpr std::array kSimHelpRows{
 };
 
 constexpr std::array kSimStoredRows{
-    StoredRow{16, 7,
-              scramble("updates, please send your name and address with a fee of $25 to us, at our")},
-    StoredRow{18, 15,
-              scramble("address below. Registered pilots receive the next version, with three NDBs,")},
-    StoredRow{19, 15,
-              scramble("wind, a flight recorder and marks, a printed book of exercises for the ADF,")},
-    StoredRow{20, 15,
-              scramble("and VOR, and our newsletter. Norhaven Soft, 12 Lighthouse Road, Port Ellery")},
-    StoredRow{21, 15,
-              scramble("PE4 7QX, England. Thank you for flying Norvane - practise safe, fly safely!")},
+    StoredRow{
+        16, 7,
+        scramble("updates, please send your name and address with a fee of $25 to us, at our")},
+    StoredRow{
+        18, 15,
+        scramble("address below. Registered pilots receive the next version, with three NDBs,")},
+    StoredRow{
+        19, 15,
+        scramble("wind, a flight recorder and marks, a printed book of exercises for the ADF,")},
+    StoredRow{
+        20, 15,
+        scramble("and VOR, and our newsletter. Norhaven Soft, 12 Lighthouse Road, Port Ellery")},
+    StoredRow{
+        21, 15,
+        scramble("PE4 7QX, England. Thank you for flying Norvane - practise safe, fly safely!")},
 };
 
 static_assert(kSimStoredRows[0].line.length == 74 && kSimStoredRows[1].line.length == 75 &&
@@ -106,7 +112,11 @@ constexpr Edition kSim{
 
 }  // namespace
 
-const Edition& demoEdition() { return kDemo; }
-const Edition& simEdition() { return kSim; }
+const Edition& demoEdition() {
+  return kDemo;
+}
+const Edition& simEdition() {
+  return kSim;
+}
 
 }  // namespace norvane

@@ -22,7 +22,8 @@ static_assert(kExitLines[0].length == 54 && kExitLines[1].length == 13 &&
 
 void writeExitLine(Run& run, const ScrambledLine& line) {
   TextScreen& text = run.machine.text();
-  for (int i = 0; i < line.length; ++i) text.writeChar(unscramble(line.stored[i], i + 1));
+  for (int i = 0; i < line.length; ++i)
+    text.writeChar(unscramble(line.stored[i], i + 1));
   text.endLine();
 }
 
@@ -37,7 +38,8 @@ void writeClosingText(Run& run) {
   text.endLine();
   writeExitLine(run, kExitLines[0]);
   text.endLine();
-  for (std::size_t i = 1; i < kExitLines.size(); ++i) writeExitLine(run, kExitLines[i]);
+  for (std::size_t i = 1; i < kExitLines.size(); ++i)
+    writeExitLine(run, kExitLines[i]);
   text.endLine();
 }
 

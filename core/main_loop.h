@@ -5,6 +5,11 @@
 
 namespace norvane {
 
+// Start values, panel, title line and the first drawing of the instruments.
+void startFlight(Run& run);
+// One pass of the main loop, without the machine's pass mark.
+void runPass(Run& run);
+// startFlight, then passes until a quit request.
 void runFlight(Run& run);
 
 }  // namespace norvane

@@ -16,8 +16,8 @@
 namespace norvane {
 
 struct Run {
-  Run(Machine& machine, const Edition& edition) : machine(machine), g(machine.graphics()),
-                                                  edition(edition) {}
+  Run(Machine& machine, const Edition& edition)
+      : machine(machine), g(machine.graphics()), edition(edition) {}
   ~Run();
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;

@@ -82,6 +82,8 @@ struct RecorderState {
 struct ScriptState {
   std::uint16_t scriptWait = 0;
   std::uint8_t commandCode = 0;
+  // The script has no further item: missing, unreadable or read to its end.
+  bool scriptExhausted = false;
 };
 
 // What each instrument last drew, so it redraws only on change.

@@ -12,8 +12,8 @@ struct Display {
   bool graphicsOk = false;
   GraphDriver graphDriver = GraphDriver::Detect;
   int graphMode = 0;
-  char adapterKind = 'v';   // 'v' VGA, 'e' EGA, 'h' Hercules
-  double aspectRatio = 1.0; // Xasp / Yasp, taken by the title screen
+  char adapterKind = 'v';    // 'v' VGA, 'e' EGA, 'h' Hercules
+  double aspectRatio = 1.0;  // Xasp / Yasp, taken by the title screen
   int maxX = 639;
   int maxY = 479;
 

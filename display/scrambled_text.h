@@ -29,9 +29,8 @@ consteval ScrambledLine scramble(const char (&plain)[N]) {
   ScrambledLine line;
   line.length = static_cast<std::uint8_t>(N - 1);
   for (std::size_t i = 0; i + 1 < N; ++i) {
-    line.stored[i] =
-        static_cast<std::uint8_t>(static_cast<std::uint8_t>(plain[i]) ^
-                                  scrambleKey(static_cast<int>(i) + 1));
+    line.stored[i] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(plain[i]) ^
+                                               scrambleKey(static_cast<int>(i) + 1));
   }
   return line;
 }

@@ -89,6 +89,8 @@ class DiskFiles final : public FileService {
 
 }  // namespace
 
-std::unique_ptr<FileService> makeDiskFiles() { return std::make_unique<DiskFiles>(); }
+std::unique_ptr<FileService> makeDiskFiles() {
+  return std::make_unique<DiskFiles>();
+}
 
 }  // namespace norvane

@@ -27,8 +27,7 @@ class FileService {
  public:
   virtual ~FileService() = default;
   // nullptr when the file cannot be opened.
-  virtual std::unique_ptr<RecordFile> openRead(const std::string& name,
-                                               std::size_t recordSize) = 0;
+  virtual std::unique_ptr<RecordFile> openRead(const std::string& name, std::size_t recordSize) = 0;
   // Creates or empties the file; nullptr when that fails.
   virtual std::unique_ptr<RecordFile> create(const std::string& name, std::size_t recordSize) = 0;
   // Puts `from` in the place of `to` in one step.

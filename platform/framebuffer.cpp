@@ -14,7 +14,9 @@ namespace {
 // 64 bits; the program itself only passes 16-bit values.
 constexpr long long kCoordinateBound = 1 << 20;
 
-long long bounded(long long v) { return std::clamp(v, -kCoordinateBound, kCoordinateBound); }
+long long bounded(long long v) {
+  return std::clamp(v, -kCoordinateBound, kCoordinateBound);
+}
 
 // Long dash, gap, short dash, gap: the centre line of runways and the omni line.
 constexpr unsigned kCentreLinePattern = 0b0011100011111111;
@@ -88,8 +90,8 @@ void Graphics::line(int x1, int y1, int x2, int y2) {
 
 void Graphics::plotClipped(long long x, long long y, std::uint8_t colour, bool xorMode) {
   if (x < clip_.left || x > clip_.right || y < clip_.top || y > clip_.bottom) return;
-  std::uint8_t& pixel = frame_.pixels[static_cast<std::size_t>(y) * frame_.width +
-                                      static_cast<std::size_t>(x)];
+  std::uint8_t& pixel =
+      frame_.pixels[static_cast<std::size_t>(y) * frame_.width + static_cast<std::size_t>(x)];
   pixel = xorMode ? static_cast<std::uint8_t>(pixel ^ colour) : colour;
 }
 

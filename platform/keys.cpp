@@ -16,17 +16,27 @@ struct NamedKey {
 };
 
 constexpr std::array kNamedKeys{
-    NamedKey{"ENTER", key::kEnter, 0, false},   NamedKey{"ESC", key::kEsc, 0, false},
-    NamedKey{"SPACE", key::kSpace, 0, false},   NamedKey{"TAB", key::kTab, 0, false},
+    NamedKey{"ENTER", key::kEnter, 0, false},
+    NamedKey{"ESC", key::kEsc, 0, false},
+    NamedKey{"SPACE", key::kSpace, 0, false},
+    NamedKey{"TAB", key::kTab, 0, false},
     NamedKey{"BACKSPACE", key::kBackspace, 0, false},
-    NamedKey{"UP", 0, key::kScanUp, true},      NamedKey{"DOWN", 0, key::kScanDown, true},
-    NamedKey{"LEFT", 0, key::kScanLeft, true},  NamedKey{"RIGHT", 0, key::kScanRight, true},
-    NamedKey{"HOME", 0, key::kScanHome, true},  NamedKey{"END", 0, key::kScanEnd, true},
-    NamedKey{"PGUP", 0, key::kScanPgUp, true},  NamedKey{"PGDN", 0, key::kScanPgDn, true},
-    NamedKey{"INS", 0, key::kScanIns, true},    NamedKey{"DEL", 0, key::kScanDel, true},
-    NamedKey{"F11", 0, key::kScanF11, true},    NamedKey{"F12", 0, key::kScanF12, true},
-    NamedKey{"KP+", '+', 0, false},             NamedKey{"KP-", '-', 0, false},
-    NamedKey{"KP.", '.', 0, false},             NamedKey{"KPENTER", key::kEnter, 0, false},
+    NamedKey{"UP", 0, key::kScanUp, true},
+    NamedKey{"DOWN", 0, key::kScanDown, true},
+    NamedKey{"LEFT", 0, key::kScanLeft, true},
+    NamedKey{"RIGHT", 0, key::kScanRight, true},
+    NamedKey{"HOME", 0, key::kScanHome, true},
+    NamedKey{"END", 0, key::kScanEnd, true},
+    NamedKey{"PGUP", 0, key::kScanPgUp, true},
+    NamedKey{"PGDN", 0, key::kScanPgDn, true},
+    NamedKey{"INS", 0, key::kScanIns, true},
+    NamedKey{"DEL", 0, key::kScanDel, true},
+    NamedKey{"F11", 0, key::kScanF11, true},
+    NamedKey{"F12", 0, key::kScanF12, true},
+    NamedKey{"KP+", '+', 0, false},
+    NamedKey{"KP-", '-', 0, false},
+    NamedKey{"KP.", '.', 0, false},
+    NamedKey{"KPENTER", key::kEnter, 0, false},
 };
 
 }  // namespace

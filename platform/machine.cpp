@@ -58,8 +58,12 @@ Machine::Machine(Settings settings, std::unique_ptr<Backend> backend,
 
 Machine::~Machine() = default;
 
-bool Machine::registerDriver(std::string_view) { return true; }
-bool Machine::registerFont(std::string_view) { return true; }
+bool Machine::registerDriver(std::string_view) {
+  return true;
+}
+bool Machine::registerFont(std::string_view) {
+  return true;
+}
 
 void Machine::detectGraph(GraphDriver& driver, int& mode) const {
   // Each adapter reports its driver and its best mode, as the detection of a PC does.
@@ -124,7 +128,8 @@ bool Machine::keyPressed() {
 }
 
 std::uint8_t Machine::readKey() {
-  while (!keyPressed()) delay(10);
+  while (!keyPressed())
+    delay(10);
   const std::uint8_t code = keys_.front();
   keys_.pop_front();
   return code;
@@ -145,7 +150,9 @@ void Machine::endPass() {
   advanceTo(passDue_);
 }
 
-std::int64_t Machine::nowMicros() { return backend_->nowMicros(); }
+std::int64_t Machine::nowMicros() {
+  return backend_->nowMicros();
+}
 
 JoystickReading Machine::readJoystick() {
   if (scriptedJoystick_) return *scriptedJoystick_;
@@ -184,7 +191,8 @@ void Machine::applyEventsUpTo(std::int64_t micros) {
     if (next > micros) break;
     if (next > backend_->nowMicros()) backend_->waitUntil(next, keys_);
     if (next == keyAt) {
-      for (std::uint8_t code : settings_.keys[nextKey_].codes) keys_.push_back(code);
+      for (std::uint8_t code : settings_.keys[nextKey_].codes)
+        keys_.push_back(code);
       ++nextKey_;
     } else if (next == stickAt) {
       const ScriptedJoystick& s = settings_.joystick[nextJoystick_++];
@@ -207,8 +215,8 @@ void Machine::takeScreenshot(const std::string& file) {
 }
 
 std::unique_ptr<Machine> makeMachine(const Settings& settings) {
-  std::unique_ptr<Backend> backend = settings.video == Video::Headless ? makeHeadlessBackend()
-                                                                       : makeWindowBackend();
+  std::unique_ptr<Backend> backend =
+      settings.video == Video::Headless ? makeHeadlessBackend() : makeWindowBackend();
   return std::make_unique<Machine>(settings, std::move(backend), makeDiskFiles(), std::cout,
                                    isatty(STDOUT_FILENO) != 0);
 }

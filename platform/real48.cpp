@@ -14,7 +14,8 @@ constexpr std::uint64_t kMantissaMask = (std::uint64_t{1} << 39) - 1;
 Real48 pack(int exponent, std::uint64_t mantissa, bool negative) {
   Real48 bytes{};
   bytes[0] = static_cast<std::uint8_t>(exponent);
-  for (int i = 0; i < 5; ++i) bytes[1 + i] = static_cast<std::uint8_t>(mantissa >> (8 * i));
+  for (int i = 0; i < 5; ++i)
+    bytes[1 + i] = static_cast<std::uint8_t>(mantissa >> (8 * i));
   bytes[5] = static_cast<std::uint8_t>((bytes[5] & 0x7F) | (negative ? 0x80 : 0x00));
   return bytes;
 }
@@ -39,8 +40,7 @@ Real48 encodeReal48(double value) {
   int binaryExponent = 0;
   const double fraction = std::frexp(magnitude, &binaryExponent);  // [0.5, 1)
   int exponent = binaryExponent - 1 + kBias;
-  auto mantissa =
-      static_cast<std::uint64_t>(std::llround((2.0 * fraction - 1.0) * kMantissaScale));
+  auto mantissa = static_cast<std::uint64_t>(std::llround((2.0 * fraction - 1.0) * kMantissaScale));
   if (mantissa > kMantissaMask) {  // rounded up to the next power of two
     mantissa = 0;
     ++exponent;
@@ -53,20 +53,25 @@ Real48 encodeReal48(double value) {
 double decodeReal48(const Real48& bytes) {
   if (bytes[0] == 0) return 0.0;
   std::uint64_t mantissa = 0;
-  for (int i = 0; i < 5; ++i) mantissa |= std::uint64_t{bytes[1 + i]} << (8 * i);
+  for (int i = 0; i < 5; ++i)
+    mantissa |= std::uint64_t{bytes[1 + i]} << (8 * i);
   mantissa &= kMantissaMask;
   const double magnitude =
       std::ldexp(1.0 + static_cast<double>(mantissa) / kMantissaScale, bytes[0] - kBias);
   return (bytes[5] & 0x80) != 0 ? -magnitude : magnitude;
 }
 
-double largestReal48() { return decodeReal48(pack(255, kMantissaMask, false)); }
+double largestReal48() {
+  return decodeReal48(pack(255, kMantissaMask, false));
+}
 
 std::int64_t roundReal(double value) {
   return saturate(std::round(value));  // std::round takes halves away from zero
 }
 
-std::int64_t truncReal(double value) { return saturate(std::trunc(value)); }
+std::int64_t truncReal(double value) {
+  return saturate(std::trunc(value));
+}
 
 std::int16_t roundToInt16(double value) {
   if (std::isnan(value) || std::isinf(value)) return 0;

@@ -35,9 +35,8 @@ constexpr std::array kAdapterNames{
 // A whole decimal number within [low, high], or nothing.
 std::optional<std::int64_t> wholeNumber(std::string_view text, std::int64_t low,
                                         std::int64_t high) {
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) {
-        return c >= '0' && c <= '9';
-      })) {
+  if (text.empty() ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return std::nullopt;
   }
   std::int64_t value = 0;
@@ -53,9 +52,11 @@ std::vector<std::string_view> items(std::string_view text) {
   std::size_t i = 0;
   auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
   while (i < text.size()) {
-    while (i < text.size() && isSpace(text[i])) ++i;
+    while (i < text.size() && isSpace(text[i]))
+      ++i;
     const std::size_t start = i;
-    while (i < text.size() && !isSpace(text[i])) ++i;
+    while (i < text.size() && !isSpace(text[i]))
+      ++i;
     if (i > start) result.push_back(text.substr(start, i - start));
   }
   return result;

@@ -15,9 +15,12 @@ void TextScreen::writeChar(char c) {
 }
 
 void TextScreen::write(std::string_view text) {
-  for (char c : text) writeChar(c);
+  for (char c : text)
+    writeChar(c);
 }
 
-void TextScreen::endLine() { out_ << '\n' << std::flush; }
+void TextScreen::endLine() {
+  out_ << '\n' << std::flush;
+}
 
 }  // namespace norvane

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <string>
 #include <thread>
 
 #include "../png_writer.h"
@@ -26,6 +27,14 @@ class SdlVideo {
   SdlVideo() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       throw DisplayUnavailable{SDL_GetError()};
+    }
+    // Finding no screen, SDL falls back to a driver that draws into memory only; that is no
+    // display, unless it was asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    const bool drawsNowhere = driver == "offscreen" || driver == "dummy";
+    if (drawsNowhere && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+      SDL_Quit();
+      throw DisplayUnavailable{"no screen found, only SDL's " + driver + " video driver"};
     }
   }
   ~SdlVideo() { SDL_Quit(); }

@@ -139,7 +139,7 @@ std::uint16_t pcAxis(std::int16_t sdlAxis) {
   constexpr long kSdlSpan = 65535;
   constexpr long kPcSpan = 400;
   const long fromLowest = static_cast<long>(sdlAxis) + 32768;
-  return static_cast<std::uint16_t>((fromLowest * kPcSpan + kSdlSpan / 2) / kSdlSpan);
+  return static_cast<std::uint16_t>(fromLowest * kPcSpan / kSdlSpan);
 }
 
 std::uint16_t switchValue(bool a1, bool a2, bool b1, bool b2) {

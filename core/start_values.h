@@ -1,0 +1,10 @@
+// The start values of the whole simulation state, set just before the flight.
+#pragma once
+
+#include "core/run.h"
+
+namespace norvane {
+
+void setStartValues(Run& run);
+
+}  // namespace norvane

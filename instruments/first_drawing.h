@@ -1,0 +1,10 @@
+// Puts every moving shape on the screen once, so that from then on XOR pairs keep it there.
+#pragma once
+
+#include "core/run.h"
+
+namespace norvane {
+
+void drawInstrumentsFirst(Run& run);
+
+}  // namespace norvane

@@ -1,0 +1,11 @@
+// The thrust bar on the left edge and the turn marker in the bottom left corner.
+#pragma once
+
+#include "core/run.h"
+
+namespace norvane {
+
+void drawSpeedBar(Run& run);
+void drawTurnMarker(Run& run);
+
+}  // namespace norvane

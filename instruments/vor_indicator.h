@@ -1,0 +1,14 @@
+// The VOR needle and flag, the OBS readout and the omni line on the map.
+#pragma once
+
+#include "core/run.h"
+
+namespace norvane {
+
+void drawVorIndicator(Run& run);
+void drawObsReadout(Run& run);
+void syncOmniLine(Run& run);
+// Draws the omni line for `course` through the selected station in XOR: a second call removes it.
+void drawOmniLine(Run& run, double course);
+
+}  // namespace norvane

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "core/program.h"
+#include "platform/font8x8.h"
+#include "platform/png_writer.h"
+#include "test_support.h"
+
+namespace norvane {
+namespace {
+
+struct ProgramResult {
+  int exitCode;
+  std::string text;
+  bool graphicsOpened;
+  Framebuffer lastFrame;
+};
+
+ProgramResult runHeadless(const Edition& edition, Settings settings) {
+  settings.video = Video::Headless;
+  std::ostringstream text;
+  Machine machine(settings, makeHeadlessBackend(), makeDiskFiles(), text, false);
+  Run run(machine, edition);
+  const int code = runProgram(run);
+  return {code, text.str(), run.g.isOpen(), run.g.frame()};
+}
+
+Settings withKeys(Adapter adapter, std::vector<ScriptedKey> keys) {
+  Settings settings;
+  settings.adapter = adapter;
+  settings.keys = std::move(keys);
+  return settings;
+}
+
+TEST(ProgramEnd, EscOnTheTitleScreenGivesTheClosingTextAndNoPanel) {
+  for (const Edition* edition : {&demoEdition(), &simEdition()}) {
+    const ProgramResult result =
+        runHeadless(*edition, withKeys(Adapter::Vga, {{300, {key::kEsc}}}));
+    EXPECT_EQ(result.exitCode, 0);
+    std::string expected(edition->title);
+    expected +=
+        "\n\nIf you would like to support the further development of this\n"
+        "software and receive free software updates, please send your\n";
+    EXPECT_EQ(result.text.substr(0, expected.size()), expected);
+    EXPECT_NE(result.text.find("Norhaven Soft\n12 Lighthouse Road\n"), std::string::npos);
+    EXPECT_EQ(result.text.back(), '\n');
+    // The map frame's bottom line is not on the screen.
+    int frameLine = 0;
+    for (int x = 0; x < result.lastFrame.width; ++x)
+      frameLine += result.lastFrame.at(x, 255) == 1;
+    EXPECT_LT(frameLine, 100);
+  }
+}
+
+TEST(ProgramEnd, EveryRefusedAdapterIsRefusedWithoutTheTitleScreen) {
+  const std::string refusal =
+      "\nThe NORVANE only supports\nthe following graphics cards:\n \xE2\x96\xA0 VGA\n"
+      " \xE2\x96\xA0 EGA\n \xE2\x96\xA0 HERCULES\n\n";
+  for (Adapter adapter : {Adapter::Cga, Adapter::Mcga, Adapter::Ega64, Adapter::EgaMono,
+                          Adapter::Ibm8514, Adapter::Att400, Adapter::Pc3270, Adapter::None}) {
+    const ProgramResult result = runHeadless(demoEdition(), withKeys(adapter, {}));
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.text, refusal);
+    EXPECT_FALSE(result.graphicsOpened);
+  }
+}
+
+bool glyphAt(const Framebuffer& frame, int x, int y, char c, int colour) {
+  const GlyphRows& rows = glyphRows(static_cast<unsigned char>(c));
+  for (int row = 0; row < 8; ++row) {
+    for (int column = 0; column < 8; ++column) {
+      const bool lit = (rows[row] >> (7 - column)) & 1U;
+      if (lit && frame.at(x + column, y + row) != colour) return false;
+    }
+  }
+  return true;
+}
+
+struct TitleCase {
+  Adapter adapter;
+  int rowPitch;
+  int width;
+};
+
+TEST(TitleScreen, RowsLandAtTheirRowsAndColoursOnEveryAdapter) {
+  for (const TitleCase c : {TitleCase{Adapter::Vga, 16, 640}, TitleCase{Adapter::Ega, 12, 640},
+                            TitleCase{Adapter::Hercules, 12, 720}}) {
+    // A screenshot of the key wait, taken before the silhouette has reached the text.
+    const auto shot = std::filesystem::temp_directory_path() / "norvane-title-test.png";
+    Settings settings = withKeys(c.adapter, {{100, {key::kEsc}}});
+    settings.screenshots = {{50, false, shot.string()}};
+    const ProgramResult result = runHeadless(demoEdition(), settings);
+    for (const TitleRow& row : demoEdition().helpRows) {
+      const int x = (c.width - 1) / 2 - static_cast<int>(row.text.size()) * 8 / 2;
+      const int y = row.row * c.rowPitch;
+      const auto first = row.text.find_first_not_of(' ');
+      EXPECT_TRUE(glyphAt(result.lastFrame, x + static_cast<int>(first) * 8, y, row.text[first],
+                          row.colour))
+          << "row " << row.row << " on width " << c.width;
+    }
+    EXPECT_EQ(result.lastFrame.at(0, 0), 1);
+    EXPECT_EQ(result.lastFrame.at(3, 3), 1);
+    std::filesystem::remove(shot);
+  }
+}
+
+// Reads a palette PNG back: its palette and its pixel values.
+struct PngImage {
+  int width = 0, height = 0;
+  std::vector<png_color> palette;
+  std::vector<std::uint8_t> pixels;
+};
+
+PngImage readPng(const std::string& path) {
+  PngImage image;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return image;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return PngImage{};
+  }
+  png_init_io(png, file);
+  png_read_info(png, info);
+  EXPECT_EQ(png_get_color_type(png, info), PNG_COLOR_TYPE_PALETTE);
+  EXPECT_EQ(png_get_bit_depth(png, info), 8);
+  image.width = static_cast<int>(png_get_image_width(png, info));
+  image.height = static_cast<int>(png_get_image_height(png, info));
+  png_colorp palette = nullptr;
+  int entries = 0;
+  png_get_PLTE(png, info, &palette, &entries);
+  image.palette.assign(palette, palette + entries);
+  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+  for (int y = 0; y < image.height; ++y) {
+    png_read_row(png, image.pixels.data() + static_cast<std::size_t>(y) * image.width, nullptr);
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(file);
+  return image;
+}
+
+TEST(Screenshots, HoldTheStandardPaletteAndTheColourNumbersDrawn) {
+  Framebuffer frame{16, 3, std::vector<std::uint8_t>(48)};
+  for (int i = 0; i < 48; ++i)
+    frame.pixels[i] = static_cast<std::uint8_t>(i % 16);
+  const auto path = (std::filesystem::temp_directory_path() / "norvane-palette.png").string();
+  ASSERT_TRUE(writePalettePng(path, frame));
+  const PngImage image = readPng(path);
+  ASSERT_EQ(image.width, 16);
+  ASSERT_EQ(image.height, 3);
+  ASSERT_GE(image.palette.size(), 16u);
+  for (int i = 0; i < 16; ++i) {
+    const unsigned rgb =
+        (image.palette[i].red << 16) | (image.palette[i].green << 8) | image.palette[i].blue;
+    EXPECT_EQ(rgb, kPalette[i]) << i;
+  }
+  EXPECT_EQ(image.pixels, frame.pixels);
+  std::filesystem::remove(path);
+}
+
+TEST(Screenshots, AnUnwritablePathLeavesNoFile) {
+  Framebuffer frame{2, 2, std::vector<std::uint8_t>(4)};
+  EXPECT_FALSE(writePalettePng("/nonexistent-folder/shot.png", frame));
+}
+
+}  // namespace
+}  // namespace norvane

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "platform/settings.h"
+
+namespace norvane {
+namespace {
+
+Settings parse(const std::map<std::string, std::string>& environment) {
+  return parseSettings([&](const char* name) -> const char* {
+    const auto found = environment.find(name);
+    return found == environment.end() ? nullptr : found->second.c_str();
+  });
+}
+
+TEST(Settings, DefaultsWithNothingSet) {
+  const Settings s = parse({});
+  EXPECT_EQ(s.adapter, Adapter::Vga);
+  EXPECT_EQ(s.video, Video::Window);
+  EXPECT_EQ(s.speed, 100);
+  EXPECT_EQ(s.heapBytes, 16777216);
+  EXPECT_EQ(s.limitMs, 3600000);
+  EXPECT_TRUE(s.keys.empty());
+}
+
+TEST(Settings, ItemsAreParsedAndSortedByTime) {
+  const Settings s = parse({
+      {"NORVANE_ADAPTER", "herc"},
+      {"NORVANE_VIDEO", "headless"},
+      {"NORVANE_SPEED", "100000"},
+      {"NORVANE_KEYS", "900:ENTER  100:F3\t100:n 50:KP8 60:KP+ 70::"},
+      {"NORVANE_JOYSTICK", "10:1,2,3,400,a2+b1 5:200,200,200,200"},
+      {"NORVANE_SCREENSHOTS", "exit:end.png 30:first.PNG"},
+      {"NORVANE_HEAP", "65536"},
+      {"NORVANE_LIMIT", "1"},
+  });
+  EXPECT_EQ(s.adapter, Adapter::Hercules);
+  EXPECT_EQ(s.video, Video::Headless);
+  EXPECT_EQ(s.speed, 100000);
+  ASSERT_EQ(s.keys.size(), 6u);
+  EXPECT_EQ(s.keys[0].codes, (KeyCodes{'8'}));
+  EXPECT_EQ(s.keys[1].codes, (KeyCodes{'+'}));
+  EXPECT_EQ(s.keys[2].codes, (KeyCodes{':'}));
+  EXPECT_EQ(s.keys[3].codes, (KeyCodes{0, 61}));
+  EXPECT_EQ(s.keys[4].codes, (KeyCodes{'n'}));  // same time: in the order written
+  EXPECT_EQ(s.keys[5].codes, (KeyCodes{13}));
+  ASSERT_EQ(s.joystick.size(), 2u);
+  EXPECT_EQ(s.joystick[0].switches, 240);
+  EXPECT_EQ(s.joystick[1].ax, 1);
+  EXPECT_EQ(s.joystick[1].by, 400);
+  EXPECT_EQ(s.joystick[1].switches, 240 - 32 - 64);
+  ASSERT_EQ(s.screenshots.size(), 2u);
+  EXPECT_TRUE(s.screenshots[0].atExit);
+  EXPECT_EQ(s.screenshots[1].file, "first.PNG");
+  EXPECT_EQ(s.heapBytes, 65536);
+  EXPECT_EQ(s.limitMs, 1);
+}
+
+TEST(Settings, RefusedAdaptersAreStillAdapters) {
+  for (const char* name :
+       {"cga", "mcga", "ega64", "egamono", "ibm8514", "att400", "pc3270", "none"}) {
+    EXPECT_NO_THROW(parse({{"NORVANE_ADAPTER", name}})) << name;
+  }
+}
+
+struct BadValue {
+  const char* variable;
+  const char* value;
+};
+
+TEST(Settings, EveryBadValueNamesVariableValueAndWhatIsAccepted) {
+  const BadValue cases[] = {
+      {"NORVANE_ADAPTER", "VGA"},
+      {"NORVANE_ADAPTER", "svga"},
+      {"NORVANE_VIDEO", "fullscreen"},
+      {"NORVANE_SPEED", "0"},
+      {"NORVANE_SPEED", "100001"},
+      {"NORVANE_SPEED", "-5"},
+      {"NORVANE_SPEED", "1e3"},
+      {"NORVANE_SPEED", "99999999999999999999999"},
+      {"NORVANE_KEYS", "100"},
+      {"NORVANE_KEYS", "x:ENTER"},
+      {"NORVANE_KEYS", "100:ENTRE"},
+      {"NORVANE_KEYS", "100:F13"},
+      {"NORVANE_KEYS", "-1:ESC"},
+      {"NORVANE_JOYSTICK", "0:1,2,3"},
+      {"NORVANE_JOYSTICK", "0:1,2,3,401"},
+      {"NORVANE_JOYSTICK", "0:1,2,3,4,c1"},
+      {"NORVANE_JOYSTICK", "0:1,2,3,4,a1+a1"},
+      {"NORVANE_JOYSTICK", "0:1,2,3,4,5,6"},
+      {"NORVANE_SCREENSHOTS", "100:shot.bmp"},
+      {"NORVANE_SCREENSHOTS", "later:shot.png"},
+      {"NORVANE_SCREENSHOTS", "100"},
+      {"NORVANE_HEAP", "65535"},
+      {"NORVANE_HEAP", "2147483648"},
+      {"NORVANE_LIMIT", "0"},
+      {"NORVANE_LIMIT", "soon"},
+  };
+  for (const BadValue& c : cases) {
+    try {
+      parse({{c.variable, c.value}});
+      ADD_FAILURE() << c.variable << "=" << c.value << " was accepted";
+    } catch (const SettingsError& error) {
+      const std::string message = error.what();
+      EXPECT_NE(message.find(c.variable), std::string::npos) << message;
+      EXPECT_NE(message.find(c.value), std::string::npos) << message;
+      EXPECT_NE(message.find("accepted"), std::string::npos) << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace norvane
