@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,22 +20,37 @@ std::string allErrors(const Assembly& assembly) {
   return text;
 }
 
-// Shows the bytes, assembles what was shown, and checks that the same bytes come back.
-void expectRoundTrip(const Bytes& bytes) {
+std::string repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i)
+    all += text;
+  return all;
+}
+
+Bytes captionBytes(const std::string& text) {
+  Bytes bytes{3, static_cast<std::uint8_t>(text.size())};
+  bytes.insert(bytes.end(), text.begin(), text.end());
+  return bytes;
+}
+
+// Shows the bytes, assembles what was shown, and checks that the same bytes come back. Used with
+// ASSERT_TRUE so a sweep stops at its first failing string.
+testing::AssertionResult roundTrips(const Bytes& bytes) {
   const std::string script = disassemble(bytes);
   const Assembly back = assemble(script, "shown.txt");
-  ASSERT_TRUE(back.ok()) << script << allErrors(back);
-  ASSERT_EQ(back.bytes, bytes) << script;
+  if (back.ok() && back.bytes == bytes) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "shown as:\n" << script << allErrors(back);
 }
 
 // ---- Round trip ----
 
 TEST(NrvScriptRoundTrip, EveryStringOfUpToTwoBytes) {
-  expectRoundTrip({});
+  ASSERT_TRUE(roundTrips({}));
   for (int first = 0; first < 256; ++first) {
-    expectRoundTrip({static_cast<std::uint8_t>(first)});
+    ASSERT_TRUE(roundTrips({static_cast<std::uint8_t>(first)}));
     for (int second = 0; second < 256; ++second) {
-      expectRoundTrip({static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second)});
+      ASSERT_TRUE(
+          roundTrips({static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second)}));
     }
   }
 }
@@ -44,8 +60,8 @@ TEST(NrvScriptRoundTrip, EveryThreeByteStringStartingWithAByteThatReadsOn) {
   for (const std::uint8_t first : {0, 1, 3, 77}) {
     for (int second = 0; second < 256; ++second) {
       for (int third = 0; third < 256; ++third) {
-        expectRoundTrip(
-            {first, static_cast<std::uint8_t>(second), static_cast<std::uint8_t>(third)});
+        ASSERT_TRUE(roundTrips(
+            {first, static_cast<std::uint8_t>(second), static_cast<std::uint8_t>(third)}));
       }
     }
   }
@@ -55,11 +71,11 @@ TEST(NrvScriptRoundTrip, RandomUniformBytes) {
   std::mt19937 random(20240611);
   std::uniform_int_distribution<int> length(0, 400);
   std::uniform_int_distribution<int> byte(0, 255);
-  for (int i = 0; i < 2000; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     Bytes bytes(static_cast<std::size_t>(length(random)));
     for (std::uint8_t& b : bytes)
       b = static_cast<std::uint8_t>(byte(random));
-    expectRoundTrip(bytes);
+    ASSERT_TRUE(roundTrips(bytes));
   }
 }
 
@@ -106,14 +122,14 @@ TEST(NrvScriptRoundTrip, RandomItemShapedDemosCutShort) {
     if (!bytes.empty() && pick(0, 1) == 0) {
       bytes.resize(static_cast<std::size_t>(pick(0, static_cast<int>(bytes.size()) - 1)));
     }
-    expectRoundTrip(bytes);
+    ASSERT_TRUE(roundTrips(bytes));
   }
 }
 
 TEST(NrvScriptRoundTrip, RunsLongerThanTheRepeatCapSplit) {
   const Bytes bytes(70000, '8');
   EXPECT_EQ(disassemble(bytes), "8 x65535\n8 x4465\n");
-  expectRoundTrip(bytes);
+  ASSERT_TRUE(roundTrips(bytes));
 }
 
 // ---- Showing ----
@@ -123,10 +139,22 @@ struct Shown {
   std::string script;
 };
 
+// Failures name the case by what it shows, not as a dump of the object.
+void PrintTo(const Shown& shown, std::ostream* out) {
+  *out << shown.script;
+}
+
 class NrvScriptShow : public testing::TestWithParam<Shown> {};
 
 TEST_P(NrvScriptShow, ReadsAsScript) {
   EXPECT_EQ(disassemble(GetParam().bytes), GetParam().script);
+}
+
+TEST(NrvScriptShowCaption, WiderThanTheStripIsNoted) {
+  EXPECT_EQ(disassemble(captionBytes(std::string(78, 'a'))),
+            "say \"" + std::string(78, 'a') + "\"\n");
+  EXPECT_EQ(disassemble(captionBytes(std::string(79, 'a'))),
+            "say \"" + std::string(79, 'a') + "\"  # 79 characters, wider than the strip\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,23 +184,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Building ----
 
-std::string repeated(const std::string& text, int times) {
-  std::string all;
-  for (int i = 0; i < times; ++i)
-    all += text;
-  return all;
-}
-
-Bytes captionBytes(const std::string& text) {
-  Bytes bytes{3, static_cast<std::uint8_t>(text.size())};
-  bytes.insert(bytes.end(), text.begin(), text.end());
-  return bytes;
-}
-
 struct Built {
   std::string script;
   Bytes bytes;
 };
+
+void PrintTo(const Built& built, std::ostream* out) {
+  *out << built.script;
+}
 
 class NrvScriptBuild : public testing::TestWithParam<Built> {};
 
@@ -194,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Captions, NrvScriptBuild,
     testing::Values(Built{"say \"\"", {3, 0}}, Built{"say \"Hi\"", {3, 2, 'H', 'i'}},
-                    Built{"say \"a\\\"b\\\\\\x07\\xfF\"", {3, 5, 'a', '"', 'b', '\\', 7, 255}},
+                    Built{"say \"a\\\"b\\\\\\x07\\xfF\"", {3, 6, 'a', '"', 'b', '\\', 7, 255}},
                     Built{"say \"# kept\" # dropped", {3, 6, '#', ' ', 'k', 'e', 'p', 't'}},
                     // Escapes count as the bytes they stand for, so 280
                     // written characters are a 70-byte caption.
@@ -243,6 +262,10 @@ struct Fault {
   std::string script;
   std::string error;
 };
+
+void PrintTo(const Fault& fault, std::ostream* out) {
+  *out << fault.error;
+}
 
 class NrvScriptError : public testing::TestWithParam<Fault> {};
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -33,6 +34,10 @@ struct KeyDownCase {
   SDL_Keysym key;
   Codes expected;
 };
+
+void PrintTo(const KeyDownCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class KeyDownTest : public testing::TestWithParam<KeyDownCase> {};
 
@@ -100,6 +105,10 @@ struct KeySequenceCase {
   Codes expected;
 };
 
+void PrintTo(const KeySequenceCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class KeySequenceTest : public testing::TestWithParam<KeySequenceCase> {};
 
 TEST_P(KeySequenceTest, CountsEachPressOnce) {
@@ -161,6 +170,10 @@ struct HostActionCase {
   SDL_Keysym key;
   HostAction expected;
 };
+
+void PrintTo(const HostActionCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class HostActionTest : public testing::TestWithParam<HostActionCase> {};
 
@@ -273,6 +286,10 @@ struct PictureCase {
   int outputW, outputH, frameWidth;
   PictureRect expected;
 };
+
+void PrintTo(const PictureCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PictureRectTest : public testing::TestWithParam<PictureCase> {};
 

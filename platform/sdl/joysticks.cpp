@@ -23,7 +23,11 @@ DeviceState stateOf(SDL_Joystick* device) {
 
 }  // namespace
 
-Joysticks::Joysticks() : available_(SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) {
+Joysticks::Joysticks() {
+  // Like a PC's, the joystick reads the same whichever window has the keyboard, and before the
+  // picture is shown.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  available_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
   if (!available_) return;
   for (int i = 0; i < SDL_NumJoysticks(); ++i)
     deviceAdded(i);

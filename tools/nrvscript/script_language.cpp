@@ -37,7 +37,7 @@ constexpr std::array<FunctionKey, 12> kFunctionKeys{{{"F1", 59},
                                                      {"F10", 68},
                                                      {"F11", 133},
                                                      {"F12", 134}}};
-// Marks are stored into F1..F8 only; F9 and F10 mean other things to the program.
+// The mark command stores into F1..F8 only.
 constexpr std::uint8_t kFirstMarkScan = 59;
 constexpr std::uint8_t kLastMarkScan = 66;
 
@@ -274,8 +274,10 @@ Item parseCaption(std::span<const Token> tokens) {
     throw ScriptError("caption is " + std::to_string(length) + " bytes long; at most " +
                       std::to_string(kMaxCaptionBytes) + " fit");
   }
-  Item item{{kCaption, static_cast<std::uint8_t>(length)}, {}};
-  item.bytes.insert(item.bytes.end(), text.text.begin(), text.text.end());
+  Item item{std::vector<std::uint8_t>(2 + length), {}};
+  item.bytes[0] = kCaption;
+  item.bytes[1] = static_cast<std::uint8_t>(length);
+  std::copy(text.text.begin(), text.text.end(), item.bytes.begin() + 2);
   if (length > kCaptionStripWidth) {
     item.warning = "caption is " + std::to_string(length) + " characters; the strip shows " +
                    std::to_string(kCaptionStripWidth);
@@ -401,8 +403,10 @@ std::string keyText(std::uint8_t code) {
 
 Reading cutShort(std::span<const std::uint8_t> rest, const std::string& what) {
   std::string text = "byte";
-  for (const std::uint8_t value : rest)
-    text += " " + std::to_string(value);
+  for (const std::uint8_t value : rest) {
+    text += ' ';
+    text += std::to_string(value);
+  }
   return {rest.size(), text, "cut short: " + what};
 }
 
@@ -424,7 +428,10 @@ Reading readItem(std::span<const std::uint8_t> rest) {
         return cutShort(rest, "caption of " + std::to_string(length) + " bytes with " +
                                   std::to_string(rest.size() - 2) + " present");
       }
-      return {2 + length, "say " + quotedText(rest.subspan(2, length)), {}};
+      const std::string comment = length > kCaptionStripWidth
+                                      ? std::to_string(length) + " characters, wider than the strip"
+                                      : std::string();
+      return {2 + length, "say " + quotedText(rest.subspan(2, length)), comment};
     }
     case kExtended: {
       if (rest.size() < 2) return cutShort(rest, "extended key without its scan code");
@@ -453,13 +460,15 @@ Assembly assemble(std::string_view text, std::string_view fileName) {
     start = newline + 1;
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const std::string where = std::string(fileName) + ":" + std::to_string(lineNumber) + ": ";
+    const auto where = [&] {
+      return std::string(fileName) + ":" + std::to_string(lineNumber) + ": ";
+    };
     try {
       std::vector<Token> tokens = tokenize(line);
       if (tokens.empty()) continue;
       const std::uint32_t repeat = takeRepeat(tokens);
       const Item item = parseItem(tokens);
-      if (!item.warning.empty()) result.warnings.push_back(where + "warning: " + item.warning);
+      if (!item.warning.empty()) result.warnings.push_back(where() + "warning: " + item.warning);
       if (tooLarge) continue;
       if (item.bytes.size() * repeat > kMaxDemoBytes - result.bytes.size()) {
         tooLarge = true;
@@ -470,7 +479,7 @@ Assembly assemble(std::string_view text, std::string_view fileName) {
         result.bytes.insert(result.bytes.end(), item.bytes.begin(), item.bytes.end());
       }
     } catch (const ScriptError& error) {
-      result.errors.push_back(where + error.what());
+      result.errors.push_back(where() + error.what());
     }
   }
   if (!result.ok()) result.bytes.clear();
