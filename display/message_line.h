@@ -12,4 +12,15 @@ void showTrackState(Run& run);
 void showAircraftState(Run& run);
 void showOmniState(Run& run);
 
+// A small box of the screen that text is written into, corners included.
+struct TextBox {
+  int left, top, right, bottom;
+};
+
+// Clears the box; the full-screen viewport is set again afterwards.
+void clearBox(Run& run, const TextBox& box);
+// Clears the box and writes `text` in the current colour at its top left corner, cut at the
+// box's edges; the full-screen viewport is set again afterwards.
+void writeInBox(Run& run, const TextBox& box, std::string_view text);
+
 }  // namespace norvane

@@ -29,8 +29,7 @@ void drawFrame(Graphics& g, int inset) {
 }
 
 int rowY(const Run& run, int row) {
-  return static_cast<int>(
-      roundReal(Graphics::textHeight("X") * row * run.title.rowHeightFactor));
+  return static_cast<int>(roundReal(Graphics::textHeight("X") * row * run.title.rowHeightFactor));
 }
 
 }  // namespace
@@ -42,7 +41,8 @@ void writeCentredLine(Run& run, int row, std::string_view text) {
 
 void writeCentredScrambled(Run& run, int row, const ScrambledLine& line) {
   std::string text(line.length, ' ');
-  for (int i = 0; i < line.length; ++i) text[i] = unscramble(line.stored[i], i + 1);
+  for (int i = 0; i < line.length; ++i)
+    text[i] = unscramble(line.stored[i], i + 1);
   writeCentredLine(run, row, text);
 }
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/real48.h"
+
 namespace norvane {
 
 inline constexpr double kDegreesToRadians = 0.01745329251943;
@@ -38,5 +40,14 @@ class DegreeTables {
   std::array<std::int32_t, kHighest - kLowest + 1> cos_{};
   std::array<std::int32_t, kHighest - kLowest + 1> sin_{};
 };
+
+// A real angle rounded to a whole degree, as the tables are indexed. Angles beyond three turns
+// (possible only from values loaded from outside) are first brought back by whole turns, so that
+// callers can add their offsets without overflow.
+inline std::int64_t wholeDegrees(double angle) {
+  const std::int64_t degrees = roundReal(angle);
+  if (degrees < DegreeTables::kLowest || degrees > DegreeTables::kHighest) return degrees % 360;
+  return degrees;
+}
 
 }  // namespace norvane

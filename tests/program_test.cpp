@@ -115,16 +115,13 @@ struct PngImage {
   std::vector<std::uint8_t> pixels;
 };
 
-PngImage readPng(const std::string& path) {
-  PngImage image;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return image;
+// libpng's errors jump back here; nothing that needs destroying lives across the jump.
+bool decodePng(std::FILE* file, PngImage& image) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return PngImage{};
+    return false;
   }
   png_init_io(png, file);
   png_read_info(png, info);
@@ -141,6 +138,14 @@ PngImage readPng(const std::string& path) {
     png_read_row(png, image.pixels.data() + static_cast<std::size_t>(y) * image.width, nullptr);
   }
   png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+PngImage readPng(const std::string& path) {
+  PngImage image;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return image;
+  if (!decodePng(file, image)) image = PngImage{};
   std::fclose(file);
   return image;
 }

@@ -1,0 +1,155 @@
+#include "vor_indicator.h"
+
+#include <cmath>
+
+#include "display/message_line.h"
+#include "display/panel.h"
+#include "instruments/degree_tables.h"
+#include "platform/number_text.h"
+#include "platform/real48.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr int kNeedleColour = 14;
+constexpr int kTextColour = 3;
+constexpr int kWarningColour = 12;
+constexpr int kOmniLineColour = 7;
+constexpr double kOmniHalfLength = 600;
+
+// The needle hangs from a hinge near the top of the dial.
+Point needleHinge(const Run& run) {
+  const PanelAnchors& p = run.panel;
+  return {p.vorCentreX,
+          p.vorCentreY - static_cast<int>(roundReal(p.dialRadius * 0.8 * run.display.aspectRatio))};
+}
+
+// The free end runs on a circle around the dial centre, at screen angle Round(cdiAngle) + 270.
+Point needleEnd(const Run& run, double cdiAngle) {
+  const PanelAnchors& p = run.panel;
+  const double radians = (static_cast<double>(roundReal(cdiAngle)) + 270) * kDegreesToRadians;
+  const double reach = p.dialRadius / 1.1;
+  return {p.vorCentreX + static_cast<int>(roundReal(reach * std::cos(radians))),
+          p.vorCentreY +
+              static_cast<int>(roundReal(reach * std::sin(radians) * run.display.aspectRatio))};
+}
+
+void drawNeedleTo(Run& run, const Point& end) {
+  const Point hinge = needleHinge(run);
+  run.g.setColor(kNeedleColour);
+  run.g.line(hinge.x, hinge.y, end.x, end.y);
+}
+
+// The windows lie under the needle's sweep: it is taken off while a window is cleared.
+void toggleNeedle(Run& run) {
+  drawNeedleTo(run, run.state.vor.vorNeedleEnd);
+}
+
+bool egaLayout(const Run& run) {
+  return run.display.adapterKind == 'e';
+}
+
+void writeFlag(Run& run, char flag) {
+  const PanelAnchors& p = run.panel;
+  const int top = p.vorCentreY + (egaLayout(run) ? -20 : -30);
+  const int right = p.vorCentreX + (egaLayout(run) ? 60 : 70);
+  run.g.setColor(kTextColour);
+  clearBox(run, {p.vorCentreX + 30, top, right, top + 10});
+  switch (flag) {
+    case 'f':
+      run.g.outTextXY(p.vorCentreX + 30, top, "FROM");
+      break;
+    case 't':
+      run.g.outTextXY(p.vorCentreX + 30, top, " TO ");
+      break;
+    case 'n':
+      run.g.setColor(kWarningColour);
+      run.g.outTextXY(p.vorCentreX + 35, top, "NAV");
+      break;
+    default:
+      break;
+  }
+}
+
+void writeObs(Run& run, double obs) {
+  const PanelAnchors& p = run.panel;
+  const int top = p.vorCentreY + (egaLayout(run) ? 10 : 20);
+  const int right = p.vorCentreX + (egaLayout(run) ? 60 : 70);
+  clearBox(run, {p.vorCentreX + 30, top, right, top + 20});
+  run.g.setColor(kTextColour);
+  run.g.outTextXY(p.vorCentreX + 30, top, formatReal(obs, 3, 0));
+  run.g.outTextXY(p.vorCentreX + 30, top + 10, "OBS");
+}
+
+void drawOmniHalf(Run& run, const ScreenPoint& station, double course, double turn) {
+  const double radians = (course + turn) * kDegreesToRadians;
+  const auto dx = static_cast<int>(roundReal(std::cos(radians) * kOmniHalfLength));
+  const auto dy =
+      static_cast<int>(roundReal(std::sin(radians) * kOmniHalfLength * run.display.aspectRatio));
+  run.g.line(station.x, station.y, station.x + dx, station.y + dy);
+}
+
+}  // namespace
+
+void drawVorIndicator(Run& run) {
+  VorMemory& vor = run.state.vor;
+  const RadioState& radio = run.state.radio;
+  const auto angle = static_cast<double>(roundReal(radio.cdiAngle));
+  if (angle != vor.cdiShown) {
+    vor.cdiShown = angle;
+    vor.vorNeedleEndOld = vor.vorNeedleEnd;
+    vor.vorNeedleEnd = needleEnd(run, radio.cdiAngle);
+    drawNeedleTo(run, vor.vorNeedleEnd);
+    drawNeedleTo(run, vor.vorNeedleEndOld);
+  }
+  if (radio.navFlag == vor.navFlagShown) return;
+  vor.navFlagShown = radio.navFlag;
+  toggleNeedle(run);
+  writeFlag(run, radio.navFlag);
+  toggleNeedle(run);
+}
+
+void drawObsReadout(Run& run) {
+  VorMemory& vor = run.state.vor;
+  const double obs = run.state.radio.obs;
+  if (obs == vor.obsShown) return;
+  if (run.edition.hasOmniLine && run.state.switches.omniOn) {
+    drawOmniLine(run, obs);
+    drawOmniLine(run, vor.obsShown);
+  }
+  vor.obsShown = obs;
+  toggleNeedle(run);
+  writeObs(run, obs);
+  toggleNeedle(run);
+}
+
+void syncOmniLine(Run& run) {
+  SwitchState& switches = run.state.switches;
+  if (switches.omniLineSynced) return;
+  switches.omniLineSynced = true;
+  drawOmniLine(run, run.state.radio.obs);
+}
+
+void drawOmniLine(Run& run, double course) {
+  Graphics& g = run.g;
+  g.setViewPort(0, 0, g.getMaxX(), run.display.mapBottomY, true);
+  g.setColor(kOmniLineColour);
+  g.setLineStyle(LineStyle::Centre);
+  const ScreenPoint station = stationOnMap(run, run.state.radio.selectedNdb);
+  const auto c = static_cast<double>(roundReal(course));
+  // The half at c + 270 runs from the station along the radial c, the other half continues it.
+  drawOmniHalf(run, station, c, 90);
+  drawOmniHalf(run, station, c, 270);
+  g.setLineStyle(LineStyle::Solid);
+  g.setViewPort(0, 0, g.getMaxX(), g.getMaxY(), true);
+}
+
+void drawVorNeedleFirst(Run& run) {
+  VorMemory& vor = run.state.vor;
+  vor.vorNeedleEnd = needleEnd(run, run.state.radio.cdiAngle);
+  vor.vorNeedleEndOld = vor.vorNeedleEnd;
+  drawNeedleTo(run, vor.vorNeedleEnd);
+}
+
+}  // namespace norvane

@@ -1,0 +1,89 @@
+#include "map_aircraft.h"
+
+#include "instruments/heading_indicator.h"
+#include "instruments/shape_table.h"
+#include "platform/real48.h"
+#include "recording/flight_recorder.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr int kAircraftColour = 12;
+
+using Outline = std::array<Point16, 17>;  // points 1..16
+
+// The outline nose first around the map position (x, y), flying at screen angle heading + 90.
+Outline placeOutline(const Run& run, std::int16_t x, std::int16_t y, std::int64_t heading) {
+  const double scale = run.state.mapAircraft.mapAircraftScale;
+  Outline outline{};
+  for (std::size_t i = 1; i <= kAircraftPoints; ++i) {
+    const ShapeRow& shape = kShapeTable[kAircraftFirstRow - 1 + i];
+    const std::int64_t d = heading + shape.angle + 90;
+    const double s = shape.radius * scale;
+    outline[i] = {wrapToInt16(roundReal(run.tables.cosAt(d) * s) + x + run.panel.mapCentreX),
+                  wrapToInt16(roundReal(run.tables.sinAt(d) * s) + y + run.panel.mapCentreY)};
+  }
+  return outline;
+}
+
+void drawOutline(Graphics& g, const Outline& outline) {
+  for (std::size_t i = 2; i <= kAircraftPoints; ++i)
+    g.line(outline[i - 1].x, outline[i - 1].y, outline[i].x, outline[i].y);
+}
+
+// The outline is kept inside the map frame; clipping keeps every draw and erase an exact pair.
+void drawOnMap(Run& run, const Outline& outline) {
+  Graphics& g = run.g;
+  g.setViewPort(0, 0, g.getMaxX(), run.display.mapBottomY, true);
+  g.setColor(kAircraftColour);
+  drawOutline(g, outline);
+  g.setViewPort(0, 0, g.getMaxX(), g.getMaxY(), true);
+}
+
+}  // namespace
+
+void drawMapAircraft(Run& run) {
+  SimulationState& s = run.state;
+  MapAircraftMemory& shown = s.mapAircraft;
+  const std::int16_t x = roundToInt16(s.aircraft.aircraftX);
+  const std::int16_t y = roundToInt16(s.aircraft.aircraftY);
+  const std::int64_t heading = wholeDegrees(s.aircraft.heading);
+  const auto cardHeading = static_cast<double>(heading);
+  if (x == shown.mapAircraftX && y == shown.mapAircraftY && cardHeading == s.di.diCardHeading) {
+    return;
+  }
+  if (run.edition.hasRecorder && !s.recorder.viewing && s.recorder.recording) recordSample(run);
+  if (cardHeading != s.di.diCardHeading) {
+    drawDiLabels(run);
+    drawDiTicks(run);
+    s.di.diCardHeading = cardHeading;
+  }
+  // While the display is off the outline keeps the place where it was switched off.
+  if (run.edition.hasAircraftSwitch && !s.switches.aircraftOn) return;
+  shown.mapAircraftX = x;
+  shown.mapAircraftY = y;
+  shown.mapAircraftOld = shown.mapAircraft;
+  shown.mapAircraft = placeOutline(run, x, y, heading);
+  // New outline first, then the old one again, which takes it away.
+  drawOnMap(run, shown.mapAircraft);
+  drawOnMap(run, shown.mapAircraftOld);
+}
+
+void flipMapAircraft(Run& run) {
+  drawOnMap(run, run.state.mapAircraft.mapAircraft);
+}
+
+void drawMapAircraftFirst(Run& run) {
+  MapAircraftMemory& shown = run.state.mapAircraft;
+  const AircraftState& aircraft = run.state.aircraft;
+  shown.mapAircraft =
+      placeOutline(run, roundToInt16(aircraft.aircraftX), roundToInt16(aircraft.aircraftY),
+                   wholeDegrees(aircraft.heading));
+  shown.mapAircraftOld = shown.mapAircraft;
+  // The start position lies well inside the map: this one drawing is not clipped to it.
+  run.g.setColor(kAircraftColour);
+  drawOutline(run.g, shown.mapAircraft);
+}
+
+}  // namespace norvane

@@ -1,0 +1,152 @@
+#include "marks.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "display/message_line.h"
+#include "platform/keys.h"
+#include "platform/real48.h"
+#include "recording/script_player.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr const char* kMarksFile = "NRV17.MRK";
+// A save goes to this file first and takes the place of the marks file only when it is
+// complete, so a failed save never costs the marks saved before.
+constexpr const char* kMarksFileBeingSaved = "NRV17.MRK.new";
+constexpr int kMarkCount = 8;
+constexpr std::size_t kRealsPerMark = 7;
+constexpr std::size_t kRealBytes = 6;
+constexpr std::size_t kMarkRecordBytes = kRealsPerMark * kRealBytes;  // 42
+constexpr std::uint8_t kFirstMarkKey = key::kScanF1;
+constexpr std::uint8_t kLastMarkKey = key::kScanF1 + kMarkCount - 1;
+
+using MarkRecord = std::array<std::uint8_t, kMarkRecordBytes>;
+
+// The fields in the order of the marks file.
+std::array<double*, kRealsPerMark> fieldsOf(Mark& mark) {
+  return {&mark.thrust, &mark.obs,           &mark.heading,  &mark.x,
+          &mark.y,      &mark.windDirection, &mark.windSpeed};
+}
+
+MarkRecord encodeMark(Mark mark) {
+  MarkRecord record{};
+  const auto fields = fieldsOf(mark);
+  for (std::size_t i = 0; i < kRealsPerMark; ++i) {
+    const Real48 bytes = encodeReal48(*fields[i]);
+    std::copy(bytes.begin(), bytes.end(),
+              record.begin() + static_cast<std::ptrdiff_t>(i * kRealBytes));
+  }
+  return record;
+}
+
+Mark decodeMark(const MarkRecord& record) {
+  Mark mark;
+  const auto fields = fieldsOf(mark);
+  for (std::size_t i = 0; i < kRealsPerMark; ++i) {
+    Real48 bytes{};
+    const auto from = record.begin() + static_cast<std::ptrdiff_t>(i * kRealBytes);
+    std::copy(from, from + static_cast<std::ptrdiff_t>(kRealBytes), bytes.begin());
+    *fields[i] = decodeReal48(bytes);
+  }
+  return mark;
+}
+
+Mark currentSituation(const SimulationState& state) {
+  return {state.aircraft.thrust,    state.radio.obs,          state.aircraft.heading,
+          state.aircraft.aircraftX, state.aircraft.aircraftY, state.wind.windDirection,
+          state.wind.windSpeed};
+}
+
+void putSituation(SimulationState& state, const Mark& mark) {
+  state.aircraft.thrust = mark.thrust;
+  state.radio.obs = mark.obs;
+  state.aircraft.heading = mark.heading;
+  state.aircraft.aircraftX = mark.x;
+  state.aircraft.aircraftY = mark.y;
+  state.wind.windDirection = mark.windDirection;
+  state.wind.windSpeed = mark.windSpeed;
+}
+
+// The digit of mark k as the message shows it.
+std::string withMarkDigit(const char* text, int k) {
+  std::string message(text);
+  message += static_cast<char>('0' + k);
+  return message;
+}
+
+// Writes every mark to the file being saved and closes it; false at the first failure.
+bool writeMarks(const SimulationState& state, RecordFile& file) {
+  for (int k = 1; k <= kMarkCount; ++k) {
+    if (!file.write(encodeMark(state.marks[static_cast<std::size_t>(k)]))) {
+      file.close();
+      return false;
+    }
+  }
+  return file.close();
+}
+
+}  // namespace
+
+void setMark(Run& run) {
+  showMessage(run, "MARK F1-F8");
+  readCommand(run);
+  if (run.state.script.commandCode != key::kExtended) {
+    showMessage(run, "");
+    return;
+  }
+  readCommand(run);
+  const std::uint8_t code = run.state.script.commandCode;
+  if (code < kFirstMarkKey || code > kLastMarkKey) return;
+  const int k = code - (kFirstMarkKey - 1);
+  run.state.marks[static_cast<std::size_t>(k)] = currentSituation(run.state);
+  showMessage(run, withMarkDigit("MARKED F", k));
+}
+
+void recallMark(Run& run, int k) {
+  if (k < 1 || k > kMarkCount) return;
+  putSituation(run.state, run.state.marks[static_cast<std::size_t>(k)]);
+  run.state.aircraft.turnRate = 0;
+  showMessage(run, withMarkDigit("RECALL F", k));
+}
+
+void saveMarks(Run& run) {
+  showMessage(run, "SAVING");
+  FileService& files = run.machine.files();
+  std::unique_ptr<RecordFile> file = files.create(kMarksFileBeingSaved, kMarkRecordBytes);
+  if (file == nullptr) {
+    showMessage(run, "DISK ERR");
+    return;
+  }
+  const bool written = writeMarks(run.state, *file);
+  file.reset();
+  if (!written || !files.replace(kMarksFileBeingSaved, kMarksFile)) {
+    files.remove(kMarksFileBeingSaved);
+    showMessage(run, "DISK ERR");
+    return;
+  }
+  showMessage(run, "SAVE DONE");
+}
+
+void loadMarks(Run& run) {
+  showMessage(run, "LOADING");
+  std::unique_ptr<RecordFile> file = run.machine.files().openRead(kMarksFile, kMarkRecordBytes);
+  if (file == nullptr) {
+    showMessage(run, "NO FILE");
+    return;
+  }
+  // A file shorter than eight records loads the marks it holds whole; a record cut short and
+  // the marks after it keep their values, and anything beyond eight records is ignored.
+  for (int k = 1; k <= kMarkCount; ++k) {
+    MarkRecord record{};
+    if (!file->read(record)) break;
+    run.state.marks[static_cast<std::size_t>(k)] = decodeMark(record);
+  }
+  file->close();
+  showMessage(run, "LOAD DONE");
+}
+
+}  // namespace norvane

@@ -1,0 +1,180 @@
+// The flight screen on a headless machine for the panel and instrument tests: a run whose state
+// has its start values, pixel and text checks that say what they expected and what they saw,
+// and the actual screen written as a PNG next to the test log when a check fails.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/start_values.h"
+#include "display/panel.h"
+#include "instruments/first_drawing.h"
+#include "platform/font8x8.h"
+#include "platform/png_writer.h"
+#include "test_support.h"
+
+namespace norvane::testing {
+
+struct ScreenBox {
+  int left, top, right, bottom;  // corners included
+  bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+struct Pixel {
+  int x, y;
+  bool operator==(const Pixel&) const = default;
+};
+
+inline const char* adapterName(Adapter adapter) {
+  switch (adapter) {
+    case Adapter::Ega:
+      return "Ega";
+    case Adapter::Hercules:
+      return "Hercules";
+    default:
+      return "Vga";
+  }
+}
+
+inline constexpr Adapter kAdapters[] = {Adapter::Vga, Adapter::Ega, Adapter::Hercules};
+
+// Writes the screen as <suite>.<test>.png in the working folder, once per failing check.
+inline std::string saveScreen(const Framebuffer& frame) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = info == nullptr ? "screen" : std::string(info->test_suite_name()) + "." +
+                                                      info->name();
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  name += ".png";
+  writePalettePng(name, frame);
+  return name;
+}
+
+// The 8x8 cell at (x, y) as rows of colour digits ('.' for 0), for failure messages.
+inline std::string cellPicture(const Framebuffer& frame, int x, int y, int cells) {
+  std::ostringstream out;
+  for (int row = 0; row < 8; ++row) {
+    out << "\n    ";
+    for (int column = 0; column < 8 * cells; ++column) {
+      const int px = x + column;
+      const int py = y + row;
+      if (px < 0 || py < 0 || px >= frame.width || py >= frame.height) {
+        out << ' ';
+        continue;
+      }
+      const int colour = frame.at(px, py);
+      out << (colour == 0 ? '.' : "0123456789abcdef"[colour]);
+    }
+  }
+  return out.str();
+}
+
+// True when `text` stands at (x, y) in `colour` on black: every pixel of each glyph in its
+// colour and every other pixel of its cells 0.
+inline ::testing::AssertionResult showsText(const Framebuffer& frame, int x, int y,
+                                            std::string_view text, int colour) {
+  const int cells = static_cast<int>(text.size());
+  for (int cell = 0; cell < cells; ++cell) {
+    const GlyphRows& rows = glyphRows(static_cast<unsigned char>(text[cell]));
+    for (int row = 0; row < 8; ++row) {
+      for (int column = 0; column < 8; ++column) {
+        const int px = x + 8 * cell + column;
+        const int py = y + row;
+        const bool lit = (rows[static_cast<std::size_t>(row)] >> (7 - column)) & 1U;
+        const bool inside = px >= 0 && py >= 0 && px < frame.width && py < frame.height;
+        if (inside && frame.at(px, py) == (lit ? colour : 0)) continue;
+        std::ostringstream expected;
+        for (int r = 0; r < 8; ++r) {
+          expected << "\n    ";
+          for (int c = 0; c < cells; ++c) {
+            const GlyphRows& g = glyphRows(static_cast<unsigned char>(text[c]));
+            for (int b = 0; b < 8; ++b) {
+              const bool on = (g[static_cast<std::size_t>(r)] >> (7 - b)) & 1U;
+              expected << (on ? "0123456789abcdef"[colour] : '.');
+            }
+          }
+        }
+        return ::testing::AssertionFailure()
+               << "\"" << text << "\" in colour " << colour << " at (" << x << ", " << y
+               << "): expected" << expected.str() << "\n  saw" << cellPicture(frame, x, y, cells)
+               << "\n  screen written to " << saveScreen(frame);
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The pixels inside `region` whose colour differs between two screens of the same mode.
+inline std::vector<Pixel> changedPixels(const Framebuffer& before, const Framebuffer& after,
+                                        const ScreenBox& region) {
+  std::vector<Pixel> changed;
+  for (int y = region.top; y <= region.bottom; ++y) {
+    for (int x = region.left; x <= region.right; ++x) {
+      if (before.at(x, y) != after.at(x, y)) changed.push_back({x, y});
+    }
+  }
+  return changed;
+}
+
+// True when the two screens agree everywhere outside `excluded`.
+inline ::testing::AssertionResult sameOutside(const Framebuffer& expected,
+                                              const Framebuffer& actual,
+                                              const std::vector<ScreenBox>& excluded) {
+  std::vector<Pixel> wrong;
+  for (int y = 0; y < expected.height; ++y) {
+    for (int x = 0; x < expected.width; ++x) {
+      bool skip = false;
+      for (const ScreenBox& box : excluded) skip = skip || box.contains(x, y);
+      if (!skip && expected.at(x, y) != actual.at(x, y)) wrong.push_back({x, y});
+    }
+  }
+  if (wrong.empty()) return ::testing::AssertionSuccess();
+  auto failure = ::testing::AssertionFailure();
+  failure << wrong.size() << " pixels differ; the first:";
+  for (std::size_t i = 0; i < wrong.size() && i < 12; ++i) {
+    const Pixel& p = wrong[i];
+    failure << "\n  (" << p.x << ", " << p.y << ") expected " << int{expected.at(p.x, p.y)}
+            << ", saw " << int{actual.at(p.x, p.y)};
+  }
+  return failure << "\n  screen written to " << saveScreen(actual);
+}
+
+// A run of the flight screen: the state has its start values, nothing is drawn yet.
+class FlightScreen {
+ public:
+  explicit FlightScreen(Adapter adapter = Adapter::Vga, const Edition& edition = demoEdition())
+      : headless_(adapter, edition), run(headless_.run) {
+    setStartValues(run);
+  }
+
+  // The static panel only.
+  FlightScreen& panel() {
+    drawPanel(run);
+    return *this;
+  }
+  // The panel and the first drawing of every instrument, as the flight starts.
+  FlightScreen& flight() {
+    drawPanel(run);
+    drawInstrumentsFirst(run);
+    return *this;
+  }
+
+  const Framebuffer& frame() const { return run.g.frame(); }
+  int pixel(int x, int y) const { return run.g.getPixel(x, y); }
+  ::testing::AssertionResult shows(int x, int y, std::string_view text, int colour) const {
+    return showsText(frame(), x, y, text, colour);
+  }
+
+ private:
+  HeadlessRun headless_;
+
+ public:
+  Run& run;
+};
+
+}  // namespace norvane::testing
