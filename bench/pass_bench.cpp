@@ -15,7 +15,8 @@ void idlePass(benchmark::State& state) {
   HeadlessRun h;
   h.script({});
   startFlight(h.run);
-  for (auto _ : state) runPass(h.run);
+  for (auto _ : state)
+    runPass(h.run);
 }
 BENCHMARK(idlePass);
 
@@ -24,14 +25,16 @@ BENCHMARK(idlePass);
 void busyPass(benchmark::State& state) {
   HeadlessRun h;
   std::vector<std::uint8_t> script;
-  for (int i = 0; i < 1000000; ++i) script.push_back("+>.,"[i % 4]);
+  for (int i = 0; i < 1000000; ++i)
+    script.push_back("+>.,"[i % 4]);
   h.script(script);
   startFlight(h.run);
   h.run.state.aircraft.thrust = 2;
   h.run.state.aircraft.turnRate = 3;
   h.run.state.switches.omniOn = true;
   h.run.state.switches.omniLineSynced = false;
-  for (auto _ : state) runPass(h.run);
+  for (auto _ : state)
+    runPass(h.run);
 }
 BENCHMARK(busyPass);
 

@@ -2,8 +2,8 @@
 // fault, and no run may hang.
 #pragma once
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "core/main_loop.h"
 #include "test_support.h"
@@ -15,8 +15,8 @@ inline constexpr int kPasses = 3000;
 // The marks file and anything else a flight writes stay in a folder of the fuzzer's own.
 inline void enterScratchFolder() {
   static const bool entered = [] {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("norvane-fuzz-" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("norvane-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
     return true;
