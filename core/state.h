@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace norvane {
 
@@ -84,6 +85,7 @@ struct ScriptState {
   std::uint8_t commandCode = 0;
   // The script has no further item: missing, unreadable or read to its end.
   bool scriptExhausted = false;
+  std::string caption;  // the caption on the screen
 };
 
 // What each instrument last drew, so it redraws only on change.

@@ -46,7 +46,8 @@ void pollKeyboard(Run& run) {
 }  // namespace
 
 void reportMissingScript(Run& run) {
-  showCaption(run, "NO DEMO.NRV - ESC-quit");
+  run.state.script.caption = "NO DEMO.NRV - ESC-quit";
+  showCaption(run, run.state.script.caption);
   std::cerr << "norvane: cannot read DEMO.NRV in " << run.machine.files().currentFolder()
             << "; the demonstration has no script (ESC quits)\n";
 }
@@ -92,6 +93,7 @@ void readCommand(Run& run) {
     }
   }
   showCaption(run, text);
+  script.caption = std::move(text);
 }
 
 bool scriptExhausted(const Run& run) {
