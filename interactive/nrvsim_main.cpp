@@ -1,3 +1,5 @@
 #include "core/program.h"
 
-int main() { return norvane::runMain(norvane::simEdition()); }
+int main() {
+  return norvane::runMain(norvane::simEdition());
+}

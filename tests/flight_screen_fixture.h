@@ -5,14 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/flight_model.h"
 #include "core/start_values.h"
 #include "display/panel.h"
+#include "instruments/adf_indicator.h"
+#include "instruments/dme_readout.h"
 #include "instruments/first_drawing.h"
+#include "instruments/thrust_turn.h"
+#include "instruments/vor_indicator.h"
+#include "instruments/wind_indicator.h"
+#include "recording/map_aircraft.h"
 #include "platform/font8x8.h"
 #include "platform/png_writer.h"
 #include "test_support.h"
@@ -27,6 +35,7 @@ struct ScreenBox {
 struct Pixel {
   int x, y;
   bool operator==(const Pixel&) const = default;
+  friend void PrintTo(const Pixel& p, std::ostream* out) { *out << "(" << p.x << ", " << p.y << ")"; }
 };
 
 inline const char* adapterName(Adapter adapter) {
@@ -45,8 +54,8 @@ inline constexpr Adapter kAdapters[] = {Adapter::Vga, Adapter::Ega, Adapter::Her
 // Writes the screen as <suite>.<test>.png in the working folder, once per failing check.
 inline std::string saveScreen(const Framebuffer& frame) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = info == nullptr ? "screen" : std::string(info->test_suite_name()) + "." +
-                                                      info->name();
+  std::string name =
+      info == nullptr ? "screen" : std::string(info->test_suite_name()) + "." + info->name();
   for (char& c : name) {
     if (c == '/') c = '_';
   }
@@ -113,8 +122,10 @@ inline ::testing::AssertionResult showsText(const Framebuffer& frame, int x, int
 inline std::vector<Pixel> changedPixels(const Framebuffer& before, const Framebuffer& after,
                                         const ScreenBox& region) {
   std::vector<Pixel> changed;
-  for (int y = region.top; y <= region.bottom; ++y) {
-    for (int x = region.left; x <= region.right; ++x) {
+  const int bottom = std::min(region.bottom, after.height - 1);
+  const int right = std::min(region.right, after.width - 1);
+  for (int y = std::max(region.top, 0); y <= bottom; ++y) {
+    for (int x = std::max(region.left, 0); x <= right; ++x) {
       if (before.at(x, y) != after.at(x, y)) changed.push_back({x, y});
     }
   }
@@ -129,7 +140,8 @@ inline ::testing::AssertionResult sameOutside(const Framebuffer& expected,
   for (int y = 0; y < expected.height; ++y) {
     for (int x = 0; x < expected.width; ++x) {
       bool skip = false;
-      for (const ScreenBox& box : excluded) skip = skip || box.contains(x, y);
+      for (const ScreenBox& box : excluded)
+        skip = skip || box.contains(x, y);
       if (!skip && expected.at(x, y) != actual.at(x, y)) wrong.push_back({x, y});
     }
   }
@@ -144,13 +156,72 @@ inline ::testing::AssertionResult sameOutside(const Framebuffer& expected,
   return failure << "\n  screen written to " << saveScreen(actual);
 }
 
+// Every box of the flight screen that text is written into, where text overwrites what lies
+// under it: the status row, the NDB label, the VOR flag and OBS windows, the DME readout (with
+// the part of a long number beyond its window) and the wind text.
+inline std::vector<ScreenBox> textWindows(const Run& run) {
+  const PanelAnchors& p = run.panel;
+  const int mx = run.g.getMaxX();
+  const int q = mx / 3;
+  const int row = run.display.statusRowY;
+  const char kind = run.display.adapterKind;
+  const bool ega = kind == 'e';
+  const int ndbTop = p.adfCentreY + (kind == 'v' ? 90 : 60);
+  const int dmeBottom = p.diCentreY + (kind == 'v' ? 60 : (kind == 'h' ? 50 : 47));
+  return {
+      {0, row, 80, row + 10},
+      {q - 30, row, q + 50, row + 10},
+      {mx - q - 40, row, mx - q + 60, row + 10},
+      {mx - 70, row, mx, row + 10},
+      {p.adfCentreX - 150, ndbTop, p.adfCentreX - 50, ndbTop + 10},
+      {p.vorCentreX + 30, p.vorCentreY + (ega ? -20 : -30), p.vorCentreX + (ega ? 60 : 70),
+       p.vorCentreY + (ega ? -10 : -20)},
+      {p.vorCentreX + 30, p.vorCentreY + (ega ? 10 : 20), p.vorCentreX + (ega ? 60 : 70),
+       p.vorCentreY + (ega ? 30 : 40)},
+      {p.diCentreX - 20, p.diCentreY + 30, p.diCentreX + 27, dmeBottom},
+      {p.windCentreX - 70, p.windCentreY + 10, p.windCentreX - 20, run.g.getMaxY()},
+  };
+}
+
+inline std::vector<Pixel> outside(const std::vector<Pixel>& pixels,
+                                  const std::vector<ScreenBox>& boxes) {
+  std::vector<Pixel> kept;
+  for (const Pixel& p : pixels) {
+    bool inBox = false;
+    for (const ScreenBox& box : boxes)
+      inBox = inBox || box.contains(p.x, p.y);
+    if (!inBox) kept.push_back(p);
+  }
+  return kept;
+}
+
+// One pass of the main loop after its command step: the instruments and the model in the loop's
+// order, with no command source involved.
+inline void flyPass(Run& run) {
+  drawSpeedBar(run);
+  drawTurnMarker(run);
+  if (run.edition.hasWind) drawWindIndicator(run);
+  updateFlight(run);
+  updateRelativeBearing(run);
+  updateNav(run);
+  drawAdfNeedle(run);
+  drawVorIndicator(run);
+  drawMapAircraft(run);
+  drawDmeReadout(run);
+  drawObsReadout(run);
+  if (run.edition.hasOmniLine) syncOmniLine(run);
+}
+
 // A run of the flight screen: the state has its start values, nothing is drawn yet.
 class FlightScreen {
  public:
   explicit FlightScreen(Adapter adapter = Adapter::Vga, const Edition& edition = demoEdition())
-      : headless_(adapter, edition), run(headless_.run) {
+      : headless(adapter, edition), run(headless.run) {
     setStartValues(run);
   }
+
+  HeadlessRun headless;
+  Run& run;
 
   // The static panel only.
   FlightScreen& panel() {
@@ -169,12 +240,6 @@ class FlightScreen {
   ::testing::AssertionResult shows(int x, int y, std::string_view text, int colour) const {
     return showsText(frame(), x, y, text, colour);
   }
-
- private:
-  HeadlessRun headless_;
-
- public:
-  Run& run;
 };
 
 }  // namespace norvane::testing

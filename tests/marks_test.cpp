@@ -7,14 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/controls.h"
 #include "core/main_loop.h"
-#include "core/start_values.h"
 #include "display/graphics_setup.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/real48.h"

@@ -9,7 +9,6 @@
 #include "core/start_values.h"
 #include "platform/real48.h"
 #include "recording/flight_recorder.h"
-#include "recording/flight_viewer.h"
 #include "screen_text.h"
 #include "test_support.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/controls.h"
 #include "core/main_loop.h"
+#include "platform/keys.h"
 #include "platform/png_writer.h"
 #include "recording/flight_recorder.h"
 #include "recording/flight_viewer.h"
@@ -241,6 +241,18 @@ TEST(ViewerInTheFlight, RealEscEndsTheProgramAfterTheScriptRanOut) {
   EXPECT_TRUE(h.run.state.switches.quitRequested);
   EXPECT_NE(h.run.state.recorder.flightHead, nullptr);
   EXPECT_EQ(messageLine(h.run), "VIEW DONE");
+}
+
+// R takes the one sample of the first pass; V in pass 13 replays it, and the real ESC comes
+// while it does. The '8' left for the next pass is never carried out.
+TEST(ViewerInTheFlight, RealEscDuringAViewEndsTheProgramAtTheEndOfThatPass) {
+  HeadlessRun h(Adapter::Vga, demoEdition(), escPressedAt(12 * kPassMs + kPassMs / 2));
+  h.script({'R', 1, 0, 10, 'V', 1, 0, 200, '8'});
+  runFlight(h.run);
+  EXPECT_TRUE(h.run.state.switches.quitRequested);
+  EXPECT_EQ(messageLine(h.run), "VIEW DONE");
+  EXPECT_EQ(h.run.state.script.scriptWait, 0);
+  EXPECT_EQ(h.run.state.aircraft.thrust, 0);
 }
 
 // The track dots of a view are taken away again: the screen after a view with the track on is
