@@ -1,6 +1,7 @@
 #include "framebuffer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -117,17 +118,61 @@ void Graphics::rasterLine(long long x1, long long y1, long long x2, long long y2
   const long long first = std::max(0LL, clipLow - majorStart);
   const long long last = std::min(major, clipHigh - majorStart);
 
+  if (first > last) return;
+
+  // The minor offset of step i is the rounded i * minorLength / major; it is found once for the
+  // first step and then carried forward with an error term, which gives the same pixels.
+  const long long denominator = 2 * std::max(major, 1LL);
+  long long minorOffset = first == 0 ? 0 : divideRounded(first * minorLength, major);
+  long long remainder = 2 * first * minorLength + major - minorOffset * denominator;
   const auto colour = static_cast<std::uint8_t>(colour_);
   const bool xorMode = writeMode_ == WriteMode::Xor;
+  const bool dashed = lineStyle_ == LineStyle::Centre;
+
+  // Most lines lie wholly inside the clip box: those step a pixel pointer with no checks. The
+  // minor coordinate only moves one way, so its two ends tell.
+  const long long minorLow = xMajor ? clip_.top : clip_.left;
+  const long long minorHigh = xMajor ? clip_.bottom : clip_.right;
+  const long long minorFirst = minorStart + minorStep * minorOffset;
+  const long long minorLast =
+      minorStart + minorStep * (major == 0 ? 0 : divideRounded(last * minorLength, major));
+  const bool inside =
+      std::min(minorFirst, minorLast) >= minorLow && std::max(minorFirst, minorLast) <= minorHigh;
+  if (inside) {
+    const std::ptrdiff_t width = frame_.width;
+    const std::ptrdiff_t majorStride = xMajor ? 1 : width;
+    const std::ptrdiff_t minorStride = (xMajor ? width : 1) * minorStep;
+    const long long a = majorStart + first;
+    std::uint8_t* pixel =
+        frame_.pixels.data() + (xMajor ? minorFirst * width + a : a * width + minorFirst);
+    for (long long i = first; i <= last; ++i) {
+      if (!dashed || ((kCentreLinePattern >> (i % 16)) & 1U) != 0) {
+        *pixel = xorMode ? static_cast<std::uint8_t>(*pixel ^ colour) : colour;
+      }
+      pixel += majorStride;
+      remainder += 2 * minorLength;
+      while (remainder >= denominator) {
+        remainder -= denominator;
+        pixel += minorStride;
+      }
+    }
+    return;
+  }
+
   for (long long i = first; i <= last; ++i) {
-    if (lineStyle_ == LineStyle::Centre && ((kCentreLinePattern >> (i % 16)) & 1U) == 0) continue;
-    const long long minorOffset = major == 0 ? 0 : divideRounded(i * minorLength, major);
-    const long long a = majorStart + i;
-    const long long b = minorStart + minorStep * minorOffset;
-    if (xMajor) {
-      plotClipped(a, b, colour, xorMode);
-    } else {
-      plotClipped(b, a, colour, xorMode);
+    if (!dashed || ((kCentreLinePattern >> (i % 16)) & 1U) != 0) {
+      const long long a = majorStart + i;
+      const long long b = minorStart + minorStep * minorOffset;
+      if (xMajor) {
+        plotClipped(a, b, colour, xorMode);
+      } else {
+        plotClipped(b, a, colour, xorMode);
+      }
+    }
+    remainder += 2 * minorLength;
+    while (remainder >= denominator) {
+      remainder -= denominator;
+      ++minorOffset;
     }
   }
 }
@@ -188,10 +233,10 @@ void Graphics::drawGlyph(long long x, long long y, unsigned char code) {
   const GlyphRows& rows = glyphRows(code);
   const auto colour = static_cast<std::uint8_t>(colour_);
   for (int row = 0; row < 8; ++row) {
-    for (int column = 0; column < 8; ++column) {
-      if ((rows[static_cast<std::size_t>(row)] >> (7 - column)) & 1U) {
-        plotClipped(x + column, y + row, colour, false);
-      }
+    // Only the lit pixels of a row are visited, most significant bit (leftmost) first.
+    for (unsigned bits = rows[static_cast<std::size_t>(row)]; bits != 0; bits &= bits - 1) {
+      const int column = 7 - std::countr_zero(bits);
+      plotClipped(x + column, y + row, colour, false);
     }
   }
 }
