@@ -5,6 +5,7 @@
 #include "display/message_line.h"
 #include "instruments/adf_indicator.h"
 #include "platform/number_text.h"
+#include "platform/real48.h"
 
 namespace norvane {
 

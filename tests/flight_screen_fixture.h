@@ -20,9 +20,9 @@
 #include "instruments/thrust_turn.h"
 #include "instruments/vor_indicator.h"
 #include "instruments/wind_indicator.h"
-#include "recording/map_aircraft.h"
 #include "platform/font8x8.h"
 #include "platform/png_writer.h"
+#include "recording/map_aircraft.h"
 #include "test_support.h"
 
 namespace norvane::testing {
@@ -35,7 +35,9 @@ struct ScreenBox {
 struct Pixel {
   int x, y;
   bool operator==(const Pixel&) const = default;
-  friend void PrintTo(const Pixel& p, std::ostream* out) { *out << "(" << p.x << ", " << p.y << ")"; }
+  friend void PrintTo(const Pixel& p, std::ostream* out) {
+    *out << "(" << p.x << ", " << p.y << ")";
+  }
 };
 
 inline const char* adapterName(Adapter adapter) {
@@ -51,7 +53,8 @@ inline const char* adapterName(Adapter adapter) {
 
 inline constexpr Adapter kAdapters[] = {Adapter::Vga, Adapter::Ega, Adapter::Hercules};
 
-// Writes the screen as <suite>.<test>.png in the working folder, once per failing check.
+// Writes the screen as <suite>.<test>.png in the working folder; a later failing check of the
+// same test writes over it.
 inline std::string saveScreen(const Framebuffer& frame) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name =
