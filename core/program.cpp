@@ -46,14 +46,12 @@ int runMain(const Edition& edition) {
   std::unique_ptr<Machine> machine;
   try {
     machine = makeMachine(settings);
+    Run run(*machine, edition);
+    return runProgram(run);
   } catch (const DisplayUnavailable& error) {
     std::cerr << "norvane: no display to open a window on (" << error.reason
               << "); set NORVANE_VIDEO=headless to run without one\n";
     return 1;
-  }
-  try {
-    Run run(*machine, edition);
-    return runProgram(run);
   } catch (const MachineLimitReached& limit) {
     machine->closeGraph();
     std::cerr << "norvane: the run was cut off at NORVANE_LIMIT=" << limit.limitMs
