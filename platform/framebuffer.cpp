@@ -134,8 +134,9 @@ void Graphics::rasterLine(long long x1, long long y1, long long x2, long long y2
   const long long minorLow = xMajor ? clip_.top : clip_.left;
   const long long minorHigh = xMajor ? clip_.bottom : clip_.right;
   const long long minorFirst = minorStart + minorStep * minorOffset;
-  const long long minorLast =
-      minorStart + minorStep * (major == 0 ? 0 : divideRounded(last * minorLength, major));
+  const long long lastOffset =
+      last == major ? minorLength : divideRounded(last * minorLength, major);
+  const long long minorLast = minorStart + minorStep * lastOffset;
   const bool inside =
       std::min(minorFirst, minorLast) >= minorLow && std::max(minorFirst, minorLast) <= minorHigh;
   if (inside) {
@@ -232,11 +233,18 @@ void Graphics::outTextXY(int x, int y, std::string_view text) {
 void Graphics::drawGlyph(long long x, long long y, unsigned char code) {
   const GlyphRows& rows = glyphRows(code);
   const auto colour = static_cast<std::uint8_t>(colour_);
+  const bool inside =
+      x >= clip_.left && x + 7 <= clip_.right && y >= clip_.top && y + 7 <= clip_.bottom;
   for (int row = 0; row < 8; ++row) {
+    std::uint8_t* line = inside ? frame_.pixels.data() + (y + row) * frame_.width + x : nullptr;
     // Only the lit pixels of a row are visited, most significant bit (leftmost) first.
     for (unsigned bits = rows[static_cast<std::size_t>(row)]; bits != 0; bits &= bits - 1) {
       const int column = 7 - std::countr_zero(bits);
-      plotClipped(x + column, y + row, colour, false);
+      if (inside) {
+        line[column] = colour;
+      } else {
+        plotClipped(x + column, y + row, colour, false);
+      }
     }
   }
 }
