@@ -13,6 +13,14 @@ void setScreenRegions(Display& display, int maxX, int maxY) {
   display.dialRowY = static_cast<int>(roundReal(static_cast<std::int16_t>(19 * maxY) / 24.0));
 }
 
+void setScreenViewPort(Graphics& g) {
+  g.setViewPort(0, 0, g.getMaxX(), g.getMaxY(), true);
+}
+
+void setMapViewPort(Graphics& g, const Display& display) {
+  g.setViewPort(0, 0, g.getMaxX(), display.mapBottomY, true);
+}
+
 std::string_view adapterFragment(char adapterKind) {
   switch (adapterKind) {
     case 'e':

@@ -30,6 +30,11 @@ struct Display {
 // Computes the regions from the open mode.
 void setScreenRegions(Display& display, int maxX, int maxY);
 
+// Drawing on the whole screen again, clipping on.
+void setScreenViewPort(Graphics& g);
+// Drawing inside the map frame only, clipping on.
+void setMapViewPort(Graphics& g, const Display& display);
+
 // The fragment of the title line that names the adapter.
 std::string_view adapterFragment(char adapterKind);
 

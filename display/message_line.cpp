@@ -16,10 +16,6 @@ TextBox statusBox(const Run& run, int left, int right) {
   return {left, top, right, top + 10};
 }
 
-void setFullViewPort(Graphics& g) {
-  g.setViewPort(0, 0, g.getMaxX(), g.getMaxY(), true);
-}
-
 void writeSwitch(Run& run, const TextBox& box, int colour, bool on, std::string_view name) {
   run.g.setColor(colour);
   std::string text(name);
@@ -36,14 +32,14 @@ int thirdOfWidth(const Run& run) {
 void clearBox(Run& run, const TextBox& box) {
   run.g.setViewPort(box.left, box.top, box.right, box.bottom, true);
   run.g.clearViewPort();
-  setFullViewPort(run.g);
+  setScreenViewPort(run.g);
 }
 
 void writeInBox(Run& run, const TextBox& box, std::string_view text) {
   run.g.setViewPort(box.left, box.top, box.right, box.bottom, true);
   run.g.clearViewPort();
   run.g.outText(text);
-  setFullViewPort(run.g);
+  setScreenViewPort(run.g);
 }
 
 void showMessage(Run& run, std::string_view text) {

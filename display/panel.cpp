@@ -269,7 +269,7 @@ void writeNdbLabel(Run& run, std::string_view name) {
 void drawPanel(Run& run) {
   Graphics& g = run.g;
   computeAnchors(run);
-  g.setViewPort(0, 0, g.getMaxX(), g.getMaxY(), true);
+  setScreenViewPort(g);
   g.clearViewPort();
   g.setWriteMode(WriteMode::Copy);
   drawMapFrame(run);

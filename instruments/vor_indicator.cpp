@@ -133,7 +133,7 @@ void syncOmniLine(Run& run) {
 
 void drawOmniLine(Run& run, double course) {
   Graphics& g = run.g;
-  g.setViewPort(0, 0, g.getMaxX(), run.display.mapBottomY, true);
+  setMapViewPort(g, run.display);
   g.setColor(kOmniLineColour);
   g.setLineStyle(LineStyle::Centre);
   const ScreenPoint station = stationOnMap(run, run.state.radio.selectedNdb);
@@ -142,7 +142,7 @@ void drawOmniLine(Run& run, double course) {
   drawOmniHalf(run, station, c, 90);
   drawOmniHalf(run, station, c, 270);
   g.setLineStyle(LineStyle::Solid);
-  g.setViewPort(0, 0, g.getMaxX(), g.getMaxY(), true);
+  setScreenViewPort(g);
 }
 
 void drawVorNeedleFirst(Run& run) {

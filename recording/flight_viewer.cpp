@@ -47,14 +47,6 @@ void redrawInstruments(Run& run) {
   drawDmeReadout(run);
 }
 
-void setMapViewPort(Run& run) {
-  run.g.setViewPort(0, 0, run.g.getMaxX(), run.display.mapBottomY, true);
-}
-
-void setScreenViewPort(Run& run) {
-  run.g.setViewPort(0, 0, run.g.getMaxX(), run.g.getMaxY(), true);
-}
-
 // The track dot of a sample: its pixel inverted, so a second flip restores it exactly.
 void flipTrackPixel(Run& run, const FlightSample& sample) {
   const int x = sample.x + run.panel.mapCentreX;
@@ -125,9 +117,9 @@ void viewFlight(Run& run) {
     putSampleIntoState(run, sample);
     redrawInstruments(run);
     if (run.state.switches.trackOn) {
-      setMapViewPort(run);
+      setMapViewPort(run.g, run.display);
       flipTrackPixel(run, sample);
-      setScreenViewPort(run);
+      setScreenViewPort(run.g);
     }
     waitForNextSample(run, sample, control.fast);
     recorder.flightCursor = sample.next;
@@ -146,7 +138,7 @@ void viewFlight(Run& run) {
 void flipTrackPixels(Run& run) {
   RecorderState& recorder = run.state.recorder;
   if (recorder.flightHead == nullptr) return;
-  setMapViewPort(run);
+  setMapViewPort(run.g, run.display);
   // Everything from the first sample up to the cursor: the samples the view replayed.
   FlightSample* const end = recorder.flightCursor;
   recorder.flightCursor = recorder.flightHead;
@@ -154,7 +146,7 @@ void flipTrackPixels(Run& run) {
     flipTrackPixel(run, *recorder.flightCursor);
     recorder.flightCursor = recorder.flightCursor->next;
   } while (recorder.flightCursor != end);
-  setScreenViewPort(run);
+  setScreenViewPort(run.g);
 }
 
 }  // namespace norvane

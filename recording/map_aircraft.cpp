@@ -35,10 +35,10 @@ void drawOutline(Graphics& g, const Outline& outline) {
 // The outline is kept inside the map frame; clipping keeps every draw and erase an exact pair.
 void drawOnMap(Run& run, const Outline& outline) {
   Graphics& g = run.g;
-  g.setViewPort(0, 0, g.getMaxX(), run.display.mapBottomY, true);
+  setMapViewPort(g, run.display);
   g.setColor(kAircraftColour);
   drawOutline(g, outline);
-  g.setViewPort(0, 0, g.getMaxX(), g.getMaxY(), true);
+  setScreenViewPort(g);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "display/message_line.h"
+
 namespace norvane {
 
 namespace {
@@ -28,12 +30,9 @@ std::optional<std::uint8_t> nextByte(Run& run) {
 }
 
 void showCaption(Run& run, std::string_view text) {
-  Graphics& g = run.g;
-  g.setColor(14);
-  g.setViewPort(1, run.display.captionTop(), g.getMaxX() - 1, run.display.captionBottom(), true);
-  g.clearViewPort();
-  g.outText(text);
-  g.setViewPort(0, 0, g.getMaxX(), g.getMaxY(), true);
+  run.g.setColor(14);
+  writeInBox(run, {1, run.display.captionTop(), run.g.getMaxX() - 1, run.display.captionBottom()},
+             text);
 }
 
 // Only ESC on the real keyboard counts; any other key is read and ignored.
