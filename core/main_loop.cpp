@@ -29,8 +29,12 @@ void writeTitleLine(Run& run) {
 }  // namespace
 
 void runPass(Run& run) {
-  const Edition& edition = run.edition;
   handleControls(run);
+  runPassAfterCommand(run);
+}
+
+void runPassAfterCommand(Run& run) {
+  const Edition& edition = run.edition;
   drawSpeedBar(run);
   drawTurnMarker(run);
   if (edition.hasWind) drawWindIndicator(run);

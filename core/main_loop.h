@@ -9,6 +9,9 @@ namespace norvane {
 void startFlight(Run& run);
 // One pass of the main loop, without the machine's pass mark.
 void runPass(Run& run);
+// The steps of a pass that follow its command step: the thrust, turn and wind displays, the
+// model, and the instruments that show it.
+void runPassAfterCommand(Run& run);
 // startFlight, then passes until a quit request.
 void runFlight(Run& run);
 

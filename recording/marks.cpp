@@ -61,16 +61,6 @@ Mark currentSituation(const SimulationState& state) {
           state.wind.windSpeed};
 }
 
-void putSituation(SimulationState& state, const Mark& mark) {
-  state.aircraft.thrust = mark.thrust;
-  state.radio.obs = mark.obs;
-  state.aircraft.heading = mark.heading;
-  state.aircraft.aircraftX = mark.x;
-  state.aircraft.aircraftY = mark.y;
-  state.wind.windDirection = mark.windDirection;
-  state.wind.windSpeed = mark.windSpeed;
-}
-
 // The digit of mark k as the message shows it.
 std::string withMarkDigit(const char* text, int k) {
   std::string message(text);
@@ -90,6 +80,16 @@ bool writeMarks(const SimulationState& state, RecordFile& file) {
 }
 
 }  // namespace
+
+void putSituation(SimulationState& state, const Mark& mark) {
+  state.aircraft.thrust = mark.thrust;
+  state.radio.obs = mark.obs;
+  state.aircraft.heading = mark.heading;
+  state.aircraft.aircraftX = mark.x;
+  state.aircraft.aircraftY = mark.y;
+  state.wind.windDirection = mark.windDirection;
+  state.wind.windSpeed = mark.windSpeed;
+}
 
 void setMark(Run& run) {
   showMessage(run, "MARK F1-F8");

@@ -7,6 +7,8 @@ namespace norvane {
 
 void setMark(Run& run);
 void recallMark(Run& run, int k);
+// The seven values of a mark put into the flight, as a recall or a loaded file does.
+void putSituation(SimulationState& state, const Mark& mark);
 void saveMarks(Run& run);
 void loadMarks(Run& run);
 

@@ -198,23 +198,6 @@ inline std::vector<Pixel> outside(const std::vector<Pixel>& pixels,
   return kept;
 }
 
-// One pass of the main loop after its command step: the instruments and the model in the loop's
-// order, with no command source involved.
-inline void flyPass(Run& run) {
-  drawSpeedBar(run);
-  drawTurnMarker(run);
-  if (run.edition.hasWind) drawWindIndicator(run);
-  updateFlight(run);
-  updateRelativeBearing(run);
-  updateNav(run);
-  drawAdfNeedle(run);
-  drawVorIndicator(run);
-  drawMapAircraft(run);
-  drawDmeReadout(run);
-  drawObsReadout(run);
-  if (run.edition.hasOmniLine) syncOmniLine(run);
-}
-
 // A run of the flight screen: the state has its start values, nothing is drawn yet.
 class FlightScreen {
  public:

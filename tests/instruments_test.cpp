@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/main_loop.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -729,7 +731,7 @@ TEST_P(FirstDrawing, TheFirstPassLeavesExactlyOneOfEachMovingPart) {
   screen.flight();
   const auto first = movingParts(bare, screen);
   EXPECT_GT(first.size(), 300U);
-  testing::flyPass(screen.run);
+  runPassAfterCommand(screen.run);
   EXPECT_EQ(movingParts(bare, screen), first);
   EXPECT_EQ(screen.run.state.vor.cdiShown, 1620);
   EXPECT_EQ(screen.run.state.mapAircraft.mapAircraftX, 50);
@@ -743,7 +745,7 @@ TEST_P(FirstDrawing, ANeedleAwayFromZeroIsRedrawnInPlaceByTheFirstPass) {
   screen.run.state.di.diCardHeading = 250;
   screen.flight();
   const auto first = movingParts(bare, screen);
-  testing::flyPass(screen.run);
+  runPassAfterCommand(screen.run);
   EXPECT_EQ(screen.run.state.adf.adfDrawnBearing, 20);
   EXPECT_EQ(movingParts(bare, screen), first);
 }
@@ -753,7 +755,7 @@ TEST_P(FirstDrawing, TheInteractiveEditionDrawsNoWindArrow) {
   bare.panel();
   FlightScreen screen(GetParam(), simEdition());
   screen.flight();
-  testing::flyPass(screen.run);
+  runPassAfterCommand(screen.run);
   FlightScreen demo(GetParam());
   const PanelAnchors& p = demo.panel().run.panel;
   const int my = screen.run.g.getMaxY();

@@ -213,16 +213,6 @@ Mark startMark(int k) {
 
 const Mark kSomewhere{1.25, 184, 33.5, -120.75, 64.125, 95, 0.0625};
 
-void flyTo(SimulationState& state, const Mark& mark) {
-  state.aircraft.thrust = mark.thrust;
-  state.radio.obs = mark.obs;
-  state.aircraft.heading = mark.heading;
-  state.aircraft.aircraftX = mark.x;
-  state.aircraft.aircraftY = mark.y;
-  state.wind.windDirection = mark.windDirection;
-  state.wind.windSpeed = mark.windSpeed;
-}
-
 // M and what follows it in the script.
 struct MarkCase {
   const char* name;
@@ -234,7 +224,7 @@ struct MarkCase {
 class MarkCommand : public Marks, public ::testing::WithParamInterface<MarkCase> {};
 
 TEST_P(MarkCommand, StoresTheSituationOnlyForF1ToF8) {
-  flyTo(run.state, kSomewhere);
+  putSituation(run.state, kSomewhere);
   command(GetParam().script);
   EXPECT_EQ(messageLine(run), GetParam().message);
   for (int k = 1; k <= 8; ++k) {
@@ -261,9 +251,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, MarkCommand, ::testing::ValuesIn(kMarkCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Marks, ARecallPutsTheMarkBackAndStopsTheTurn) {
-  flyTo(run.state, kSomewhere);
+  putSituation(run.state, kSomewhere);
   command({'M', 0, 60});
-  flyTo(run.state, Mark{});
+  putSituation(run.state, Mark{});
   run.state.aircraft.turnRate = 2.5;
   command({0, 60});
   EXPECT_EQ(messageLine(run), "RECALL F2");
@@ -280,7 +270,7 @@ TEST_F(Marks, ARecallPutsTheMarkBackAndStopsTheTurn) {
 TEST_F(Marks, WithoutAnyMarkF2IsBelowNdb2AndTheOthersAreTheStart) {
   for (int k = 1; k <= 8; ++k) {
     SCOPED_TRACE(k);
-    flyTo(run.state, kSomewhere);
+    putSituation(run.state, kSomewhere);
     command({0, static_cast<std::uint8_t>(58 + k)});
     EXPECT_EQ(messageLine(run), "RECALL F" + std::to_string(k));
     const bool second = k == 2;
