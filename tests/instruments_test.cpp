@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/main_loop.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "core/main_loop.h"
 #include "flight_screen_fixture.h"
 #include "instruments/adf_indicator.h"
 #include "instruments/dme_readout.h"
