@@ -18,8 +18,9 @@ namespace norvane {
 namespace {
 
 constexpr std::int64_t kFrameMicros = 1000000 / 60;
-// Sleeping in short slices keeps keys and the window's events answered while time passes.
-constexpr std::int64_t kSleepSliceMicros = 5000;
+// Sleeping in slices keeps the window's events answered while time passes, at least as often
+// as frames could be shown; keys wait in SDL's queue meanwhile, so none is lost.
+constexpr std::int64_t kSleepSliceMicros = kFrameMicros;
 
 // SDL's video and events for as long as the backend lives.
 class SdlVideo {
@@ -48,7 +49,7 @@ class WindowBackend final : public Backend {
 
   void openDisplay(const Framebuffer& frame, Adapter adapter) override {
     frame_ = &frame;
-    display_.show(frame.width, frame.height, adapter);
+    display_.show(frame.width, adapter);
     present();
   }
 
@@ -71,7 +72,13 @@ class WindowBackend final : public Backend {
       const std::int64_t now = nowMicros();
       if (now >= micros) return;
       std::int64_t slice = std::min(micros - now, kSleepSliceMicros);
-      if (display_.shown()) slice = std::min(slice, lastPresent_ + kFrameMicros - now);
+      // A frame drawn too soon after the last one is shown when the wait ends, and only a wait
+      // that goes on for longer than a frame more is broken for it: at the default pace every
+      // other pass is shown, each after the same number of passes, with no extra wake-up.
+      const std::int64_t frameDue = lastPresent_ + kFrameMicros;
+      if (framePending_ && micros - frameDue > kFrameMicros) {
+        slice = std::min(slice, frameDue - now);
+      }
       std::this_thread::sleep_for(std::chrono::microseconds(std::max<std::int64_t>(slice, 0)));
     }
   }
@@ -80,7 +87,7 @@ class WindowBackend final : public Backend {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
       handle(event, keys);
-    if (display_.shown() && nowMicros() - lastPresent_ >= kFrameMicros) present();
+    presentWhenDue();
   }
 
   std::optional<JoystickReading> joystick() override { return joysticks_.reading(); }
@@ -91,7 +98,7 @@ class WindowBackend final : public Backend {
       case SDL_QUIT:
         throw WindowClosed{};
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw WindowClosed{};
+        windowEvent(event.window);
         break;
       case SDL_KEYDOWN:
         keyDown(event.key, keys);
@@ -104,6 +111,20 @@ class WindowBackend final : public Backend {
         break;
       case SDL_JOYDEVICEREMOVED:
         joysticks_.deviceRemoved(event.jdevice.which);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void windowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+      case SDL_WINDOWEVENT_CLOSE:
+        throw WindowClosed{};
+      // The window's pixels were lost or its picture moved: the next frame draws it all.
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        display_.invalidate();
         break;
       default:
         break;
@@ -133,6 +154,15 @@ class WindowBackend final : public Backend {
     }
   }
 
+  // The program may have drawn since the last call; what it drew is shown now, or at the next
+  // frame time when one was shown too recently.
+  void presentWhenDue() {
+    framePending_ = false;
+    if (!display_.shown()) return;
+    framePending_ = nowMicros() - lastPresent_ < kFrameMicros;
+    if (!framePending_) present();
+  }
+
   void present() {
     display_.present(*frame_);
     lastPresent_ = nowMicros();
@@ -145,6 +175,7 @@ class WindowBackend final : public Backend {
   const std::chrono::steady_clock::time_point start_;
   const Framebuffer* frame_ = nullptr;
   std::int64_t lastPresent_ = 0;
+  bool framePending_ = false;  // drawn frames may be waiting for the next frame time
 };
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "../backend.h"
 #include "../png_writer.h"
-#include "window_mapping.h"
 
 namespace norvane {
 
@@ -24,36 +24,47 @@ constexpr std::uint32_t opaque(unsigned rgb) {
   throw DisplayUnavailable{SDL_GetError()};
 }
 
+// Nearest-neighbour sampling: the source pixel under the middle of each of `outputSize` output
+// pixels spread over `sourceSize` source pixels.
+std::vector<int> nearestSources(int outputSize, int sourceSize) {
+  std::vector<int> sources(static_cast<std::size_t>(std::max(outputSize, 0)));
+  for (int i = 0; i < outputSize; ++i) {
+    sources[static_cast<std::size_t>(i)] =
+        static_cast<int>((2 * static_cast<long long>(i) + 1) * sourceSize /
+                         (2 * static_cast<long long>(outputSize)));
+  }
+  return sources;
+}
+
 }  // namespace
 
 WindowDisplay::WindowDisplay() {
-  // The pixels stay hard-edged blocks however far the picture is scaled.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The picture changes a few rows at a time. Sending just those rows to the window through
+  // the system's shared memory costs far less than a renderer, above all on a machine without
+  // a GPU, where SDL would otherwise draw through a software OpenGL; the environment can still
+  // ask for SDL's own choice.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   window_ = SDL_CreateWindow("Norvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) throwUnavailable();
-  // No vsync: presenting must never hold up the machine's clock; the frame rate is kept by
-  // the backend instead.
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) {
+  // A window whose pixels cannot be reached is no display; that is better known now than at
+  // the first frame.
+  if (SDL_GetWindowSurface(window_) == nullptr) {
     SDL_DestroyWindow(window_);
     throwUnavailable();
   }
 }
 
 WindowDisplay::~WindowDisplay() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
 }
 
-void WindowDisplay::show(int frameWidth, int frameHeight, Adapter adapter) {
+void WindowDisplay::show(int frameWidth, Adapter adapter) {
   for (std::size_t i = 0; i < colours_.size(); ++i) {
     const unsigned rgb =
         adapter == Adapter::Hercules ? (i == 0 ? 0 : kHerculesForeground) : kPalette[i];
     colours_[i] = opaque(rgb);
   }
-  makeTexture(frameWidth, frameHeight);
 
   // The window opens at the largest whole scale of the picture the desktop has room for.
   const int pictureH = pictureHeight(frameWidth);
@@ -68,6 +79,7 @@ void WindowDisplay::show(int frameWidth, int frameHeight, Adapter adapter) {
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
   shown_ = true;
+  wholeWindowDue_ = true;
 }
 
 void WindowDisplay::hide() {
@@ -75,48 +87,119 @@ void WindowDisplay::hide() {
   shown_ = false;
 }
 
-void WindowDisplay::makeTexture(int width, int height) {
-  if (texture_ != nullptr && width == textureWidth_ && height == textureHeight_) return;
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               width, height);
-  if (texture_ == nullptr) throwUnavailable();
-  textureWidth_ = width;
-  textureHeight_ = height;
+// Where the picture goes: a whole multiple of the frame's width and 4:3 tall, centred on black.
+// Working the rectangle out here is what lets EGA and Hercules pixels be drawn taller than wide
+// while the width stays an exact multiple.
+void WindowDisplay::layOut(const SDL_Surface& surface, const Framebuffer& frame) {
+  surfaceWidth_ = surface.w;
+  surfaceHeight_ = surface.h;
+  shownWidth_ = frame.width;
+  shownHeight_ = frame.height;
+  picture_ = pictureRect(surface.w, surface.h, frame.width);
+  sourceColumn_ = nearestSources(picture_.w, frame.width);
+  sourceRow_ = nearestSources(picture_.h, frame.height);
+  rowPixels_.assign(static_cast<std::size_t>(std::max(picture_.w, 0)), 0);
 }
 
-// The frame goes into a texture of its own size, colour number by colour number, and the
-// renderer stretches that texture onto a rectangle worked out here: a whole multiple of the
-// frame's width and 4:3 tall, centred. Computing the rectangle ourselves, rather than leaving
-// it to SDL_RenderSetLogicalSize, is what lets EGA and Hercules pixels be drawn taller than
-// wide while the width stays an exact multiple.
-void WindowDisplay::present(const Framebuffer& frame) {
-  makeTexture(frame.width, frame.height);
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-    for (int y = 0; y < frame.height; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-      for (int x = 0; x < frame.width; ++x)
-        row[x] = colours_[frame.at(x, y) & 15];
-    }
-    SDL_UnlockTexture(texture_);
-  }
+SDL_Rect WindowDisplay::drawArea(const Framebuffer& frame, const FrameArea& area,
+                                 SDL_Surface& surface) {
+  const auto left = std::lower_bound(sourceColumn_.begin(), sourceColumn_.end(), area.left);
+  const auto right = std::lower_bound(left, sourceColumn_.end(), area.right);
+  const auto top = std::lower_bound(sourceRow_.begin(), sourceRow_.end(), area.top);
+  const auto bottom = std::lower_bound(top, sourceRow_.end(), area.bottom);
+  const SDL_Rect window{picture_.x + static_cast<int>(left - sourceColumn_.begin()),
+                        picture_.y + static_cast<int>(top - sourceRow_.begin()),
+                        static_cast<int>(right - left), static_cast<int>(bottom - top)};
+  if (window.w <= 0 || window.h <= 0) return window;
 
-  int outputW = 0;
-  int outputH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
-  const PictureRect picture = pictureRect(outputW, outputH, frame.width);
-  const SDL_Rect target{picture.x, picture.y, picture.w, picture.h};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  SDL_RenderPresent(renderer_);
+  auto* target = static_cast<std::uint8_t*>(surface.pixels) +
+                 static_cast<std::ptrdiff_t>(window.y) * surface.pitch +
+                 window.x * surface.format->BytesPerPixel;
+  int convertedRow = -1;
+  for (auto row = top; row != bottom; ++row, target += surface.pitch) {
+    // A frame row drawn several window rows tall is converted once.
+    if (*row != convertedRow) {
+      std::uint32_t* pixel = rowPixels_.data();
+      for (auto column = left; column != right; ++column)
+        *pixel++ = colours_[frame.at(*column, *row) & 15];
+      convertedRow = *row;
+    }
+    SDL_ConvertPixels(window.w, 1, SDL_PIXELFORMAT_ARGB8888, rowPixels_.data(), window.w * 4,
+                      surface.format->format, target, surface.pitch);
+  }
+  return window;
+}
+
+// The runs of rows that differ from what the window shows, each narrowed to the columns that
+// differ in it.
+std::vector<WindowDisplay::FrameArea> WindowDisplay::changedAreas(const Framebuffer& frame) const {
+  const auto width = static_cast<std::size_t>(frame.width);
+  std::vector<FrameArea> areas;
+  bool inRun = false;
+  for (int y = 0; y < frame.height; ++y) {
+    const std::uint8_t* shown = shownPixels_.data() + static_cast<std::size_t>(y) * width;
+    const std::uint8_t* now = frame.pixels.data() + static_cast<std::size_t>(y) * width;
+    if (std::memcmp(shown, now, width) == 0) {
+      inRun = false;
+      continue;
+    }
+    const std::uint8_t* first = std::mismatch(shown, shown + width, now).first;
+    const auto last =
+        std::mismatch(std::make_reverse_iterator(shown + width), std::make_reverse_iterator(shown),
+                      std::make_reverse_iterator(now + width))
+            .first;
+    const int left = static_cast<int>(first - shown);
+    const int right = static_cast<int>(last.base() - shown);
+    if (inRun) {
+      FrameArea& area = areas.back();
+      area.left = std::min(area.left, left);
+      area.right = std::max(area.right, right);
+      area.bottom = y + 1;
+    } else {
+      areas.push_back(FrameArea{left, right, y, y + 1});
+      inRun = true;
+    }
+  }
+  return areas;
+}
+
+void WindowDisplay::present(const Framebuffer& frame) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || frame.width <= 0 || frame.height <= 0) return;
+  const bool sameLayout = surface->w == surfaceWidth_ && surface->h == surfaceHeight_ &&
+                          frame.width == shownWidth_ && frame.height == shownHeight_ &&
+                          shownPixels_.size() == frame.pixels.size();
+  const bool whole = wholeWindowDue_ || !sameLayout;
+  const std::vector<FrameArea> areas =
+      whole ? std::vector{FrameArea{0, frame.width, 0, frame.height}} : changedAreas(frame);
+  if (areas.empty()) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+
+  if (whole) {
+    layOut(*surface, frame);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  }
+  std::vector<SDL_Rect> rects;
+  for (const FrameArea& area : areas) {
+    if (const SDL_Rect rect = drawArea(frame, area, *surface); rect.w > 0 && rect.h > 0) {
+      rects.push_back(rect);
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  shownPixels_ = frame.pixels;
+
+  if (whole) {
+    if (SDL_UpdateWindowSurface(window_) == 0) wholeWindowDue_ = false;
+  } else if (!rects.empty() && SDL_UpdateWindowSurfaceRects(window_, rects.data(),
+                                                            static_cast<int>(rects.size())) != 0) {
+    wholeWindowDue_ = true;
+  }
 }
 
 void WindowDisplay::toggleFullScreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  wholeWindowDue_ = true;
 }
 
 }  // namespace norvane

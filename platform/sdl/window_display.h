@@ -1,14 +1,15 @@
 // The window the framebuffer is shown in.
 #pragma once
 
-#include <SDL_render.h>
 #include <SDL_video.h>
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "../framebuffer.h"
 #include "../settings.h"
+#include "window_mapping.h"
 
 namespace norvane {
 
@@ -20,24 +21,45 @@ class WindowDisplay {
   WindowDisplay(const WindowDisplay&) = delete;
   WindowDisplay& operator=(const WindowDisplay&) = delete;
 
-  // Shows frames of this size in the adapter's colours, in a window sized to fit the desktop.
-  void show(int frameWidth, int frameHeight, Adapter adapter);
+  // Shows frames this wide in the adapter's colours, in a window sized to fit the desktop.
+  void show(int frameWidth, Adapter adapter);
   void hide();
   bool shown() const { return shown_; }
 
+  // Brings the window up to date with `frame`: only the parts that changed since the last
+  // present are drawn and sent, and an unchanged frame costs one comparison.
   void present(const Framebuffer& frame);
+  // The window's pixels were lost or moved (uncovered, resized): the next present draws all.
+  void invalidate() { wholeWindowDue_ = true; }
   void toggleFullScreen();
 
  private:
-  void makeTexture(int width, int height);
+  // Frame columns [left, right) of rows [top, bottom).
+  struct FrameArea {
+    int left, right, top, bottom;
+  };
+
+  void layOut(const SDL_Surface& surface, const Framebuffer& frame);
+  std::vector<FrameArea> changedAreas(const Framebuffer& frame) const;
+  // Draws an area of the frame into the surface; returns the part of the window it covers.
+  SDL_Rect drawArea(const Framebuffer& frame, const FrameArea& area, SDL_Surface& surface);
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int textureWidth_ = 0;
-  int textureHeight_ = 0;
   std::array<std::uint32_t, 16> colours_{};  // ARGB for each colour number
   bool shown_ = false;
+
+  // What the window shows: the frame as last presented, where the picture lies, and which
+  // frame column and row each window pixel of the picture shows.
+  std::vector<std::uint8_t> shownPixels_;
+  int shownWidth_ = 0;
+  int shownHeight_ = 0;
+  int surfaceWidth_ = 0;
+  int surfaceHeight_ = 0;
+  PictureRect picture_;
+  std::vector<int> sourceColumn_;
+  std::vector<int> sourceRow_;
+  std::vector<std::uint32_t> rowPixels_;  // one window row of the picture, ARGB
+  bool wholeWindowDue_ = true;
 };
 
 }  // namespace norvane

@@ -9,8 +9,10 @@
 //   at:X,Y                 the colour number there; -1 for a colour not in the palette
 //   count:C:X0,Y0,X1,Y1    how many pixels of colour C the box (corners included) holds
 //   centre:C:X0,Y0,X1,Y1   "X Y", the mean place of those pixels to 0.1, or "none"
+//   size                   the frame's size, "WxH"
 //   bars                   (captures only) how many window pixels outside the picture are not
 //                          black
+//   window                 (captures only) the window's size, "WxH"
 #include <png.h>
 
 #include <algorithm>
@@ -34,7 +36,9 @@ constexpr unsigned kStandardPalette[16] = {
 struct Picture {
   int width = 0, height = 0;
   std::vector<int> colours;  // colour numbers, row by row; -1 where no palette colour is shown
-  int barPixels = -1;        // non-black window pixels around the picture; -1 for a PNG
+  // Captures only: the window's size and its non-black pixels around the picture.
+  std::optional<std::string> windowSize;
+  int barPixels = 0;
 
   int at(int x, int y) const { return colours[static_cast<std::size_t>(y) * width + x]; }
 };
@@ -105,7 +109,8 @@ std::optional<RgbImage> readPpm(const std::string& path) {
     return std::nullopt;
   }
   image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
-  in.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size()));
+  in.read(reinterpret_cast<char*>(image.rgb.data()),
+          static_cast<std::streamsize>(image.rgb.size()));
   if (!in) return std::nullopt;
   return image;
 }
@@ -130,7 +135,7 @@ std::optional<Picture> frameInWindow(const RgbImage& window, int frameWidth, int
     for (int x = 0; x < frameWidth; ++x)
       picture.colours.push_back(colourNumber(window.at(left + x * scale + scale / 2, windowY)));
   }
-  picture.barPixels = 0;
+  picture.windowSize = std::to_string(window.width) + "x" + std::to_string(window.height);
   for (int y = 0; y < window.height; ++y) {
     for (int x = 0; x < window.width; ++x) {
       const bool inside = x >= left && x < left + w && y >= top && y < top + h;
@@ -165,8 +170,12 @@ std::optional<std::string> answer(const std::string& query, const Picture& pictu
   const auto colon = query.find(':');
   const std::string kind = query.substr(0, colon);
   const std::string rest = colon == std::string::npos ? "" : query.substr(colon + 1);
-  if (kind == "bars" && colon == std::string::npos && picture.barPixels >= 0) {
-    return std::to_string(picture.barPixels);
+  if (kind == "size" && colon == std::string::npos) {
+    return std::to_string(picture.width) + "x" + std::to_string(picture.height);
+  }
+  if (picture.windowSize && colon == std::string::npos) {
+    if (kind == "bars") return std::to_string(picture.barPixels);
+    if (kind == "window") return *picture.windowSize;
   }
   if (kind == "at") {
     int x = 0, y = 0;

@@ -1,0 +1,367 @@
+#!/usr/bin/env bash
+# Both programs in real SDL windows on a virtual X screen (Xvfb, no window manager): real key
+# events through the X server's test extension (xdotool), what the window shows read back from
+# the X server, the program's own Ctrl+F5 screenshots, and both ways a run ends: ESC, and
+# closing the window.
+#
+#   run_window_test.sh NRVDEMO NRVSIM DEMO.NRV X_WINDOW_TOOL PICTURE_PROBE
+#
+# Exit code 0 when every check passed, 1 on the first failure (the folder with the pictures
+# and the programs' output is kept and named), 77 when Xvfb is not installed.
+set -euo pipefail
+
+if [ $# -ne 5 ]; then
+  echo "usage: $0 NRVDEMO NRVSIM DEMO.NRV X_WINDOW_TOOL PICTURE_PROBE" >&2
+  exit 1
+fi
+
+if ! command -v Xvfb >/dev/null; then
+  echo "SKIP: Xvfb is not installed, so no window can open (apt-get install xvfb)"
+  exit 77
+fi
+if ! command -v xdotool >/dev/null; then
+  echo "FAIL: xdotool is not installed (apt-get install xdotool)"
+  exit 1
+fi
+
+# The programs run in folders of their own, so every path is made absolute first.
+nrvdemo=$(readlink -f "$1") nrvsim=$(readlink -f "$2") demo_script=$(readlink -f "$3")
+x_window=$(readlink -f "$4") probe=$(readlink -f "$5")
+leak_suppressions=$(dirname "$(readlink -f "$0")")/leak_suppressions.txt
+
+# The programs run as a user would start them: in a window, with no machine settings and no
+# SDL driver chosen from outside.
+unset "${!NORVANE_@}" SDL_VIDEODRIVER SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
+
+# Every wait is bounded; these are generous for a loaded CI machine.
+readonly start_timeout=30 picture_timeout=15 end_timeout=10
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/norvane-window.XXXXXX")
+xvfb_pid=""
+program_pid=""
+passed=false
+
+cleanup() {
+  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  wait 2>/dev/null || true
+  if $passed; then rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "Pictures and output are kept in $work"
+  exit 1
+}
+
+step() {
+  echo "== $*"
+}
+
+# What the last check saw, for the message when a wait runs out.
+seen=""
+
+# wait_for SECONDS WHAT COMMAND...: runs COMMAND every 0.2 s until it succeeds.
+wait_for() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      fail "waited ${seconds} s for $what${seen:+; last seen:
+$seen}"
+    fi
+    sleep 0.2
+  done
+}
+
+# --- The virtual screen ---------------------------------------------------------------------
+
+xvfb_ready() {
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$work/xvfb.log")"
+  [ -s "$work/display-number" ]
+}
+
+step "starting Xvfb"
+# -displayfd takes the first free display number and writes it once the server accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+  3>"$work/display-number" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+wait_for "$start_timeout" "Xvfb to accept clients" xvfb_ready
+DISPLAY=":$(head -n 1 "$work/display-number")"
+export DISPLAY
+echo "display $DISPLAY"
+
+# --- Running a program ----------------------------------------------------------------------
+
+program_name=""
+program_dir=""
+window=""
+screenshots_taken=0
+
+# start_program NAME BINARY [--setting VARIABLE=VALUE | FILE]...: runs BINARY with those
+# machine settings in a folder of its own holding the FILEs.
+start_program() {
+  program_name=$1
+  local binary=$2
+  shift 2
+  local settings=() files=()
+  while [ $# -gt 0 ]; do
+    if [ "$1" = --setting ]; then
+      settings+=("$2")
+      shift 2
+    else
+      files+=("$1")
+      shift
+    fi
+  done
+  program_dir="$work/$program_name"
+  mkdir -p "$program_dir"
+  if [ ${#files[@]} -gt 0 ]; then cp "${files[@]}" "$program_dir/"; fi
+  screenshots_taken=0
+  # Under LeakSanitizer, what D-Bus keeps for itself is not a leak of the program's.
+  local leak_options="suppressions=$leak_suppressions:print_suppressions=0"
+  (cd "$program_dir" &&
+    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}$leak_options" \
+      exec env "${settings[@]}" "$binary" >stdout.txt 2>stderr.txt) &
+  program_pid=$!
+  window=""
+  seen=""
+  wait_for "$start_timeout" "the $program_name window to appear" window_found
+  echo "$program_name window $window"
+}
+
+program_running() {
+  kill -0 "$program_pid" 2>/dev/null
+}
+
+require_running() {
+  program_running || fail "$program_name ended early:
+$(cat "$program_dir/stdout.txt" "$program_dir/stderr.txt")"
+}
+
+window_found() {
+  require_running
+  window=$(xdotool search --onlyvisible --name '^Norvane$' 2>/dev/null | head -n 1) || true
+  [ -n "$window" ]
+}
+
+# Key events through the X server's test extension, as a keyboard makes them, so the window
+# must have the input focus; with no window manager, nothing else takes it.
+press() {
+  require_running
+  timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the focus"
+  timeout 10 xdotool key --delay 40 "$@" || fail "xdotool could not press $*"
+}
+
+program_ended() {
+  ! program_running
+}
+
+# expect_end WHAT TITLE: the program ends within the time limit, with exit code 0, writing its
+# closing text, which starts with the edition's TITLE line.
+expect_end() {
+  local what=$1 title=$2
+  seen=""
+  wait_for "$end_timeout" "$program_name to end after $what" program_ended
+  local code=0
+  wait "$program_pid" || code=$?
+  program_pid=""
+  [ "$code" -eq 0 ] || fail "$program_name ended with exit code $code after $what:
+$(cat "$program_dir/stderr.txt")"
+  local out="$program_dir/stdout.txt"
+  [ "$(head -n 1 "$out")" = "$title" ] ||
+    fail "$program_name's closing text after $what starts with '$(head -n 1 "$out")', not '$title'"
+  grep -qx "If you would like to support the further development of this" "$out" ||
+    fail "$program_name's closing text after $what lacks its support lines:
+$(cat "$out")"
+  [ ! -s "$program_dir/stderr.txt" ] ||
+    fail "$program_name wrote on standard error: $(cat "$program_dir/stderr.txt")"
+  echo "$program_name ended after $what with exit code 0 and its closing text"
+}
+
+# --- Pictures -------------------------------------------------------------------------------
+
+# picture_matches FILE [FRAME_SIZE] CONDITION...: each CONDITION is QUERY=ANSWER or
+# QUERY>=LEAST, QUERY as the picture probe takes it. What was seen goes to $seen.
+picture_matches() {
+  local file=$1
+  shift
+  local size=()
+  if [[ $file == *.ppm ]]; then
+    size=("$1")
+    shift
+  fi
+  local queries=() tests=() condition
+  for condition in "$@"; do
+    if [[ $condition == *'>='* ]]; then
+      queries+=("${condition%%>=*}") tests+=(">=${condition##*>=}")
+    else
+      queries+=("${condition%=*}") tests+=("=${condition##*=}")
+    fi
+  done
+  local output
+  if ! output=$("$probe" "$file" "${size[@]}" "${queries[@]}" 2>&1); then
+    seen="$output"
+    return 1
+  fi
+  local answers=() i all=0
+  mapfile -t answers <<<"$output"
+  seen=""
+  for i in "${!queries[@]}"; do
+    local answer=${answers[i]} want=${tests[i]} ok=false
+    case $want in
+      ">="*) [ "$answer" -ge "${want#>=}" ] 2>/dev/null && ok=true ;;
+      *) [ "$answer" = "${want#=}" ] && ok=true ;;
+    esac
+    $ok || all=1
+    seen+="  ${queries[i]}: expected ${want#=}, saw $answer"$'\n'
+  done
+  return "$all"
+}
+
+# window_shows NAME FRAME_SIZE CONDITION...: captures what the window shows now, as NAME.ppm.
+window_shows() {
+  local name=$1
+  shift
+  require_running
+  "$x_window" capture "$window" "$program_dir/$name.ppm" 2>"$work/capture.err" || {
+    seen="$(cat "$work/capture.err")"
+    return 1
+  }
+  picture_matches "$program_dir/$name.ppm" "$@"
+}
+
+# expect_window WHAT NAME FRAME_SIZE CONDITION...: the window comes to show WHAT.
+expect_window() {
+  local what=$1
+  shift
+  wait_for "$picture_timeout" "the $program_name window to show $what" window_shows "$@"
+  echo "the window shows $what"
+}
+
+# host_screenshot: Ctrl+F5, a real key event the window backend answers with norvane-NNN.png
+# in the program's folder; sets $shot to that file once the file is complete.
+host_screenshot() {
+  screenshots_taken=$((screenshots_taken + 1))
+  shot=$(printf '%s/norvane-%03d.png' "$program_dir" "$screenshots_taken")
+  press ctrl+F5
+  seen=""
+  wait_for "$picture_timeout" "Ctrl+F5 to write $(basename "$shot")" \
+    picture_matches "$shot" "at:0,0>=0"
+}
+
+# expect_screenshot WHAT FILE CONDITION...
+expect_screenshot() {
+  local what=$1
+  shift
+  picture_matches "$@" || fail "$(basename "$1") does not show $what:
+$seen"
+  echo "$(basename "$1") shows $what"
+}
+
+# aircraft_centre FILE: the mean place of the aircraft's light red outline on the map.
+aircraft_centre() {
+  "$probe" "$1" "centre:12:1,1,638,254"
+}
+
+# Known places of the VGA frame.
+readonly vga=640x480
+title_screen=("at:0,0=1" "at:3,3=1" "at:1,1=0" "at:639,479=1" "at:636,476=1")
+flight_screen=("count:1:0,255,639,255>=630" "at:204,379=15" "count:2:0,260,639,267>=200")
+
+# --- nrvdemo: title screen, the lesson in a window, ESC -------------------------------------
+
+step "nrvdemo"
+start_program nrvdemo "$nrvdemo" "$demo_script"
+expect_window "the title screen" title "$vga" "${title_screen[@]}"
+host_screenshot
+title_png=$shot
+expect_screenshot "the title screen's double frame" "$title_png" "${title_screen[@]}" "size=640x480"
+
+press Return
+expect_window "the flight screen" flight "$vga" "${flight_screen[@]}"
+host_screenshot
+flight_png=$shot
+expect_screenshot "the flight screen: map frame, DI rim, title line" "$flight_png" \
+  "${flight_screen[@]}" "count:12:1,1,638,254>=100"
+
+# The lesson ends by itself some seconds later; the run must still be going, so that the end
+# that follows is the key's doing.
+require_running
+press Escape
+expect_end "ESC" "Norvane v1.7a - Norhaven Soft 1993"
+
+# --- nrvdemo on EGA: 640 x 350 stretched to 4:3, ESC on the title screen ------------------
+
+step "nrvdemo on EGA"
+start_program nrvdemo-ega "$nrvdemo" --setting NORVANE_ADAPTER=ega "$demo_script"
+# Frame row 349 lies in the window's last row only when the 350 rows fill all 480.
+ega_title_screen=("at:0,0=1" "at:3,3=1" "at:1,1=0" "at:639,349=1" "at:636,346=1" "at:637,347=0")
+expect_window "the EGA title screen stretched to 4:3" title "640x350" "${ega_title_screen[@]}" \
+  "window=640x480" "bars=0"
+host_screenshot
+expect_screenshot "the EGA title screen, 640 x 350" "$shot" "${ega_title_screen[@]}" \
+  "size=640x350"
+press Escape
+expect_end "ESC on the title screen" "Norvane v1.7a - Norhaven Soft 1993"
+
+# --- nrvsim: keypad steering, a typed letter, a resized window, closing the window ---------
+
+step "nrvsim"
+start_program nrvsim "$nrvsim"
+expect_window "the title screen" title "$vga" "${title_screen[@]}"
+press Return
+expect_window "the flight screen" flight "$vga" "${flight_screen[@]}"
+
+host_screenshot
+start_png=$shot
+expect_screenshot "the flight screen" "$start_png" "${flight_screen[@]}"
+read -r start_x start_y < <(aircraft_centre "$start_png")
+echo "aircraft outline centred at $start_x $start_y"
+# The aircraft starts 50 pixels right of the map origin (107, 159), nose to the right; its
+# outline's middle lies a few pixels ahead of that point.
+awk -v x="$start_x" -v y="$start_y" 'BEGIN { exit !(x >= 150 && x <= 172 && y >= 156 && y <= 162) }' ||
+  fail "the aircraft outline is centred at $start_x $start_y, not near (157, 159)"
+
+# Ten presses of keypad 8 give thrust 0.1: a tenth of a pixel a pass to the right, 10 pixels a
+# second at the default pace.
+press KP_8 KP_8 KP_8 KP_8 KP_8 KP_8 KP_8 KP_8 KP_8 KP_8
+sleep 1.5
+host_screenshot
+moved_png=$shot
+read -r moved_x moved_y < <(aircraft_centre "$moved_png")
+echo "after keypad 8: aircraft outline centred at $moved_x $moved_y"
+awk -v a="$start_x" -v b="$moved_x" -v y0="$start_y" -v y1="$moved_y" \
+  'BEGIN { exit !(b - a >= 8 && y1 - y0 <= 0.5 && y0 - y1 <= 0.5) }' ||
+  fail "after keypad 8 the aircraft went from $start_x $start_y to $moved_x $moved_y, not right"
+
+# K, typed as a letter, is keyboard steering with thrust cut: the aircraft stops, where it
+# would otherwise go on by 10 pixels between the two pictures.
+press k
+sleep 0.5
+host_screenshot
+stopped_png=$shot
+sleep 1
+host_screenshot
+still_png=$shot
+read -r stopped_x stopped_y < <(aircraft_centre "$stopped_png")
+read -r still_x still_y < <(aircraft_centre "$still_png")
+[ "$stopped_x $stopped_y" = "$still_x $still_y" ] ||
+  fail "after K the aircraft still moved, from $stopped_x $stopped_y to $still_x $still_y"
+echo "after K the aircraft stays at $still_x $still_y"
+
+# A window larger than the picture shows it letterboxed on black: 1000 x 700 holds VGA once,
+# 180 pixels from the left and 110 from the top. The X server only gives the pixels of a
+# window that lies wholly on the screen, so it moves to the corner first.
+timeout 10 xdotool windowmove --sync "$window" 0 0 || fail "cannot move the window"
+timeout 10 xdotool windowsize --sync "$window" 1000 700 || fail "cannot resize the window"
+expect_window "the flight screen letterboxed in 1000 x 700" letterboxed "$vga" \
+  "${flight_screen[@]}" "window=1000x700" "bars=0"
+
+"$x_window" close "$window" || fail "cannot ask the window to close"
+expect_end "closing the window" "Norvane v1.3e - Norhaven Soft 1991"
+
+passed=true
+echo "PASS"
