@@ -22,6 +22,37 @@ long long bounded(long long v) {
 // Long dash, gap, short dash, gap: the centre line of runways and the omni line.
 constexpr unsigned kCentreLinePattern = 0b0011100011111111;
 
+// How a line wholly inside the frame walks its pixels: one step along the major axis each time,
+// one along the minor axis whenever the error term comes round.
+struct PixelSteps {
+  std::ptrdiff_t start;
+  std::ptrdiff_t majorStride;
+  std::ptrdiff_t minorStride;
+  long long remainder;
+  long long rise;
+  long long denominator;
+};
+
+// Specialised by write mode and line style, so that the inner loop carries no test of either.
+template <bool kXor, bool kDashed>
+void stepPixels(std::uint8_t* pixels, long long first, long long last, PixelSteps steps,
+                std::uint8_t colour) {
+  std::ptrdiff_t at = steps.start;
+  long long remainder = steps.remainder;
+  for (long long i = first; i <= last; ++i) {
+    if (!kDashed || ((kCentreLinePattern >> (i % 16)) & 1U) != 0) {
+      pixels[at] = kXor ? static_cast<std::uint8_t>(pixels[at] ^ colour) : colour;
+    }
+    at += steps.majorStride;
+    // The rise never exceeds the denominator, so one correction a step is enough.
+    remainder += steps.rise;
+    if (remainder >= steps.denominator) {
+      remainder -= steps.denominator;
+      at += steps.minorStride;
+    }
+  }
+}
+
 // Rounded-half-up division for non-negative numerators and positive divisors.
 long long divideRounded(long long numerator, long long denominator) {
   return (2 * numerator + denominator) / (2 * denominator);
@@ -141,21 +172,20 @@ void Graphics::rasterLine(long long x1, long long y1, long long x2, long long y2
       std::min(minorFirst, minorLast) >= minorLow && std::max(minorFirst, minorLast) <= minorHigh;
   if (inside) {
     const std::ptrdiff_t width = frame_.width;
-    const std::ptrdiff_t majorStride = xMajor ? 1 : width;
-    const std::ptrdiff_t minorStride = (xMajor ? width : 1) * minorStep;
     const long long a = majorStart + first;
-    std::uint8_t* pixel =
-        frame_.pixels.data() + (xMajor ? minorFirst * width + a : a * width + minorFirst);
-    for (long long i = first; i <= last; ++i) {
-      if (!dashed || ((kCentreLinePattern >> (i % 16)) & 1U) != 0) {
-        *pixel = xorMode ? static_cast<std::uint8_t>(*pixel ^ colour) : colour;
-      }
-      pixel += majorStride;
-      remainder += 2 * minorLength;
-      while (remainder >= denominator) {
-        remainder -= denominator;
-        pixel += minorStride;
-      }
+    const PixelSteps steps{xMajor ? minorFirst * width + a : a * width + minorFirst,
+                           xMajor ? 1 : width,
+                           (xMajor ? width : 1) * minorStep,
+                           remainder,
+                           2 * minorLength,
+                           denominator};
+    std::uint8_t* pixels = frame_.pixels.data();
+    if (xorMode) {
+      dashed ? stepPixels<true, true>(pixels, first, last, steps, colour)
+             : stepPixels<true, false>(pixels, first, last, steps, colour);
+    } else {
+      dashed ? stepPixels<false, true>(pixels, first, last, steps, colour)
+             : stepPixels<false, false>(pixels, first, last, steps, colour);
     }
     return;
   }
@@ -171,7 +201,7 @@ void Graphics::rasterLine(long long x1, long long y1, long long x2, long long y2
       }
     }
     remainder += 2 * minorLength;
-    while (remainder >= denominator) {
+    if (remainder >= denominator) {
       remainder -= denominator;
       ++minorOffset;
     }
