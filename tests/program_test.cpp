@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 
 #include "core/program.h"
+#include "palette_png.h"
 #include "platform/font8x8.h"
 #include "platform/png_writer.h"
 #include "test_support.h"
@@ -108,64 +108,20 @@ TEST(TitleScreen, RowsLandAtTheirRowsAndColoursOnEveryAdapter) {
   }
 }
 
-// Reads a palette PNG back: its palette and its pixel values.
-struct PngImage {
-  int width = 0, height = 0;
-  std::vector<png_color> palette;
-  std::vector<std::uint8_t> pixels;
-};
-
-// libpng's errors jump back here; nothing that needs destroying lives across the jump.
-bool decodePng(std::FILE* file, PngImage& image) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return false;
-  }
-  png_init_io(png, file);
-  png_read_info(png, info);
-  EXPECT_EQ(png_get_color_type(png, info), PNG_COLOR_TYPE_PALETTE);
-  EXPECT_EQ(png_get_bit_depth(png, info), 8);
-  image.width = static_cast<int>(png_get_image_width(png, info));
-  image.height = static_cast<int>(png_get_image_height(png, info));
-  png_colorp palette = nullptr;
-  int entries = 0;
-  png_get_PLTE(png, info, &palette, &entries);
-  image.palette.assign(palette, palette + entries);
-  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-  for (int y = 0; y < image.height; ++y) {
-    png_read_row(png, image.pixels.data() + static_cast<std::size_t>(y) * image.width, nullptr);
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  return true;
-}
-
-PngImage readPng(const std::string& path) {
-  PngImage image;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return image;
-  if (!decodePng(file, image)) image = PngImage{};
-  std::fclose(file);
-  return image;
-}
-
 TEST(Screenshots, HoldTheStandardPaletteAndTheColourNumbersDrawn) {
   Framebuffer frame{16, 3, std::vector<std::uint8_t>(48)};
   for (int i = 0; i < 48; ++i)
     frame.pixels[i] = static_cast<std::uint8_t>(i % 16);
   const auto path = (std::filesystem::temp_directory_path() / "norvane-palette.png").string();
   ASSERT_TRUE(writePalettePng(path, frame));
-  const PngImage image = readPng(path);
-  ASSERT_EQ(image.width, 16);
-  ASSERT_EQ(image.height, 3);
-  ASSERT_GE(image.palette.size(), 16u);
-  for (int i = 0; i < 16; ++i) {
-    const unsigned rgb =
-        (image.palette[i].red << 16) | (image.palette[i].green << 8) | image.palette[i].blue;
-    EXPECT_EQ(rgb, kPalette[i]) << i;
-  }
-  EXPECT_EQ(image.pixels, frame.pixels);
+  const auto image = testing::readPalettePng(path);
+  ASSERT_TRUE(image.has_value()) << "not an 8-bit palette PNG";
+  ASSERT_EQ(image->width, 16);
+  ASSERT_EQ(image->height, 3);
+  ASSERT_GE(image->palette.size(), 16u);
+  for (int i = 0; i < 16; ++i)
+    EXPECT_EQ(image->palette[i], kPalette[i]) << i;
+  EXPECT_EQ(image->pixels, frame.pixels);
   std::filesystem::remove(path);
 }
 

@@ -13,7 +13,7 @@
 //   bars                   (captures only) how many window pixels outside the picture are not
 //                          black
 //   window                 (captures only) the window's size, "WxH"
-#include <png.h>
+#include "palette_png.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +24,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "palette_png.h"
 
 namespace {
 
@@ -50,41 +52,13 @@ int colourNumber(unsigned rgb) {
   return -1;
 }
 
-// libpng's errors jump back here; nothing that needs destroying lives across the jump.
-bool decodePng(std::FILE* file, Picture& picture) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return false;
-  }
-  png_init_io(png, file);
-  png_read_info(png, info);
-  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE ||
-      png_get_bit_depth(png, info) != 8) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return false;
-  }
-  picture.width = static_cast<int>(png_get_image_width(png, info));
-  picture.height = static_cast<int>(png_get_image_height(png, info));
-  std::vector<png_byte> row(static_cast<std::size_t>(picture.width));
-  picture.colours.clear();
-  for (int y = 0; y < picture.height; ++y) {
-    png_read_row(png, row.data(), nullptr);
-    picture.colours.insert(picture.colours.end(), row.begin(), row.end());
-  }
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  return true;
-}
-
 std::optional<Picture> readPng(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::nullopt;
+  const auto image = norvane::testing::readPalettePng(path);
+  if (!image) return std::nullopt;
   Picture picture;
-  const bool decoded = decodePng(file, picture);
-  std::fclose(file);
-  if (!decoded) return std::nullopt;
+  picture.width = image->width;
+  picture.height = image->height;
+  picture.colours.assign(image->pixels.begin(), image->pixels.end());
   return picture;
 }
 
