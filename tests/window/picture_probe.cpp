@@ -13,8 +13,6 @@
 //   bars                   (captures only) how many window pixels outside the picture are not
 //                          black
 //   window                 (captures only) the window's size, "WxH"
-#include "palette_png.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
