@@ -186,7 +186,16 @@ void WindowDisplay::present(const Framebuffer& frame) {
     }
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  shownPixels_ = frame.pixels;
+  // Only the rows that changed need remembering; a whole redraw remembers the whole frame.
+  if (whole) {
+    shownPixels_ = frame.pixels;
+  } else {
+    const auto width = static_cast<std::ptrdiff_t>(frame.width);
+    for (const FrameArea& area : areas) {
+      std::copy(frame.pixels.begin() + area.top * width, frame.pixels.begin() + area.bottom * width,
+                shownPixels_.begin() + area.top * width);
+    }
+  }
 
   if (whole) {
     if (SDL_UpdateWindowSurface(window_) == 0) wholeWindowDue_ = false;
