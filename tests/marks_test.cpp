@@ -150,12 +150,7 @@ class Marks : public ::testing::Test {
       : machine(headless(), makeHeadlessBackend(), std::make_unique<FaultyFiles>(fault), text,
                 false),
         run(machine, demoEdition()) {
-    initGraphics(run);
-    int xAspect = 0;
-    int yAspect = 0;
-    run.g.getAspectRatio(xAspect, yAspect);
-    run.display.aspectRatio = static_cast<double>(xAspect) / yAspect;
-    run.tables.fill(run.display.aspectRatio);
+    testing::openScreen(run);
     startFlight(run);
   }
 

@@ -52,6 +52,17 @@ class MemoryRecordFile final : public RecordFile {
   std::size_t at_ = 0;
 };
 
+// Opens the graphics and takes the aspect ratio and the degree tables, as the title screen does,
+// without waiting for a key.
+inline void openScreen(Run& run) {
+  initGraphics(run);
+  int xAspect = 0;
+  int yAspect = 0;
+  run.g.getAspectRatio(xAspect, yAspect);
+  run.display.aspectRatio = static_cast<double>(xAspect) / yAspect;
+  run.tables.fill(run.display.aspectRatio);
+}
+
 // A run with graphics open and the degree tables filled, as the title screen leaves them.
 struct HeadlessRun {
   explicit HeadlessRun(Adapter adapter = Adapter::Vga, const Edition& edition = demoEdition(),
@@ -59,12 +70,7 @@ struct HeadlessRun {
       : machine(withAdapter(std::move(settings), adapter), makeHeadlessBackend(), makeDiskFiles(),
                 text, false),
         run(machine, edition) {
-    initGraphics(run);
-    int xAspect = 0;
-    int yAspect = 0;
-    run.g.getAspectRatio(xAspect, yAspect);
-    run.display.aspectRatio = static_cast<double>(xAspect) / yAspect;
-    run.tables.fill(run.display.aspectRatio);
+    openScreen(run);
   }
 
   void script(std::vector<std::uint8_t> bytes) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,18 @@ struct Spot {
   double thrust = 0;
 };
 
+// Records one sample with the aircraft at each spot in turn.
+void recordSpots(norvane::Run& run, std::span<const Spot> spots) {
+  AircraftState& aircraft = run.state.aircraft;
+  for (const Spot& spot : spots) {
+    aircraft.aircraftX = spot.x;
+    aircraft.aircraftY = spot.y;
+    aircraft.heading = spot.heading;
+    aircraft.thrust = spot.thrust;
+    recordSample(run);
+  }
+}
+
 // A started flight with the given samples recorded and recording off, as V finds it.
 class Viewer : public ::testing::Test {
  protected:
@@ -36,15 +49,8 @@ class Viewer : public ::testing::Test {
   }
 
   void record(const std::vector<Spot>& spots) {
-    AircraftState& aircraft = h.run.state.aircraft;
-    for (const Spot& spot : spots) {
-      aircraft.aircraftX = spot.x;
-      aircraft.aircraftY = spot.y;
-      aircraft.heading = spot.heading;
-      aircraft.thrust = spot.thrust;
-      recordSample(h.run);
-    }
-    aircraft = AircraftState{};
+    recordSpots(h.run, spots);
+    h.run.state.aircraft = AircraftState{};
   }
 
   // Machine time one view takes, in ms.
@@ -268,19 +274,12 @@ class ViewerTrack : public ::testing::TestWithParam<TrackCase> {
     HeadlessRun h;
     startFlight(h.run);
     drawMapBackground(h.run);
-    AircraftState& aircraft = h.run.state.aircraft;
     const Spot spots[] = {
         {60, 0, 270, 0.5}, {61, 0, 270, 0.5},  {61, 0, 271, 0.5},  // two on one pixel
         {-30, 20, 200, 1}, {-31, 21, 200, 1},  {-600, -400, 0, 2}, {700, 90, 90, 1},
         {100, 300, 90, 1}, {20, -150, 180, 1}, {0, 0, 90, 0},      {10, 5, 90, 0.2},
     };
-    for (const Spot& spot : spots) {
-      aircraft.aircraftX = spot.x;
-      aircraft.aircraftY = spot.y;
-      aircraft.heading = spot.heading;
-      aircraft.thrust = spot.thrust;
-      recordSample(h.run);
-    }
+    recordSpots(h.run, spots);
     h.run.state.switches.trackOn = trackOn;
     h.script(GetParam().script);
     viewFlight(h.run);
