@@ -16,8 +16,6 @@ namespace norvane {
 namespace {
 
 constexpr double kThrustLimit = 2;
-constexpr std::uint8_t kFirstMarkKey = key::kScanF1;  // F1..F8 recall marks 1..8
-constexpr std::uint8_t kLastMarkKey = key::kScanF1 + 7;
 
 void steerFromStick(Run& run) {
   ControlState& controls = run.state.controls;
@@ -52,8 +50,8 @@ void limitThrust(AircraftState& aircraft) {
 
 void readExtendedKey(Run& run) {
   readCommand(run);
-  const std::uint8_t code = run.state.script.commandCode;
-  if (code >= kFirstMarkKey && code <= kLastMarkKey) recallMark(run, code - (kFirstMarkKey - 1));
+  // F1..F8 recall marks 1..8; any other code is used up.
+  if (const int k = markOfKey(run.state.script.commandCode); k != 0) recallMark(run, k);
 }
 
 // The commands every edition has; false when the code is not one of them.

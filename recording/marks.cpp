@@ -100,10 +100,14 @@ void setMark(Run& run) {
   }
   readCommand(run);
   const std::uint8_t code = run.state.script.commandCode;
-  if (code < kFirstMarkKey || code > kLastMarkKey) return;
-  const int k = code - (kFirstMarkKey - 1);
+  const int k = markOfKey(code);
+  if (k == 0) return;
   run.state.marks[static_cast<std::size_t>(k)] = currentSituation(run.state);
   showMessage(run, withMarkDigit("MARKED F", k));
+}
+
+int markOfKey(std::uint8_t code) {
+  return code >= kFirstMarkKey && code <= kLastMarkKey ? code - (kFirstMarkKey - 1) : 0;
 }
 
 void recallMark(Run& run, int k) {
