@@ -2,14 +2,14 @@
 // changes, one while every instrument moves, and one step of the title-screen animation.
 #include <benchmark/benchmark.h>
 
-#include "core/main_loop.h"
 #include "display/title_screen.h"
-#include "test_support.h"
+#include "programs/main_loop.h"
+#include "tests/support/test_support.h"
 
 namespace norvane {
 namespace {
 
-using testing::HeadlessRun;
+using test_support::HeadlessRun;
 
 void idlePass(benchmark::State& state) {
   HeadlessRun h;

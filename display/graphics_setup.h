@@ -1,7 +1,7 @@
 // Finding the adapter and opening the one graphics mode used on it.
 #pragma once
 
-#include "core/run.h"
+#include "sim/run.h"
 
 namespace norvane {
 

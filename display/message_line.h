@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "core/run.h"
+#include "sim/run.h"
 
 namespace norvane {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "display/message_line.h"
-#include "instruments/shape_table.h"
 #include "platform/real48.h"
+#include "sim/shape_table.h"
 
 namespace norvane {
 

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "core/run.h"
-#include "instruments/degree_tables.h"
+#include "sim/degree_tables.h"
+#include "sim/run.h"
 
 namespace norvane {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "instruments/shape_table.h"
 #include "platform/real48.h"
+#include "sim/shape_table.h"
 
 namespace norvane {
 

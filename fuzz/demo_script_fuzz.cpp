@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace norvane;
   fuzzing::enterScratchFolder();
-  testing::HeadlessRun h(Adapter::Vga, demoEdition(), fuzzing::boundedSettings());
+  test_support::HeadlessRun h(Adapter::Vga, demoEdition(), fuzzing::boundedSettings());
   h.script(std::vector<std::uint8_t>(data, data + size));
   fuzzing::flyBounded(h);
   return 0;

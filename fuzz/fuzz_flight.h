@@ -5,8 +5,8 @@
 #include <unistd.h>
 #include <filesystem>
 
-#include "core/main_loop.h"
-#include "test_support.h"
+#include "programs/main_loop.h"
+#include "tests/support/test_support.h"
 
 namespace norvane::fuzzing {
 
@@ -24,7 +24,7 @@ inline void enterScratchFolder() {
   (void)entered;
 }
 
-inline void flyBounded(testing::HeadlessRun& h) {
+inline void flyBounded(test_support::HeadlessRun& h) {
   try {
     startFlight(h.run);
     for (int pass = 0; pass < kPasses && !h.run.state.switches.quitRequested; ++pass) {

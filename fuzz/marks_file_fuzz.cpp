@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     script.insert(script.end(), {0, k, 1, 0, 100, 'N', 'A', 'A', 1, 0, 100});
   }
   script.insert(script.end(), {'V', 'S', 'L'});
-  testing::HeadlessRun h(Adapter::Ega, demoEdition(), fuzzing::boundedSettings());
+  test_support::HeadlessRun h(Adapter::Ega, demoEdition(), fuzzing::boundedSettings());
   h.script(script);
   fuzzing::flyBounded(h);
   return 0;

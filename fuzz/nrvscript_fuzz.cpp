@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "script_language.h"
+#include "tools/nrvscript/script_language.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace norvane::script;

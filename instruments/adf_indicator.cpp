@@ -1,7 +1,7 @@
 #include "adf_indicator.h"
 
-#include "instruments/shape_table.h"
 #include "platform/real48.h"
+#include "sim/shape_table.h"
 
 namespace norvane {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/run.h"
+#include "sim/run.h"
 
 namespace norvane {
 

@@ -1,7 +1,7 @@
 // The distance to the selected station, in the heading indicator's dial.
 #pragma once
 
-#include "core/run.h"
+#include "sim/run.h"
 
 namespace norvane {
 

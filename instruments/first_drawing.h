@@ -1,7 +1,7 @@
 // Puts every moving shape on the screen once, so that from then on XOR pairs keep it there.
 #pragma once
 
-#include "core/run.h"
+#include "sim/run.h"
 
 namespace norvane {
 

@@ -86,4 +86,12 @@ void drawDiLabel(Run& run, int cardValue, int turn) {
   run.g.outTextXY(p.diCentreX + 2 + d.x - 5 * length, p.diCentreY + d.y - 3, text);
 }
 
+void turnHeadingCard(Run& run) {
+  const auto cardHeading = static_cast<double>(wholeDegrees(run.state.aircraft.heading));
+  if (cardHeading == run.state.di.diCardHeading) return;
+  drawDiLabels(run);
+  drawDiTicks(run);
+  run.state.di.diCardHeading = cardHeading;
+}
+
 }  // namespace norvane

@@ -1,7 +1,7 @@
 // The thrust bar on the left edge and the turn marker in the bottom left corner.
 #pragma once
 
-#include "core/run.h"
+#include "sim/run.h"
 
 namespace norvane {
 

@@ -4,9 +4,9 @@
 
 #include "display/message_line.h"
 #include "display/panel.h"
-#include "instruments/degree_tables.h"
 #include "platform/number_text.h"
 #include "platform/real48.h"
+#include "sim/degree_tables.h"
 
 namespace norvane {
 

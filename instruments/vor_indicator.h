@@ -1,7 +1,7 @@
 // The VOR needle and flag, the OBS readout and the omni line on the map.
 #pragma once
 
-#include "core/run.h"
+#include "sim/run.h"
 
 namespace norvane {
 

@@ -1,7 +1,7 @@
 // The wind text and its small arrow.
 #pragma once
 
-#include "core/run.h"
+#include "sim/run.h"
 
 namespace norvane {
 

@@ -6,9 +6,8 @@
 #include <iostream>
 #include <limits>
 
-#include "headless/headless_backend.h"
-#include "png_writer.h"
-#include "sdl/window_backend.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/png_writer.h"
 
 namespace norvane {
 
@@ -214,9 +213,9 @@ void Machine::takeScreenshot(const std::string& file) {
   }
 }
 
-std::unique_ptr<Machine> makeMachine(const Settings& settings) {
+std::unique_ptr<Machine> makeMachine(const Settings& settings, const BackendMaker& makeWindow) {
   std::unique_ptr<Backend> backend =
-      settings.video == Video::Headless ? makeHeadlessBackend() : makeWindowBackend();
+      settings.video == Video::Headless ? makeHeadlessBackend() : makeWindow();
   return std::make_unique<Machine>(settings, std::move(backend), makeDiskFiles(), std::cout,
                                    isatty(STDOUT_FILENO) != 0);
 }

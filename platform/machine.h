@@ -3,17 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 
-#include "backend.h"
-#include "files.h"
-#include "framebuffer.h"
-#include "heap.h"
-#include "settings.h"
-#include "text_screen.h"
+#include "platform/backend.h"
+#include "platform/files.h"
+#include "platform/framebuffer.h"
+#include "platform/heap.h"
+#include "platform/settings.h"
+#include "platform/text_screen.h"
 
 namespace norvane {
 
@@ -95,8 +96,11 @@ class Machine {
   bool displayOpen_ = false;
 };
 
-// The machine of the settings: a window or headless backend, real files, standard output.
-// A window that cannot open throws DisplayUnavailable (backend.h).
-std::unique_ptr<Machine> makeMachine(const Settings& settings);
+// Opens the window backend; only the programs link one, so they hand it in.
+using BackendMaker = std::function<std::unique_ptr<Backend>()>;
+
+// The machine of the settings: the window `makeWindow` opens or the headless backend, real
+// files, standard output. A window that cannot open throws DisplayUnavailable (backend.h).
+std::unique_ptr<Machine> makeMachine(const Settings& settings, const BackendMaker& makeWindow);
 
 }  // namespace norvane

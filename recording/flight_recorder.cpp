@@ -1,7 +1,6 @@
 #include "flight_recorder.h"
 
 #include <new>
-#include <type_traits>
 
 #include "display/message_line.h"
 #include "platform/real48.h"
@@ -9,9 +8,6 @@
 namespace norvane {
 
 namespace {
-
-// Samples are plain blocks of the machine's heap: released without running a destructor.
-static_assert(std::is_trivially_destructible_v<FlightSample>);
 
 // Recording stops before the heap runs dry, so the rest of the program keeps room to work.
 constexpr std::int64_t kLowMemory = 16384;
@@ -71,18 +67,8 @@ void fillSample(Run& run) {
 }
 
 void eraseFlight(Run& run) {
-  RecorderState& recorder = run.state.recorder;
-  if (FlightSample* sample = recorder.flightHead) {
-    sample->prev->next = nullptr;  // open the ring so the walk ends at the tail
-    while (sample != nullptr) {
-      FlightSample* following = sample->next;
-      run.machine.heap().release(sample, sizeof(FlightSample));
-      sample = following;
-    }
-  }
-  recorder.flightHead = nullptr;
-  recorder.flightCursor = nullptr;
-  recorder.recording = false;
+  releaseFlightSamples(run.state.recorder, run.machine.heap());
+  run.state.recorder.recording = false;
 }
 
 }  // namespace norvane

@@ -10,7 +10,7 @@
 #include "instruments/wind_indicator.h"
 #include "platform/keys.h"
 #include "recording/flight_recorder.h"
-#include "recording/map_aircraft.h"
+#include "recording/map_aircraft_step.h"
 #include "recording/script_player.h"
 
 namespace norvane {
@@ -38,7 +38,7 @@ void putSampleIntoState(Run& run, const FlightSample& sample) {
 }
 
 void redrawInstruments(Run& run) {
-  drawMapAircraft(run);
+  stepMapAircraft(run);
   if (run.edition.hasWind) drawWindIndicator(run);
   drawAdfNeedle(run);
   drawVorIndicator(run);

@@ -1,7 +1,7 @@
 // Replaying a recorded flight on the instruments.
 #pragma once
 
-#include "core/run.h"
+#include "sim/run.h"
 
 namespace norvane {
 

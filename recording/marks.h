@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/run.h"
+#include "sim/run.h"
 
 namespace norvane {
 

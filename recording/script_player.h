@@ -1,7 +1,7 @@
 // The command source of the demonstration: DEMO.NRV, read one byte at a time.
 #pragma once
 
-#include "core/run.h"
+#include "sim/run.h"
 
 namespace norvane {
 

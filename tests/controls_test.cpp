@@ -2,14 +2,14 @@
 
 #include <functional>
 
-#include "core/controls.h"
-#include "core/start_values.h"
-#include "test_support.h"
+#include "commands/controls.h"
+#include "sim/start_values.h"
+#include "tests/support/test_support.h"
 
 namespace norvane {
 namespace {
 
-using testing::HeadlessRun;
+using test_support::HeadlessRun;
 
 // One command byte from the script, carried out by one command step.
 struct CommandCase {

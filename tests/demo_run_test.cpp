@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/program.h"
-#include "test_support.h"
+#include "programs/program.h"
+#include "tests/support/test_support.h"
 
 namespace norvane {
 namespace {

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <functional>
 
-#include "core/flight_model.h"
-#include "core/start_values.h"
-#include "test_support.h"
+#include "flight/flight_model.h"
+#include "sim/start_values.h"
+#include "tests/support/test_support.h"
 
 namespace norvane {
 namespace {
 
-using testing::HeadlessRun;
+using test_support::HeadlessRun;
 
 struct ModelCase {
   const char* name;

@@ -5,26 +5,26 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
-#include "flight_screen_fixture.h"
 #include "instruments/adf_indicator.h"
 #include "instruments/dme_readout.h"
 #include "instruments/heading_indicator.h"
+#include "instruments/map_aircraft.h"
 #include "instruments/thrust_turn.h"
 #include "instruments/vor_indicator.h"
 #include "instruments/wind_indicator.h"
-#include "recording/map_aircraft.h"
+#include "programs/main_loop.h"
+#include "tests/support/flight_screen_fixture.h"
 
 namespace norvane {
 namespace {
 
-using testing::changedPixels;
-using testing::FlightScreen;
-using testing::Pixel;
-using testing::ScreenBox;
+using test_support::changedPixels;
+using test_support::FlightScreen;
+using test_support::Pixel;
+using test_support::ScreenBox;
 
 std::string adapterParamName(const ::testing::TestParamInfo<Adapter>& info) {
-  return testing::adapterName(info.param);
+  return test_support::adapterName(info.param);
 }
 
 ScreenBox dialBox(int cx, int cy) {
@@ -111,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(Adapters, AdfNeedle,
                          ::testing::Values(AdfTip{Adapter::Vga, 80, 70},
                                            AdfTip{Adapter::Ega, 62, 54},
                                            AdfTip{Adapter::Hercules, 60, 53}),
-                         [](const auto& info) { return testing::adapterName(info.param.adapter); });
+                         [](const auto& info) {
+                           return test_support::adapterName(info.param.adapter);
+                         });
 
 TEST(AdfNeedleChange, ARoundedBearingThatStaysDrawsNothing) {
   FlightScreen screen;
@@ -119,7 +121,7 @@ TEST(AdfNeedleChange, ARoundedBearingThatStaysDrawsNothing) {
   const Framebuffer before = screen.frame();
   screen.run.state.radio.relativeBearing = 0.4;
   drawAdfNeedle(screen.run);
-  EXPECT_TRUE(testing::sameOutside(before, screen.frame(), {}));
+  EXPECT_TRUE(test_support::sameOutside(before, screen.frame(), {}));
 }
 
 TEST(AdfNeedleChange, From360To0RedrawsAtTheSamePlace) {
@@ -132,7 +134,7 @@ TEST(AdfNeedleChange, From360To0RedrawsAtTheSamePlace) {
   run.state.radio.relativeBearing = 0;
   drawAdfNeedle(run);
   EXPECT_EQ(run.state.adf.adfDrawnBearing, 0);
-  EXPECT_TRUE(testing::sameOutside(at360, screen.frame(), {}));
+  EXPECT_TRUE(test_support::sameOutside(at360, screen.frame(), {}));
 }
 
 TEST(AdfNeedleChange, ABearingFromOutsideTheTablesStillDrawsOneNeedle) {
@@ -163,7 +165,7 @@ struct VorNeedleCase {
 };
 
 std::string vorCaseName(const ::testing::TestParamInfo<VorNeedleCase>& info) {
-  return std::string(testing::adapterName(info.param.adapter)) + "At" +
+  return std::string(test_support::adapterName(info.param.adapter)) + "At" +
          std::to_string(static_cast<int>(info.param.cdiAngle));
 }
 
@@ -250,7 +252,7 @@ TEST_P(VorText, AFlagChangeRewritesTheWindowAndKeepsTheNeedleCrossingIt) {
       const int expected = (lit ? 3 : 0) ^ (onNeedle ? 14 : 0);
       ASSERT_EQ(screen.pixel(x, y), expected)
           << "at (" << x << ", " << y << ")\n  screen written to "
-          << testing::saveScreen(screen.frame());
+          << test_support::saveScreen(screen.frame());
     }
   }
 }
@@ -288,7 +290,9 @@ INSTANTIATE_TEST_SUITE_P(Adapters, VorText,
                          ::testing::Values(VorWindows{Adapter::Vga, {350, 349}, {350, 399}},
                                            VorWindows{Adapter::Ega, {350, 256}, {350, 286}},
                                            VorWindows{Adapter::Hercules, {390, 245}, {390, 295}}),
-                         [](const auto& info) { return testing::adapterName(info.param.adapter); });
+                         [](const auto& info) {
+                           return test_support::adapterName(info.param.adapter);
+                         });
 
 class OmniLine : public ::testing::Test {
  protected:
@@ -312,7 +316,7 @@ TEST_F(OmniLine, SwitchingOnTwiceLeavesTheMapAsItWas) {
   EXPECT_GT(line.size(), 150U);
   EXPECT_EQ(changedPixels(before, screen.frame(), wholeScreen(screen.run)).size(), line.size());
   switchOmni(screen.run);
-  EXPECT_TRUE(testing::sameOutside(before, screen.frame(), {}));
+  EXPECT_TRUE(test_support::sameOutside(before, screen.frame(), {}));
 }
 
 TEST_F(OmniLine, ACourseChangeMovesTheLineOnlyWhileItIsOn) {
@@ -328,7 +332,7 @@ TEST_F(OmniLine, ACourseChangeMovesTheLineOnlyWhileItIsOn) {
   direct.run.state.radio.obs = 92;
   drawObsReadout(direct.run);
   switchOmni(direct.run);
-  EXPECT_TRUE(testing::sameOutside(direct.frame(), moved.frame(), {}));
+  EXPECT_TRUE(test_support::sameOutside(direct.frame(), moved.frame(), {}));
 
   FlightScreen off;
   off.flight();
@@ -393,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DiStart{Adapter::Vga, {105, 302}, {31, 376}, {179, 376}, 284},
                       DiStart{Adapter::Ega, {105, 220}, {36, 273}, {174, 273}, 208},
                       DiStart{Adapter::Hercules, {117, 219}, {46, 272}, {188, 272}, 207}),
-    [](const auto& info) { return testing::adapterName(info.param.adapter); });
+    [](const auto& info) { return test_support::adapterName(info.param.adapter); });
 
 // The card as the aircraft update turns it.
 void turnCard(norvane::Run& run, double heading) {
@@ -484,10 +488,10 @@ TEST(HeadingCardTurn, HeadingsZeroAnd360ShowTheSameCard) {
   startAt(zero, 0);
   FlightScreen full;
   startAt(full, 360);
-  EXPECT_TRUE(testing::sameOutside(zero.frame(), full.frame(), {}));
+  EXPECT_TRUE(test_support::sameOutside(zero.frame(), full.frame(), {}));
   const Framebuffer at360 = full.frame();
   turnCard(full.run, 0);
-  EXPECT_TRUE(testing::sameOutside(at360, full.frame(), {}));
+  EXPECT_TRUE(test_support::sameOutside(at360, full.frame(), {}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -561,7 +565,9 @@ INSTANTIATE_TEST_SUITE_P(Adapters, DmeReadout,
                          ::testing::Values(DmePlaces{Adapter::Vga, {96, 419}, {128, 439}},
                                            DmePlaces{Adapter::Ega, {96, 306}, {128, 321}},
                                            DmePlaces{Adapter::Hercules, {108, 305}, {140, 325}}),
-                         [](const auto& info) { return testing::adapterName(info.param.adapter); });
+                         [](const auto& info) {
+                           return test_support::adapterName(info.param.adapter);
+                         });
 
 // ---------------------------------------------------------------------------------------------
 // Thrust bar and turn marker
@@ -608,7 +614,7 @@ TEST_P(ThrustBar, NeverReachesAboveTheDialRow) {
   const Framebuffer full = screen.frame();
   thrust(2);
   thrust(-1e30);
-  EXPECT_TRUE(testing::sameOutside(full, screen.frame(), {}));
+  EXPECT_TRUE(test_support::sameOutside(full, screen.frame(), {}));
   EXPECT_EQ(screen.run.state.thrustTurn.speedBarShown, fullHeight());
 }
 
@@ -637,7 +643,7 @@ TEST_P(ThrustBar, TheTurnMarkerMovesAPixelForATenthOfADegree) {
   EXPECT_EQ(run.g.writeMode(), WriteMode::Xor);
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, ThrustBar, ::testing::ValuesIn(testing::kAdapters),
+INSTANTIATE_TEST_SUITE_P(Adapters, ThrustBar, ::testing::ValuesIn(test_support::kAdapters),
                          adapterParamName);
 
 // ---------------------------------------------------------------------------------------------
@@ -698,7 +704,7 @@ TEST_P(WindIndicator, TheArrowPointsWhereTheWindBlowsTo) {
     EXPECT_EQ(screen.pixel(px.x, px.y), 9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, WindIndicator, ::testing::ValuesIn(testing::kAdapters),
+INSTANTIATE_TEST_SUITE_P(Adapters, WindIndicator, ::testing::ValuesIn(test_support::kAdapters),
                          adapterParamName);
 
 // ---------------------------------------------------------------------------------------------
@@ -714,8 +720,8 @@ std::vector<Pixel> movingParts(const FlightScreen& bare, const FlightScreen& scr
        {dialBox(p.adfCentreX, p.adfCentreY), dialBox(p.vorCentreX, p.vorCentreY),
         ScreenBox{p.windCentreX - 21, p.windCentreY - 21, p.windCentreX + 21, p.windCentreY + 21},
         ScreenBox{1, 1, run.g.getMaxX() - 1, run.display.mapBottomY - 1}}) {
-    const auto changed = testing::outside(changedPixels(bare.frame(), screen.frame(), box),
-                                          testing::textWindows(run));
+    const auto changed = test_support::outside(changedPixels(bare.frame(), screen.frame(), box),
+                                               test_support::textWindows(run));
     parts.insert(parts.end(), changed.begin(), changed.end());
   }
   return parts;
@@ -762,7 +768,7 @@ TEST_P(FirstDrawing, TheInteractiveEditionDrawsNoWindArrow) {
   EXPECT_TRUE(changedPixels(bare.frame(), screen.frame(), windArea).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, FirstDrawing, ::testing::ValuesIn(testing::kAdapters),
+INSTANTIATE_TEST_SUITE_P(Adapters, FirstDrawing, ::testing::ValuesIn(test_support::kAdapters),
                          adapterParamName);
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "core/program.h"
-#include "screen_text.h"
-#include "test_support.h"
+#include "programs/program.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/test_support.h"
 
 namespace norvane {
 namespace {
@@ -58,7 +58,7 @@ TEST(InteractiveRun, KeypadFlightHasNoStatusRowNoWindAndOneStation) {
   EXPECT_TRUE(regionIsBlack(frame, 107 + 400 - 4, 159 - 100 - 4, 107 + 400 + 4, 159 - 100 + 4))
       << "no second station";
   EXPECT_EQ(frame.at(107 + 3, 159), 15) << "the one station, in white";
-  EXPECT_EQ(testing::readScreenText(frame, 0, flight.run->display.titleLineY, 60),
+  EXPECT_EQ(test_support::readScreenText(frame, 0, flight.run->display.titleLineY, 60),
             "Norvane v1.3e - Norhaven Soft 1991 [VGA 640x480] ESC-quit");
 }
 

@@ -15,18 +15,18 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
 #include "platform/real48.h"
+#include "programs/main_loop.h"
 #include "recording/flight_recorder.h"
-#include "screen_text.h"
-#include "script_language.h"
-#include "test_support.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/test_support.h"
+#include "tools/nrvscript/script_language.h"
 
 namespace norvane {
 namespace {
 
-using testing::HeadlessRun;
-using testing::MemoryRecordFile;
+using test_support::HeadlessRun;
+using test_support::MemoryRecordFile;
 
 constexpr std::int64_t kMicrosPerSecond = 1000000;
 constexpr std::size_t kMarkBytes = 42;
@@ -188,7 +188,7 @@ PassRecord recordPass(const Run& run) {
   r.omniOn = s.switches.omniOn;
   r.trackOn = s.switches.trackOn;
   r.mark3 = s.marks[3];
-  r.message = testing::messageLine(run);
+  r.message = test_support::messageLine(run);
   return r;
 }
 

@@ -2,17 +2,18 @@
 
 #include <vector>
 
-#include "flight_screen_fixture.h"
+#include "instruments/map_aircraft.h"
 #include "recording/flight_recorder.h"
-#include "recording/map_aircraft.h"
+#include "recording/map_aircraft_step.h"
+#include "tests/support/flight_screen_fixture.h"
 
 namespace norvane {
 namespace {
 
-using testing::changedPixels;
-using testing::FlightScreen;
-using testing::Pixel;
-using testing::ScreenBox;
+using test_support::changedPixels;
+using test_support::FlightScreen;
+using test_support::Pixel;
+using test_support::ScreenBox;
 
 // The flight screen after its first pass, with the aircraft at (x, y) and heading `heading`.
 struct MapScreen {
@@ -23,7 +24,7 @@ struct MapScreen {
     aircraft.heading = heading;
     screen.run.state.di.diCardHeading = heading;
     screen.flight();
-    drawMapAircraft(screen.run);
+    stepMapAircraft(screen.run);
   }
 
   ScreenBox map() const { return {0, 0, screen.run.g.getMaxX(), screen.run.display.mapBottomY}; }
@@ -42,7 +43,7 @@ struct MapScreen {
     aircraft.aircraftX = x;
     aircraft.aircraftY = y;
     aircraft.heading = heading;
-    drawMapAircraft(screen.run);
+    stepMapAircraft(screen.run);
   }
 
   void switchAircraft() {
@@ -71,7 +72,7 @@ TEST(MapAircraft, StandingStillOrMovingWithinAPixelDrawsAndRecordsNothing) {
   const Framebuffer before = m.screen.frame();
   for (double x : {49.6, 50.0, 50.4, 49.5})
     m.fly(x, 0.3, 270.4);
-  EXPECT_TRUE(testing::sameOutside(before, m.screen.frame(), {}));
+  EXPECT_TRUE(test_support::sameOutside(before, m.screen.frame(), {}));
   EXPECT_FALSE(m.sampled());
   EXPECT_EQ(m.screen.run.state.di.diCardHeading, 270);
 }
@@ -155,10 +156,10 @@ TEST(MapAircraft, ClippingAtTheFrameLeavesNoRemains) {
     m.fly(p.x, p.y, p.heading);
     // Below the map only the heading card may change.
     const auto below = changedPixels(start, m.screen.frame(), belowMap);
-    EXPECT_TRUE(testing::outside(below, {m.diDial()}).empty())
+    EXPECT_TRUE(test_support::outside(below, {m.diDial()}).empty())
         << "drawn outside the map at (" << p.x << ", " << p.y << ")";
   }
-  EXPECT_TRUE(testing::sameOutside(start, m.screen.frame(), {}));
+  EXPECT_TRUE(test_support::sameOutside(start, m.screen.frame(), {}));
 }
 
 TEST(MapAircraft, TheInteractiveEditionHasNoSwitchAndNoRecorder) {

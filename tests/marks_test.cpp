@@ -11,20 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "core/controls.h"
-#include "core/main_loop.h"
+#include "commands/controls.h"
 #include "display/graphics_setup.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/real48.h"
+#include "programs/main_loop.h"
 #include "recording/marks.h"
-#include "screen_text.h"
-#include "test_support.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/test_support.h"
 
 namespace norvane {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using testing::messageLine;
+using test_support::messageLine;
 
 constexpr const char* kMarksFile = "NRV17.MRK";
 
@@ -150,7 +150,7 @@ class Marks : public ::testing::Test {
       : machine(headless(), makeHeadlessBackend(), std::make_unique<FaultyFiles>(fault), text,
                 false),
         run(machine, demoEdition()) {
-    testing::openScreen(run);
+    test_support::openScreen(run);
     startFlight(run);
   }
 
@@ -162,7 +162,7 @@ class Marks : public ::testing::Test {
 
   // Runs one command step over the given script bytes.
   void command(Bytes script) {
-    run.demoScript = std::make_unique<testing::MemoryRecordFile>(std::move(script), 1);
+    run.demoScript = std::make_unique<test_support::MemoryRecordFile>(std::move(script), 1);
     handleControls(run);
   }
 
@@ -360,7 +360,7 @@ TEST_F(Marks, AnyFileLoadsAsItIsAndItsMarksFly) {
       script.push_back(byte);
   }
   script.push_back('V');
-  run.demoScript = std::make_unique<testing::MemoryRecordFile>(script, 1);
+  run.demoScript = std::make_unique<test_support::MemoryRecordFile>(script, 1);
   for (int pass = 0; pass < 8 * 5 + 2; ++pass)
     runPass(run);
   EXPECT_NE(run.state.recorder.flightHead, nullptr);

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "core/ndb_selection.h"
-#include "flight_screen_fixture.h"
+#include "commands/ndb_selection.h"
 #include "instruments/vor_indicator.h"
+#include "tests/support/flight_screen_fixture.h"
 
 namespace norvane {
 namespace {
 
-using testing::changedPixels;
-using testing::FlightScreen;
-using testing::Pixel;
-using testing::ScreenBox;
+using test_support::changedPixels;
+using test_support::FlightScreen;
+using test_support::Pixel;
+using test_support::ScreenBox;
 
 class NdbSelection : public ::testing::TestWithParam<Adapter> {
  protected:
@@ -83,7 +83,7 @@ TEST_P(NdbSelection, TheOmniLineMovesToTheNewStation) {
   direct.flight();
   selectNextNdb(direct.run);
   switchOmni(direct.run);
-  EXPECT_TRUE(testing::sameOutside(direct.frame(), screen.frame(), {}));
+  EXPECT_TRUE(test_support::sameOutside(direct.frame(), screen.frame(), {}));
 }
 
 TEST_P(NdbSelection, WithTheOmniDisplayOffOnlyTheRingsChangeOnTheMap) {
@@ -98,11 +98,11 @@ TEST_P(NdbSelection, WithTheOmniDisplayOffOnlyTheRingsChangeOnTheMap) {
     const ScreenPoint s = stationOnMap(run, ndb);
     rings.push_back({s.x - 3, s.y - 3, s.x + 3, s.y + 3});
   }
-  EXPECT_TRUE(testing::outside(changed, rings).empty());
+  EXPECT_TRUE(test_support::outside(changed, rings).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, NdbSelection, ::testing::ValuesIn(testing::kAdapters),
-                         [](const auto& info) { return testing::adapterName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Adapters, NdbSelection, ::testing::ValuesIn(test_support::kAdapters),
+                         [](const auto& info) { return test_support::adapterName(info.param); });
 
 }  // namespace
 }  // namespace norvane

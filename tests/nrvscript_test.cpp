@@ -1,4 +1,4 @@
-#include "script_language.h"
+#include "tools/nrvscript/script_language.h"
 
 #include <gtest/gtest.h>
 

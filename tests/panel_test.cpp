@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "display/message_line.h"
-#include "flight_screen_fixture.h"
+#include "tests/support/flight_screen_fixture.h"
 
 namespace norvane {
 namespace {
 
-using testing::FlightScreen;
-using testing::Pixel;
-using testing::ScreenBox;
+using test_support::FlightScreen;
+using test_support::Pixel;
+using test_support::ScreenBox;
 
 struct Place {
   int x, y;
@@ -222,7 +222,7 @@ TEST_P(Panel, TheInteractiveEditionDrawsTheSameScreenWithoutStatusRowLabelOrSeco
       {want.ndbLabel.x, want.ndbLabel.y, want.ndbLabel.x + 100, want.ndbLabel.y + 10},
       {want.map.x + 396, want.map.y - 104, want.map.x + 404, want.map.y - 96},  // NDB 2
   };
-  EXPECT_TRUE(testing::sameOutside(screen.frame(), sim.frame(), missing));
+  EXPECT_TRUE(test_support::sameOutside(screen.frame(), sim.frame(), missing));
   // Only the white rims may reach into those places.
   for (const ScreenBox& box : missing) {
     for (int y = box.top; y <= box.bottom; ++y) {
@@ -234,8 +234,9 @@ TEST_P(Panel, TheInteractiveEditionDrawsTheSameScreenWithoutStatusRowLabelOrSeco
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, Panel, ::testing::ValuesIn(kLayouts),
-                         [](const auto& info) { return testing::adapterName(info.param.adapter); });
+INSTANTIATE_TEST_SUITE_P(Adapters, Panel, ::testing::ValuesIn(kLayouts), [](const auto& info) {
+  return test_support::adapterName(info.param.adapter);
+});
 
 // The runway's pixels measured along and across its direction, bearing 30 degrees.
 TEST(PanelRunway, IsANarrowRectangleFromBearing30To210WithAShorterCentreLine) {
@@ -302,7 +303,7 @@ TEST_F(MessageLine, AMessageReplacesTheLongerOneBeforeIt) {
 TEST_F(MessageLine, TheEmptyTextOnlyClearsTheLine) {
   const Framebuffer before = screen.frame();
   showMessage(screen.run, "");
-  const auto changed = testing::changedPixels(
+  const auto changed = test_support::changedPixels(
       before, screen.frame(), {0, 0, screen.run.g.getMaxX(), screen.run.g.getMaxY()});
   ASSERT_FALSE(changed.empty());
   for (const Pixel& p : changed) {

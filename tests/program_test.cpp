@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <sstream>
 
-#include "core/program.h"
-#include "palette_png.h"
 #include "platform/font8x8.h"
 #include "platform/png_writer.h"
-#include "test_support.h"
+#include "programs/program.h"
+#include "tests/support/palette_png.h"
+#include "tests/support/test_support.h"
 
 namespace norvane {
 namespace {
@@ -114,7 +114,7 @@ TEST(Screenshots, HoldTheStandardPaletteAndTheColourNumbersDrawn) {
     frame.pixels[i] = static_cast<std::uint8_t>(i % 16);
   const auto path = (std::filesystem::temp_directory_path() / "norvane-palette.png").string();
   ASSERT_TRUE(writePalettePng(path, frame));
-  const auto image = testing::readPalettePng(path);
+  const auto image = test_support::readPalettePng(path);
   ASSERT_TRUE(image.has_value()) << "not an 8-bit palette PNG";
   ASSERT_EQ(image->width, 16);
   ASSERT_EQ(image->height, 3);

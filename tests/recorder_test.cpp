@@ -4,19 +4,19 @@
 #include <functional>
 #include <vector>
 
-#include "core/controls.h"
-#include "core/main_loop.h"
-#include "core/start_values.h"
+#include "commands/controls.h"
 #include "platform/real48.h"
+#include "programs/main_loop.h"
 #include "recording/flight_recorder.h"
-#include "screen_text.h"
-#include "test_support.h"
+#include "sim/start_values.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/test_support.h"
 
 namespace norvane {
 namespace {
 
-using testing::HeadlessRun;
-using testing::messageLine;
+using test_support::HeadlessRun;
+using test_support::messageLine;
 
 // The recorded flight from its head, checking on the way that the ring is linked both ways.
 std::vector<FlightSample> recordedFlight(const RecorderState& recorder) {

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "core/controls.h"
-#include "core/start_values.h"
+#include "commands/controls.h"
 #include "platform/font8x8.h"
 #include "recording/script_player.h"
-#include "test_support.h"
+#include "sim/start_values.h"
+#include "tests/support/test_support.h"
 
 namespace norvane {
 namespace {
 
-using testing::HeadlessRun;
+using test_support::HeadlessRun;
 
 // How many passes pollScript says "not yet" before a command is due.
 int passesUntilDue(HeadlessRun& h, int limit = 100000) {

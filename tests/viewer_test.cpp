@@ -4,21 +4,21 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
 #include "platform/keys.h"
 #include "platform/png_writer.h"
+#include "programs/main_loop.h"
 #include "recording/flight_recorder.h"
 #include "recording/flight_viewer.h"
 #include "recording/script_player.h"
-#include "screen_text.h"
-#include "test_support.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/test_support.h"
 
 namespace norvane {
 namespace {
 
-using testing::HeadlessRun;
-using testing::messageLine;
-using testing::readScreenText;
+using test_support::HeadlessRun;
+using test_support::messageLine;
+using test_support::readScreenText;
 
 constexpr std::int64_t kPassMs = 10;  // at the default speed of 100 passes a second
 

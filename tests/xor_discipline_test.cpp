@@ -8,16 +8,17 @@
 #include <random>
 #include <string>
 
-#include "core/ndb_selection.h"
+#include "commands/ndb_selection.h"
 #include "display/message_line.h"
-#include "flight_screen_fixture.h"
 #include "instruments/heading_indicator.h"
+#include "instruments/map_aircraft.h"
 #include "platform/real48.h"
+#include "tests/support/flight_screen_fixture.h"
 
 namespace norvane {
 namespace {
 
-using testing::FlightScreen;
+using test_support::FlightScreen;
 
 // The instrument steps of a main-loop pass; the model's values are set by the test itself.
 void drawInstruments(norvane::Run& run) {
@@ -26,7 +27,7 @@ void drawInstruments(norvane::Run& run) {
   if (run.edition.hasWind) drawWindIndicator(run);
   drawAdfNeedle(run);
   drawVorIndicator(run);
-  drawMapAircraft(run);
+  stepMapAircraft(run);
   drawDmeReadout(run);
   drawObsReadout(run);
   if (run.edition.hasOmniLine) syncOmniLine(run);
@@ -214,8 +215,8 @@ class XorDiscipline : public ::testing::TestWithParam<FlightCase> {
 TEST_P(XorDiscipline, TheFirstDrawingIsTakenOffCompletely) {
   screen.flight();
   takeMovingPartsOff(screen.run);
-  EXPECT_TRUE(testing::sameOutside(panelWithCard(GetParam()), screen.frame(),
-                                   testing::textWindows(screen.run)));
+  EXPECT_TRUE(test_support::sameOutside(panelWithCard(GetParam()), screen.frame(),
+                                        test_support::textWindows(screen.run)));
 }
 
 TEST_P(XorDiscipline, ALongRandomFlightLeavesNoPixelBehind) {
@@ -224,8 +225,8 @@ TEST_P(XorDiscipline, ALongRandomFlightLeavesNoPixelBehind) {
   for (int pass = 0; pass < 6000; ++pass)
     pilot.flyPass();
   takeMovingPartsOff(screen.run);
-  EXPECT_TRUE(testing::sameOutside(panelWithCard(GetParam()), screen.frame(),
-                                   testing::textWindows(screen.run)));
+  EXPECT_TRUE(test_support::sameOutside(panelWithCard(GetParam()), screen.frame(),
+                                        test_support::textWindows(screen.run)));
 }
 
 // Values a marks file or a replay can bring: anything a 6-byte real holds. The readouts whose
@@ -253,12 +254,12 @@ TEST_P(XorDiscipline, ValuesFromOutsideLeaveNoPixelBehind) {
     drawInstruments(run);
   }
   takeMovingPartsOff(run);
-  EXPECT_TRUE(
-      testing::sameOutside(panelWithCard(GetParam()), screen.frame(), testing::textWindows(run)));
+  EXPECT_TRUE(test_support::sameOutside(panelWithCard(GetParam()), screen.frame(),
+                                        test_support::textWindows(run)));
 }
 
 std::string flightName(const ::testing::TestParamInfo<FlightCase>& info) {
-  return std::string(testing::adapterName(info.param.adapter)) +
+  return std::string(test_support::adapterName(info.param.adapter)) +
          (info.param.interactive ? "Interactive" : "Demo") + std::to_string(info.param.seed);
 }
 

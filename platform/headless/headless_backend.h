@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "../backend.h"
+#include "platform/backend.h"
 
 namespace norvane {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "../backend.h"
+#include "platform/backend.h"
 
 namespace norvane {
 

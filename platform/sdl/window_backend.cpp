@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "../png_writer.h"
 #include "joysticks.h"
+#include "platform/png_writer.h"
 #include "window_display.h"
 #include "window_mapping.h"
 

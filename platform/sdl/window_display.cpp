@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "../backend.h"
-#include "../png_writer.h"
+#include "platform/backend.h"
+#include "platform/png_writer.h"
 
 namespace norvane {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "../framebuffer.h"
-#include "../settings.h"
+#include "platform/framebuffer.h"
+#include "platform/settings.h"
 #include "window_mapping.h"
 
 namespace norvane {

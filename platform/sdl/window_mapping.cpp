@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "../keys.h"
+#include "platform/keys.h"
 
 namespace norvane {
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "../backend.h"
+#include "platform/backend.h"
 
 namespace norvane {
 

@@ -10,13 +10,13 @@
 #include <random>
 #include <string>
 
-#include "core/main_loop.h"
+#include "programs/main_loop.h"
 #include "recording/flight_recorder.h"
-#include "test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
-using norvane::testing::HeadlessRun;
+using norvane::test_support::HeadlessRun;
 
 long residentKilobytes() {
   std::ifstream statm("/proc/self/statm");

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "palette_png.h"
+#include "tests/support/palette_png.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ int colourNumber(unsigned rgb) {
 }
 
 std::optional<Picture> readPng(const std::string& path) {
-  const auto image = norvane::testing::readPalettePng(path);
+  const auto image = norvane::test_support::readPalettePng(path);
   if (!image) return std::nullopt;
   Picture picture;
   picture.width = image->width;

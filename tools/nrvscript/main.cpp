@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "script_language.h"
+#include "tools/nrvscript/script_language.h"
 
 namespace {
 

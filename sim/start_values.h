@@ -1,7 +1,7 @@
 // The start values of the whole simulation state, set just before the flight.
 #pragma once
 
-#include "core/run.h"
+#include "sim/run.h"
 
 namespace norvane {
 

@@ -1,12 +1,12 @@
 #include "run.h"
 
-#include "recording/flight_recorder.h"
+#include "sim/flight_samples.h"
 
 namespace norvane {
 
 // The recorded samples live in the machine's heap, which outlives the run.
 Run::~Run() {
-  eraseFlight(*this);
+  releaseFlightSamples(state.recorder, machine.heap());
 }
 
 }  // namespace norvane

@@ -4,14 +4,14 @@
 
 #include <memory>
 
-#include "core/edition.h"
-#include "core/state.h"
-#include "display/display.h"
-#include "display/panel_anchors.h"
-#include "display/title_memory.h"
-#include "instruments/degree_tables.h"
 #include "platform/machine.h"
 #include "platform/random_generator.h"
+#include "sim/degree_tables.h"
+#include "sim/display.h"
+#include "sim/edition.h"
+#include "sim/panel_anchors.h"
+#include "sim/state.h"
+#include "sim/title_memory.h"
 
 namespace norvane {
 

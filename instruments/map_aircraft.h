@@ -1,10 +1,14 @@
-// The aircraft outline on the map; its moves also take recorder samples and turn the heading card.
+// The aircraft outline on the map.
 #pragma once
 
-#include "core/run.h"
+#include "sim/run.h"
 
 namespace norvane {
 
+// True when the aircraft's map position or whole-degree heading differs from what the map and
+// the heading card show.
+bool mapAircraftMoved(const Run& run);
+// Moves the outline to the present position and heading, unless the aircraft switch is off.
 void drawMapAircraft(Run& run);
 void flipMapAircraft(Run& run);
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace norvane::testing {
+namespace norvane::test_support {
 
 struct PalettePng {
   int width = 0;
@@ -67,4 +67,4 @@ inline std::optional<PalettePng> readPalettePng(const std::string& path) {
   return image;
 }
 
-}  // namespace norvane::testing
+}  // namespace norvane::test_support

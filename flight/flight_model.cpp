@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "instruments/degree_tables.h"
+#include "sim/degree_tables.h"
 
 namespace norvane {
 
@@ -84,6 +84,12 @@ void updateNav(Run& run) {
     radio.cdiAngle = (c - radial) * 9;
     radio.navFlag = 't';
   }
+}
+
+void runFlightModel(Run& run) {
+  updateFlight(run);
+  updateRelativeBearing(run);
+  updateNav(run);
 }
 
 }  // namespace norvane

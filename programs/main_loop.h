@@ -1,7 +1,7 @@
 // The flight: start values, the flight screen, and the main loop until quit.
 #pragma once
 
-#include "core/run.h"
+#include "sim/run.h"
 
 namespace norvane {
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "core/edition.h"
-#include "core/run.h"
 #include "display/graphics_setup.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
+#include "sim/edition.h"
+#include "sim/run.h"
 
-namespace norvane::testing {
+namespace norvane::test_support {
 
 // A record file over bytes in memory.
 class MemoryRecordFile final : public RecordFile {
@@ -88,4 +88,4 @@ struct HeadlessRun {
   Run run;
 };
 
-}  // namespace norvane::testing
+}  // namespace norvane::test_support

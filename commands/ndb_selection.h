@@ -1,7 +1,7 @@
 // The N command: the next of the three NDBs becomes the station of every radio instrument.
 #pragma once
 
-#include "core/run.h"
+#include "sim/run.h"
 
 namespace norvane {
 

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "core/run.h"
 #include "platform/font8x8.h"
 #include "platform/framebuffer.h"
+#include "sim/run.h"
 
-namespace norvane::testing {
+namespace norvane::test_support {
 
 // The characters in `cells` cells from (x, y), trailing blanks dropped; '?' for a cell that is
 // no character of the font.
@@ -41,4 +41,4 @@ inline std::string messageLine(const Run& run) {
   return readScreenText(run.g.frame(), 0, run.display.statusRowY, 10);
 }
 
-}  // namespace norvane::testing
+}  // namespace norvane::test_support

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "core/exit_text.h"
-#include "core/main_loop.h"
 #include "display/graphics_setup.h"
 #include "display/title_screen.h"
+#include "programs/exit_text.h"
+#include "programs/main_loop.h"
 
 namespace norvane {
 
@@ -35,7 +35,7 @@ int runProgram(Run& run) {
   return 0;
 }
 
-int runMain(const Edition& edition) {
+int runMain(const Edition& edition, const BackendMaker& makeWindow) {
   Settings settings;
   try {
     settings = parseSettings([](const char* name) { return std::getenv(name); });
@@ -45,7 +45,7 @@ int runMain(const Edition& edition) {
   }
   std::unique_ptr<Machine> machine;
   try {
-    machine = makeMachine(settings);
+    machine = makeMachine(settings, makeWindow);
     Run run(*machine, edition);
     return runProgram(run);
   } catch (const DisplayUnavailable& error) {

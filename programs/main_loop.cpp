@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "core/controls.h"
-#include "core/flight_model.h"
-#include "core/start_values.h"
+#include "commands/controls.h"
 #include "display/panel.h"
+#include "flight/flight_model.h"
 #include "instruments/adf_indicator.h"
 #include "instruments/dme_readout.h"
 #include "instruments/first_drawing.h"
 #include "instruments/thrust_turn.h"
 #include "instruments/vor_indicator.h"
 #include "instruments/wind_indicator.h"
-#include "recording/map_aircraft.h"
+#include "recording/map_aircraft_step.h"
+#include "sim/start_values.h"
 
 namespace norvane {
 
@@ -38,12 +38,10 @@ void runPassAfterCommand(Run& run) {
   drawSpeedBar(run);
   drawTurnMarker(run);
   if (edition.hasWind) drawWindIndicator(run);
-  updateFlight(run);
-  updateRelativeBearing(run);
-  updateNav(run);
+  runFlightModel(run);
   drawAdfNeedle(run);
   drawVorIndicator(run);
-  drawMapAircraft(run);
+  stepMapAircraft(run);
   drawDmeReadout(run);
   drawObsReadout(run);
   if (edition.hasOmniLine) syncOmniLine(run);
@@ -53,6 +51,8 @@ void startFlight(Run& run) {
   setStartValues(run);
   drawPanel(run);
   writeTitleLine(run);
+  // One run of the model gives the needles their angles; with the start values nothing moves.
+  runFlightModel(run);
   drawInstrumentsFirst(run);
 }
 

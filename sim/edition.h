@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "display/scrambled_text.h"
+#include "sim/scrambled_text.h"
 
 namespace norvane {
 

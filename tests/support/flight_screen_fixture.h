@@ -11,9 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/flight_model.h"
-#include "core/start_values.h"
 #include "display/panel.h"
+#include "flight/flight_model.h"
 #include "instruments/adf_indicator.h"
 #include "instruments/dme_readout.h"
 #include "instruments/first_drawing.h"
@@ -22,10 +21,11 @@
 #include "instruments/wind_indicator.h"
 #include "platform/font8x8.h"
 #include "platform/png_writer.h"
-#include "recording/map_aircraft.h"
-#include "test_support.h"
+#include "recording/map_aircraft_step.h"
+#include "sim/start_values.h"
+#include "tests/support/test_support.h"
 
-namespace norvane::testing {
+namespace norvane::test_support {
 
 struct ScreenBox {
   int left, top, right, bottom;  // corners included
@@ -217,6 +217,7 @@ class FlightScreen {
   // The panel and the first drawing of every instrument, as the flight starts.
   FlightScreen& flight() {
     drawPanel(run);
+    runFlightModel(run);
     drawInstrumentsFirst(run);
     return *this;
   }
@@ -228,4 +229,4 @@ class FlightScreen {
   }
 };
 
-}  // namespace norvane::testing
+}  // namespace norvane::test_support

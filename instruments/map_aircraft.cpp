@@ -1,9 +1,7 @@
 #include "map_aircraft.h"
 
-#include "instruments/heading_indicator.h"
-#include "instruments/shape_table.h"
 #include "platform/real48.h"
-#include "recording/flight_recorder.h"
+#include "sim/shape_table.h"
 
 namespace norvane {
 
@@ -43,28 +41,34 @@ void drawOnMap(Run& run, const Outline& outline) {
 
 }  // namespace
 
+namespace {
+
+std::int16_t mapX(const AircraftState& aircraft) {
+  return roundToInt16(aircraft.aircraftX);
+}
+std::int16_t mapY(const AircraftState& aircraft) {
+  return roundToInt16(aircraft.aircraftY);
+}
+
+}  // namespace
+
+bool mapAircraftMoved(const Run& run) {
+  const SimulationState& s = run.state;
+  const MapAircraftMemory& shown = s.mapAircraft;
+  return mapX(s.aircraft) != shown.mapAircraftX || mapY(s.aircraft) != shown.mapAircraftY ||
+         static_cast<double>(wholeDegrees(s.aircraft.heading)) != s.di.diCardHeading;
+}
+
 void drawMapAircraft(Run& run) {
   SimulationState& s = run.state;
-  MapAircraftMemory& shown = s.mapAircraft;
-  const std::int16_t x = roundToInt16(s.aircraft.aircraftX);
-  const std::int16_t y = roundToInt16(s.aircraft.aircraftY);
-  const std::int64_t heading = wholeDegrees(s.aircraft.heading);
-  const auto cardHeading = static_cast<double>(heading);
-  if (x == shown.mapAircraftX && y == shown.mapAircraftY && cardHeading == s.di.diCardHeading) {
-    return;
-  }
-  if (run.edition.hasRecorder && !s.recorder.viewing && s.recorder.recording) recordSample(run);
-  if (cardHeading != s.di.diCardHeading) {
-    drawDiLabels(run);
-    drawDiTicks(run);
-    s.di.diCardHeading = cardHeading;
-  }
   // While the display is off the outline keeps the place where it was switched off.
   if (run.edition.hasAircraftSwitch && !s.switches.aircraftOn) return;
-  shown.mapAircraftX = x;
-  shown.mapAircraftY = y;
+  MapAircraftMemory& shown = s.mapAircraft;
+  shown.mapAircraftX = mapX(s.aircraft);
+  shown.mapAircraftY = mapY(s.aircraft);
   shown.mapAircraftOld = shown.mapAircraft;
-  shown.mapAircraft = placeOutline(run, x, y, heading);
+  shown.mapAircraft =
+      placeOutline(run, shown.mapAircraftX, shown.mapAircraftY, wholeDegrees(s.aircraft.heading));
   // New outline first, then the old one again, which takes it away.
   drawOnMap(run, shown.mapAircraft);
   drawOnMap(run, shown.mapAircraftOld);
@@ -78,8 +82,7 @@ void drawMapAircraftFirst(Run& run) {
   MapAircraftMemory& shown = run.state.mapAircraft;
   const AircraftState& aircraft = run.state.aircraft;
   shown.mapAircraft =
-      placeOutline(run, roundToInt16(aircraft.aircraftX), roundToInt16(aircraft.aircraftY),
-                   wholeDegrees(aircraft.heading));
+      placeOutline(run, mapX(aircraft), mapY(aircraft), wholeDegrees(aircraft.heading));
   shown.mapAircraftOld = shown.mapAircraft;
   // The start position lies well inside the map: this one drawing is not clipped to it.
   run.g.setColor(kAircraftColour);

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "core/state.h"
+#include "sim/state.h"
 
 namespace norvane {
 

@@ -1,7 +1,7 @@
 // The closing text written on the text screen when the program ends.
 #pragma once
 
-#include "core/run.h"
+#include "sim/run.h"
 
 namespace norvane {
 

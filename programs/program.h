@@ -1,9 +1,7 @@
 // The program run of either edition: start, title screen, flight, and the closing text.
 #pragma once
 
-#include <functional>
-
-#include "core/run.h"
+#include "sim/run.h"
 
 namespace norvane {
 
@@ -11,8 +9,8 @@ namespace norvane {
 // headless run is cut off.
 int runProgram(Run& run);
 
-// The whole process: settings from the environment, the machine they describe, the program.
-// Gives the process exit code.
-int runMain(const Edition& edition);
+// The whole process: settings from the environment, the machine they describe (a window from
+// `makeWindow`, or headless), the program. Gives the process exit code.
+int runMain(const Edition& edition, const BackendMaker& makeWindow);
 
 }  // namespace norvane

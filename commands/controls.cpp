@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "core/ndb_selection.h"
+#include "commands/ndb_selection.h"
 #include "display/message_line.h"
+#include "instruments/map_aircraft.h"
 #include "platform/real48.h"
 #include "recording/flight_recorder.h"
 #include "recording/flight_viewer.h"
-#include "recording/map_aircraft.h"
 #include "recording/marks.h"
 #include "recording/script_player.h"
 

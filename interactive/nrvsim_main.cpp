@@ -1,5 +1,0 @@
-#include "core/program.h"
-
-int main() {
-  return norvane::runMain(norvane::simEdition());
-}

@@ -1,0 +1,6 @@
+#include "platform/sdl/window_backend.h"
+#include "programs/program.h"
+
+int main() {
+  return norvane::runMain(norvane::simEdition(), norvane::makeWindowBackend);
+}
