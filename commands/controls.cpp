@@ -242,6 +242,7 @@ void calibrateStick(Run& run) {
   controls.joyCentreY = wrapToInt16(stick.ay);
   controls.leverCentre = wrapToInt16(stick.by);
   run.state.aircraft.thrust = 0;
+  run.machine.reportStickCentres(stick.ax, stick.ay, stick.by);
 }
 
 }  // namespace norvane

@@ -159,6 +159,10 @@ JoystickReading Machine::readJoystick() {
   return JoystickReading{};
 }
 
+void Machine::reportStickCentres(std::uint16_t ax, std::uint16_t ay, std::uint16_t by) {
+  if (!scriptedJoystick_) backend_->reportStickCentres(ax, ay, by);
+}
+
 void Machine::advanceTo(std::int64_t micros) {
   const bool limited = !backend_->followsRealTime();
   const std::int64_t limit = settings_.limitMs * kMicrosPerMs;
@@ -215,7 +219,7 @@ void Machine::takeScreenshot(const std::string& file) {
 
 std::unique_ptr<Machine> makeMachine(const Settings& settings, const BackendMaker& makeWindow) {
   std::unique_ptr<Backend> backend =
-      settings.video == Video::Headless ? makeHeadlessBackend() : makeWindow();
+      settings.video == Video::Headless ? makeHeadlessBackend() : makeWindow(settings);
   return std::make_unique<Machine>(settings, std::move(backend), makeDiskFiles(), std::cout,
                                    isatty(STDOUT_FILENO) != 0);
 }

@@ -71,6 +71,9 @@ class Machine {
 
   // The BIOS joystick: four axes and the switch value.
   JoystickReading readJoystick();
+  // After a calibration: the real joystick's centres are told to the pilot; scripted readings
+  // need no telling.
+  void reportStickCentres(std::uint16_t ax, std::uint16_t ay, std::uint16_t by);
 
   Heap& heap() { return heap_; }
   FileService& files() { return *files_; }
@@ -97,7 +100,7 @@ class Machine {
 };
 
 // Opens the window backend; only the programs link one, so they hand it in.
-using BackendMaker = std::function<std::unique_ptr<Backend>()>;
+using BackendMaker = std::function<std::unique_ptr<Backend>(const Settings&)>;
 
 // The machine of the settings: the window `makeWindow` opens or the headless backend, real
 // files, standard output. A window that cannot open throws DisplayUnavailable (backend.h).

@@ -45,7 +45,10 @@ class SdlVideo {
 
 class WindowBackend final : public Backend {
  public:
-  WindowBackend() : start_(std::chrono::steady_clock::now()) { SDL_StartTextInput(); }
+  explicit WindowBackend(const std::optional<StickAxes>& stickAxes)
+      : joysticks_(stickAxes), start_(std::chrono::steady_clock::now()) {
+    SDL_StartTextInput();
+  }
 
   void openDisplay(const Framebuffer& frame, Adapter adapter) override {
     frame_ = &frame;
@@ -91,6 +94,9 @@ class WindowBackend final : public Backend {
   }
 
   std::optional<JoystickReading> joystick() override { return joysticks_.reading(); }
+  void reportStickCentres(std::uint16_t ax, std::uint16_t ay, std::uint16_t by) override {
+    joysticks_.reportCalibration(ax, ay, by);
+  }
 
  private:
   void handle(const SDL_Event& event, KeyBuffer& keys) {
@@ -180,8 +186,8 @@ class WindowBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> makeWindowBackend() {
-  return std::make_unique<WindowBackend>();
+std::unique_ptr<Backend> makeWindowBackend(const Settings&) {
+  return std::make_unique<WindowBackend>(std::nullopt);
 }
 
 }  // namespace norvane

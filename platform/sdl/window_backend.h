@@ -7,7 +7,7 @@
 
 namespace norvane {
 
-// Opens SDL's video, events and joystick; throws DisplayUnavailable when there is no display.
-std::unique_ptr<Backend> makeWindowBackend();
+// Opens SDL's video, events and joysticks; throws DisplayUnavailable when there is no display.
+std::unique_ptr<Backend> makeWindowBackend(const Settings& settings);
 
 }  // namespace norvane

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "platform/keys.h"
 
@@ -142,6 +143,13 @@ std::uint16_t pcAxis(std::int16_t sdlAxis) {
   return static_cast<std::uint16_t>(fromLowest * kPcSpan / kSdlSpan);
 }
 
+std::uint16_t leverAxis(std::int16_t sdlTrigger) {
+  constexpr long kTriggerSpan = 32767;
+  constexpr long kPcSpan = 400;
+  const long pulled = std::max<long>(sdlTrigger, 0);
+  return static_cast<std::uint16_t>(kPcSpan - pulled * kPcSpan / kTriggerSpan);
+}
+
 std::uint16_t switchValue(bool a1, bool a2, bool b1, bool b2) {
   std::uint16_t value = 0;
   if (!a1) value |= 1u << 4;
@@ -153,28 +161,114 @@ std::uint16_t switchValue(bool a1, bool a2, bool b1, bool b2) {
 
 namespace {
 
+// One of the PC's two joysticks: two axes and two buttons.
+struct PcStick {
+  std::uint16_t x = 0, y = 0;
+  bool button1 = false, button2 = false;
+};
+
 // A device without the axis reads centred, one without the button reads released.
-std::uint16_t axisOf(const DeviceState& device, std::size_t index) {
-  return pcAxis(index < device.axes.size() ? device.axes[index] : 0);
+std::uint16_t axisOf(const DeviceState& device, int index) {
+  const bool present = index >= 0 && static_cast<std::size_t>(index) < device.axes.size();
+  return pcAxis(present ? device.axes[static_cast<std::size_t>(index)] : 0);
 }
 
 bool buttonOf(const DeviceState& device, std::size_t index) {
   return index < device.buttons.size() && device.buttons[index];
 }
 
+PcStick firstStickOf(const AnyDeviceState& device, const StickAxes& axes) {
+  if (const auto* pad = std::get_if<GamepadState>(&device)) {
+    return {pcAxis(pad->leftX), pcAxis(pad->leftY), pad->south, pad->east};
+  }
+  const auto& raw = std::get<DeviceState>(device);
+  return {axisOf(raw, axes.ax), axisOf(raw, axes.ay), buttonOf(raw, 0), buttonOf(raw, 1)};
+}
+
+PcStick secondStickOf(const AnyDeviceState& device, const StickAxes& axes) {
+  if (const auto* pad = std::get_if<GamepadState>(&device)) {
+    return {pcAxis(pad->rightX), leverAxis(pad->rightTrigger), pad->west, pad->north};
+  }
+  const auto& raw = std::get<DeviceState>(device);
+  return {axisOf(raw, axes.bx), axisOf(raw, axes.by), buttonOf(raw, 2), buttonOf(raw, 3)};
+}
+
+// A second device counts as joystick B only when the first has no second stick of its own.
+bool bIsSecondDevice(const AnyDeviceState& first, const AnyDeviceState* second) {
+  return second != nullptr && !std::holds_alternative<GamepadState>(first);
+}
+
+// The axes a second device gives joystick B, read where joystick A's would be.
+StickAxes secondDeviceAxes(const std::optional<StickAxes>& chosen) {
+  if (!chosen) return StickAxes{};
+  return StickAxes{chosen->bx, chosen->by, chosen->bx, chosen->by};
+}
+
 }  // namespace
 
-JoystickReading joystickReading(const DeviceState& first, const DeviceState* second) {
-  const DeviceState& b = second != nullptr ? *second : first;
-  const std::size_t bFirst = second != nullptr ? 0 : 2;
+JoystickReading joystickReading(const AnyDeviceState& first, const AnyDeviceState* second,
+                                const std::optional<StickAxes>& chosenAxes) {
+  const StickAxes axes = chosenAxes.value_or(StickAxes{});
+  const PcStick a = firstStickOf(first, axes);
+  const PcStick b = bIsSecondDevice(first, second)
+                        ? firstStickOf(*second, secondDeviceAxes(chosenAxes))
+                        : secondStickOf(first, axes);
   JoystickReading reading;
-  reading.ax = axisOf(first, 0);
-  reading.ay = axisOf(first, 1);
-  reading.bx = axisOf(b, bFirst);
-  reading.by = axisOf(b, bFirst + 1);
-  reading.switches = switchValue(buttonOf(first, 0), buttonOf(first, 1), buttonOf(b, bFirst),
-                                 buttonOf(b, bFirst + 1));
+  reading.ax = a.x;
+  reading.ay = a.y;
+  reading.bx = b.x;
+  reading.by = b.y;
+  reading.switches = switchValue(a.button1, a.button2, b.button1, b.button2);
   return reading;
+}
+
+namespace {
+
+std::string axesText(int x, int y) {
+  return "axes " + std::to_string(x) + " and " + std::to_string(y);
+}
+
+std::string axesSetting(const StickAxes& axes) {
+  return "NORVANE_STICK_AXES=" + std::to_string(axes.ax) + "," + std::to_string(axes.ay) + "," +
+         std::to_string(axes.bx) + "," + std::to_string(axes.by);
+}
+
+}  // namespace
+
+std::string stickAssignment(const std::vector<DeviceSummary>& devices,
+                            const std::optional<StickAxes>& chosenAxes) {
+  if (devices.empty()) return "norvane: no joystick plugged in; the stick modes read 0";
+  const StickAxes axes = chosenAxes.value_or(StickAxes{});
+  const DeviceSummary& first = devices[0];
+  std::string line = "norvane: joystick A is " + first.name + ", ";
+  if (first.gamepad) {
+    return line +
+           "left stick (south and east buttons A1, A2); joystick B is its right stick x and right "
+           "trigger as the lever (west and north buttons B1, B2), as a gamepad";
+  }
+  line += axesText(axes.ax, axes.ay) + " (buttons 0 and 1 A1, A2); joystick B is ";
+  if (devices.size() == 1) {
+    line += "its " + axesText(axes.bx, axes.by) + " (buttons 2 and 3 B1, B2)";
+  } else if (devices[1].gamepad) {
+    line += devices[1].name + ", left stick (south and east buttons B1, B2)";
+  } else {
+    const StickAxes second = secondDeviceAxes(chosenAxes);
+    line += devices[1].name + ", " + axesText(second.ax, second.ay) + " (buttons 0 and 1 B1, B2)";
+  }
+  return line + (chosenAxes ? ", by " + axesSetting(axes)
+                            : ", the default; NORVANE_STICK_AXES chooses others");
+}
+
+std::string calibrationReport(const std::vector<DeviceSummary>& devices, std::uint16_t ax,
+                              std::uint16_t ay, std::uint16_t by) {
+  if (devices.empty()) {
+    return "norvane: calibrated with no joystick plugged in: centres 0, lever 0";
+  }
+  const std::string& leverDevice =
+      !devices[0].gamepad && devices.size() > 1 ? devices[1].name : devices[0].name;
+  return "norvane: calibrated " + devices[0].name + ": stick centre x " + std::to_string(ax) +
+         " y " + std::to_string(ay) + "; lever of " + leverDevice + " at " + std::to_string(by) +
+         " is zero thrust";
 }
 
 int wholeScale(int areaW, int areaH, int pictureW, int pictureH) {

@@ -7,9 +7,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/stick_axes.h"
 
 namespace norvane {
 
@@ -30,19 +34,50 @@ class KeyTranslator {
 enum class HostAction { None, ToggleFullScreen, Screenshot };
 HostAction hostAction(const SDL_Keysym& key);
 
-// A real joystick device's state as SDL reports it.
+// A device that SDL does not know as a game controller, with its axes and buttons as numbered
+// by the device.
 struct DeviceState {
   std::vector<std::int16_t> axes;
   std::vector<bool> buttons;  // true while pressed
 };
 
+// A device that SDL knows as a game controller, with its controls named by where they sit.
+struct GamepadState {
+  std::int16_t leftX = 0, leftY = 0, rightX = 0;
+  std::int16_t rightTrigger = 0;  // 0 released, 32767 pulled all the way
+  bool south = false, east = false, west = false, north = false;
+};
+
+using AnyDeviceState = std::variant<DeviceState, GamepadState>;
+
 // SDL's -32768..32767 as the PC's 0..400, about 200 centred.
 std::uint16_t pcAxis(std::int16_t sdlAxis);
+// A trigger as a thrust lever: released it reads 400, the lever's back end, where the pilot
+// calibrates zero thrust; pulled all the way it reads 0, the lever pushed fully forward.
+std::uint16_t leverAxis(std::int16_t sdlTrigger);
 // The BIOS switch value: bits 4..7 are A1, A2, B1, B2, each 0 while pressed.
 std::uint16_t switchValue(bool a1, bool a2, bool b1, bool b2);
-// Joystick A is the first device's first two axes and buttons; joystick B is the second device
-// when there is one, else the first device's next two axes and buttons.
-JoystickReading joystickReading(const DeviceState& first, const DeviceState* second);
+// Joystick A is the first device: a gamepad's left stick with its south and east buttons, or
+// another device's chosen axes AX and AY (0 and 1 unless chosen) with its buttons 0 and 1.
+// Joystick B is a gamepad's right stick x and right trigger with its west and north buttons; for
+// another device it is the second device's left stick or chosen axes BX and BY (0 and 1 unless
+// chosen) with that device's first two buttons, or else the first device's axes BX and BY (2 and
+// 3 unless chosen) with its buttons 2 and 3.
+JoystickReading joystickReading(const AnyDeviceState& first, const AnyDeviceState* second,
+                                const std::optional<StickAxes>& chosenAxes);
+
+// A device as the pilot knows it, for the messages that say which control does what.
+struct DeviceSummary {
+  std::string name;
+  bool gamepad = false;
+};
+
+// One line saying which device is joystick A and which is joystick B, and by which controls.
+std::string stickAssignment(const std::vector<DeviceSummary>& devices,
+                            const std::optional<StickAxes>& chosenAxes);
+// One line saying what J, Y or C took as the centres, and from which devices.
+std::string calibrationReport(const std::vector<DeviceSummary>& devices, std::uint16_t ax,
+                              std::uint16_t ay, std::uint16_t by);
 
 struct PictureRect {
   int x = 0, y = 0, w = 0, h = 0;

@@ -242,12 +242,30 @@ TEST(SwitchValue, EachButtonClearsItsOwnBit) {
   }
 }
 
+TEST(LeverAxis, ReleasedIsTheBackEndAndPulledAllTheWayTheFront) {
+  struct Case {
+    std::int16_t trigger;
+    std::uint16_t pc;
+  };
+  for (const Case& c : {Case{0, 400}, Case{8192, 300}, Case{16384, 200}, Case{32767, 0},
+                        Case{-1, 400}, Case{-32768, 400}}) {
+    EXPECT_EQ(leverAxis(c.trigger), c.pc) << "SDL trigger " << c.trigger;
+  }
+  std::uint16_t previous = 400;
+  for (int sdl = 0; sdl <= 32767; ++sdl) {
+    const std::uint16_t pc = leverAxis(static_cast<std::int16_t>(sdl));
+    ASSERT_LE(pc, previous) << "SDL trigger " << sdl;
+    previous = pc;
+  }
+}
+
 constexpr std::int16_t kLow = -32768;
 constexpr std::int16_t kHigh = 32767;
+const std::optional<StickAxes> kDefaultAxes;  // none chosen
 
 TEST(JoystickReading, OneDeviceGivesBothJoysticksFromItsAxesAndButtons) {
-  const DeviceState device{{kLow, 0, kHigh, -16384}, {false, true, true, false}};
-  const JoystickReading reading = joystickReading(device, nullptr);
+  const AnyDeviceState device = DeviceState{{kLow, 0, kHigh, -16384}, {false, true, true, false}};
+  const JoystickReading reading = joystickReading(device, nullptr, kDefaultAxes);
   EXPECT_EQ(reading.ax, 0);
   EXPECT_EQ(reading.ay, 200);
   EXPECT_EQ(reading.bx, 400);
@@ -255,10 +273,10 @@ TEST(JoystickReading, OneDeviceGivesBothJoysticksFromItsAxesAndButtons) {
   EXPECT_EQ(reading.switches, 16 | 128);  // A2 and B1 pressed
 }
 
-TEST(JoystickReading, SecondDeviceIsJoystickB) {
-  const DeviceState first{{kHigh, kLow, kLow, kLow}, {true, false, true, true}};
-  const DeviceState second{{16384, kHigh}, {false, true}};
-  const JoystickReading reading = joystickReading(first, &second);
+TEST(JoystickReading, SecondDeviceIsJoystickBByItsFirstTwoAxes) {
+  const AnyDeviceState first = DeviceState{{kHigh, kLow, kLow, kLow}, {true, false, true, true}};
+  const AnyDeviceState second = DeviceState{{16384, kHigh}, {false, true}};
+  const JoystickReading reading = joystickReading(first, &second, kDefaultAxes);
   EXPECT_EQ(reading.ax, 400);
   EXPECT_EQ(reading.ay, 0);
   EXPECT_EQ(reading.bx, 300);
@@ -266,17 +284,138 @@ TEST(JoystickReading, SecondDeviceIsJoystickB) {
   EXPECT_EQ(reading.switches, 32 | 64);  // A1 and B2 pressed
 }
 
+TEST(JoystickReading, ChosenAxesOfASecondDeviceAreItsOwn) {
+  // A stick, and a throttle quadrant whose lever is its only axis.
+  const AnyDeviceState stick = DeviceState{{kLow, kHigh, 0, 0}, {}};
+  const AnyDeviceState throttle = DeviceState{{-16384}, {true}};
+  const JoystickReading reading = joystickReading(stick, &throttle, StickAxes{1, 0, 1, 0});
+  EXPECT_EQ(reading.ax, 400);
+  EXPECT_EQ(reading.ay, 0);
+  EXPECT_EQ(reading.bx, 200) << "the throttle has no second axis";
+  EXPECT_EQ(reading.by, 100) << "the lever";
+  EXPECT_EQ(reading.switches, 176) << "the throttle's button is B1";
+}
+
+TEST(JoystickReading, ChosenAxesFeedEachJoystick) {
+  // A yoke: wheel, column and a throttle lever pushed fully forward on its third axis.
+  const AnyDeviceState yoke = DeviceState{{kHigh, -16384, kLow}, {}};
+  const JoystickReading reading = joystickReading(yoke, nullptr, StickAxes{0, 1, 3, 2});
+  EXPECT_EQ(reading.ax, 400);
+  EXPECT_EQ(reading.ay, 100);
+  EXPECT_EQ(reading.bx, 200) << "the yoke has no fourth axis";
+  EXPECT_EQ(reading.by, 0) << "the lever";
+}
+
 TEST(JoystickReading, MissingAxesReadCentredAndMissingButtonsReleased) {
-  const DeviceState twoAxesNoButtons{{kLow, kHigh}, {}};
-  const JoystickReading reading = joystickReading(twoAxesNoButtons, nullptr);
+  const AnyDeviceState twoAxesNoButtons = DeviceState{{kLow, kHigh}, {}};
+  const JoystickReading reading = joystickReading(twoAxesNoButtons, nullptr, kDefaultAxes);
   EXPECT_EQ(reading.ax, 0);
   EXPECT_EQ(reading.ay, 400);
   EXPECT_EQ(reading.bx, 200);
   EXPECT_EQ(reading.by, 200);
   EXPECT_EQ(reading.switches, 240);
 
-  const DeviceState oneButton{{kHigh, kHigh}, {true}};
-  EXPECT_EQ(joystickReading(oneButton, nullptr).switches, 224);
+  const AnyDeviceState oneButton = DeviceState{{kHigh, kHigh}, {true}};
+  EXPECT_EQ(joystickReading(oneButton, nullptr, kDefaultAxes).switches, 224);
+}
+
+TEST(JoystickReading, GamepadSticksTriggerAndFaceButtons) {
+  GamepadState pad;
+  pad.leftX = kLow;
+  pad.leftY = kHigh;
+  pad.rightX = 16384;
+  pad.rightTrigger = 16384;
+  const AnyDeviceState device = pad;
+  // The chosen axes are for other devices; a gamepad's controls are known by name.
+  const JoystickReading reading = joystickReading(device, nullptr, StickAxes{3, 2, 1, 0});
+  EXPECT_EQ(reading.ax, 0);
+  EXPECT_EQ(reading.ay, 400);
+  EXPECT_EQ(reading.bx, 300);
+  EXPECT_EQ(reading.by, 200);
+  EXPECT_EQ(reading.switches, 240);
+
+  struct Case {
+    bool GamepadState::*button;
+    std::uint16_t switches;
+  };
+  for (const Case& c : {Case{&GamepadState::south, 224}, Case{&GamepadState::east, 208},
+                        Case{&GamepadState::west, 176}, Case{&GamepadState::north, 112}}) {
+    GamepadState pressed;
+    pressed.*c.button = true;
+    EXPECT_EQ(joystickReading(AnyDeviceState{pressed}, nullptr, kDefaultAxes).switches, c.switches);
+  }
+}
+
+TEST(JoystickReading, GamepadKeepsBForItselfAndReadsAsAWhenSecond) {
+  GamepadState pad;
+  pad.leftX = kHigh;
+  pad.rightX = kLow;
+  pad.east = true;
+  const AnyDeviceState gamepad = pad;
+  const AnyDeviceState stick = DeviceState{{kLow, kLow, kLow, kLow}, {true, true, true, true}};
+
+  const JoystickReading padFirst = joystickReading(gamepad, &stick, kDefaultAxes);
+  EXPECT_EQ(padFirst.ax, 400);
+  EXPECT_EQ(padFirst.bx, 0) << "the pad's own right stick";
+  EXPECT_EQ(padFirst.by, 400) << "its trigger released";
+  EXPECT_EQ(padFirst.switches, 208);
+
+  const JoystickReading padSecond = joystickReading(stick, &gamepad, kDefaultAxes);
+  EXPECT_EQ(padSecond.ax, 0);
+  EXPECT_EQ(padSecond.bx, 400) << "the pad's left stick";
+  EXPECT_EQ(padSecond.by, 200);
+  EXPECT_EQ(padSecond.switches, 64) << "A1 and A2 from the stick, B2 from the pad's east";
+}
+
+TEST(StickMessages, SayWhichDeviceIsWhichAndHow) {
+  struct Case {
+    std::vector<DeviceSummary> devices;
+    std::optional<StickAxes> axes;
+    const char* assignment;
+    const char* calibration;
+  };
+  const DeviceSummary pad{"Pad", true};
+  const DeviceSummary stick{"Stick", false};
+  const DeviceSummary throttle{"Throttle", false};
+  const Case cases[] = {
+      {{},
+       kDefaultAxes,
+       "norvane: no joystick plugged in; the stick modes read 0",
+       "norvane: calibrated with no joystick plugged in: centres 0, lever 0"},
+      {{pad, stick},
+       kDefaultAxes,
+       "norvane: joystick A is Pad, left stick (south and east buttons A1, A2); joystick B is its "
+       "right stick x and right trigger as the lever (west and north buttons B1, B2), as a gamepad",
+       "norvane: calibrated Pad: stick centre x 200 y 201; lever of Pad at 400 is zero thrust"},
+      {{stick},
+       StickAxes{0, 1, 3, 2},
+       "norvane: joystick A is Stick, axes 0 and 1 (buttons 0 and 1 A1, A2); joystick B is its "
+       "axes 3 and 2 (buttons 2 and 3 B1, B2), by NORVANE_STICK_AXES=0,1,3,2",
+       "norvane: calibrated Stick: stick centre x 200 y 201; lever of Stick at 400 is zero thrust"},
+      {{stick, throttle},
+       kDefaultAxes,
+       "norvane: joystick A is Stick, axes 0 and 1 (buttons 0 and 1 A1, A2); joystick B is "
+       "Throttle, axes 0 and 1 (buttons 0 and 1 B1, B2), the default; NORVANE_STICK_AXES chooses "
+       "others",
+       "norvane: calibrated Stick: stick centre x 200 y 201; lever of Throttle at 400 is zero "
+       "thrust"},
+      {{stick, throttle},
+       StickAxes{1, 0, 0, 0},
+       "norvane: joystick A is Stick, axes 1 and 0 (buttons 0 and 1 A1, A2); joystick B is "
+       "Throttle, axes 0 and 0 (buttons 0 and 1 B1, B2), by NORVANE_STICK_AXES=1,0,0,0",
+       "norvane: calibrated Stick: stick centre x 200 y 201; lever of Throttle at 400 is zero "
+       "thrust"},
+      {{stick, pad},
+       kDefaultAxes,
+       "norvane: joystick A is Stick, axes 0 and 1 (buttons 0 and 1 A1, A2); joystick B is Pad, "
+       "left stick (south and east buttons B1, B2), the default; NORVANE_STICK_AXES chooses "
+       "others",
+       "norvane: calibrated Stick: stick centre x 200 y 201; lever of Pad at 400 is zero thrust"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(stickAssignment(c.devices, c.axes), c.assignment);
+    EXPECT_EQ(calibrationReport(c.devices, 200, 201, 400), c.calibration);
+  }
 }
 
 // ---- Picture -------------------------------------------------------------------------------
