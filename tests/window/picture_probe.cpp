@@ -9,6 +9,8 @@
 //   at:X,Y                 the colour number there; -1 for a colour not in the palette
 //   count:C:X0,Y0,X1,Y1    how many pixels of colour C the box (corners included) holds
 //   centre:C:X0,Y0,X1,Y1   "X Y", the mean place of those pixels to 0.1, or "none"
+//   text:X,Y,N             the characters of the font in N cells from (X, Y), blanks around
+//                          them dropped; '?' for a cell that is no character
 //   size                   the frame's size, "WxH"
 //   bars                   (captures only) how many window pixels outside the picture are not
 //                          black
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "tests/support/palette_png.h"
+#include "tests/support/screen_text.h"
 
 namespace {
 
@@ -156,6 +159,25 @@ std::optional<std::string> answer(const std::string& query, const Picture& pictu
     if (!(in >> x >> comma >> y) || comma != ',' || !in.eof()) return std::nullopt;
     if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return std::nullopt;
     return std::to_string(picture.at(x, y));
+  }
+  if (kind == "text") {
+    int x = 0, y = 0, cells = 0;
+    char c1 = 0, c2 = 0;
+    std::istringstream in(rest);
+    if (!(in >> x >> c1 >> y >> c2 >> cells) || c1 != ',' || c2 != ',' || !in.eof()) {
+      return std::nullopt;
+    }
+    if (x < 0 || y < 0 || cells < 1 || x + 8 * cells > picture.width || y + 8 > picture.height) {
+      return std::nullopt;
+    }
+    norvane::Framebuffer frame;
+    frame.width = picture.width;
+    frame.height = picture.height;
+    for (int colour : picture.colours)
+      frame.pixels.push_back(colour == 0 ? 0 : 1);  // an unknown colour is lit too
+    std::string text = norvane::test_support::readScreenText(frame, x, y, cells);
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
   }
   if (kind == "count" || kind == "centre") {
     const auto parsed = parseColourBox(rest, picture);

@@ -1,8 +1,14 @@
-// What the window test needs of the X server beyond xdotool: a picture of what a window shows,
-// and the close request a window manager sends when its close button is pressed.
+// What the window tests need of the X server beyond xdotool: a picture of what a window shows,
+// the close request a window manager sends when its close button is pressed, where a window is
+// and whether the window manager holds it full screen, and a window of another program that
+// takes the keyboard and writes down every key it is given.
 //
 //   norvane_x_window capture WINDOW FILE.ppm
 //   norvane_x_window close WINDOW
+//   norvane_x_window geometry WINDOW    prints "X Y W H", the window's place on the screen
+//   norvane_x_window fullscreen WINDOW  prints 1 when the window manager shows it full screen
+//   norvane_x_window other LOG          opens a window named "Other", appending the name of
+//                                       every key pressed in it to LOG, until it is ended
 //
 // WINDOW is an X window id as xdotool prints it. Exit code 0 on success, 1 with a message on
 // standard error otherwise.
@@ -96,8 +102,67 @@ int requestClose(Display* display, Window window) {
   return 0;
 }
 
+int printGeometry(Display* display, Window window) {
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return fail("no such window");
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, window, attributes.root, 0, 0, &x, &y, &child);
+  std::cout << x << ' ' << y << ' ' << attributes.width << ' ' << attributes.height << '\n';
+  return 0;
+}
+
+int printFullScreen(Display* display, Window window) {
+  const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+  const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, state, 0, 64, False, XA_ATOM, &type, &format, &count,
+                         &remaining, &data) != Success) {
+    return fail("cannot read the window's state");
+  }
+  bool found = false;
+  if (data != nullptr && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i)
+      found = found || atoms[i] == fullScreen;
+  }
+  if (data != nullptr) XFree(data);
+  std::cout << (found ? 1 : 0) << '\n';
+  return 0;
+}
+
+// Another program's window: the window manager gives it the keyboard when it is activated.
+int runOtherWindow(Display* display, const std::string& log) {
+  const int screen = DefaultScreen(display);
+  const Window window =
+      XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 320, 200, 0,
+                          BlackPixel(display, screen), WhitePixel(display, screen));
+  XStoreName(display, window, "Other");
+  XSelectInput(display, window, KeyPressMask);
+  XMapWindow(display, window);
+  XFlush(display);
+  std::ofstream out(log, std::ios::app);
+  for (;;) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type != KeyPress) continue;
+    // The key as the modifiers held with it make it; the modifiers themselves are not keys.
+    KeySym key = NoSymbol;
+    char text[8];
+    XLookupString(&event.xkey, text, sizeof text, &key, nullptr);
+    if (IsModifierKey(key)) continue;
+    const char* name = XKeysymToString(key);
+    out << (name != nullptr ? name : "?") << '\n' << std::flush;
+  }
+}
+
 int usage() {
-  return fail("usage: norvane_x_window capture WINDOW FILE.ppm | close WINDOW");
+  return fail(
+      "usage: norvane_x_window capture WINDOW FILE.ppm | close WINDOW | geometry WINDOW | "
+      "fullscreen WINDOW | other LOG");
 }
 
 }  // namespace
@@ -105,6 +170,11 @@ int usage() {
 int main(int argc, char** argv) {
   if (argc < 3) return usage();
   const std::string command = argv[1];
+  if (command == "other" && argc == 3) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return fail("cannot open the display");
+    return runOtherWindow(display, argv[2]);
+  }
   char* end = nullptr;
   const Window window = std::strtoul(argv[2], &end, 0);
   if (*argv[2] == '\0' || *end != '\0') return fail(std::string("not a window id: ") + argv[2]);
@@ -116,6 +186,10 @@ int main(int argc, char** argv) {
     result = capture(display, window, argv[3]);
   } else if (command == "close" && argc == 3) {
     result = requestClose(display, window);
+  } else if (command == "geometry" && argc == 3) {
+    result = printGeometry(display, window);
+  } else if (command == "fullscreen" && argc == 3) {
+    result = printFullScreen(display, window);
   } else {
     result = usage();
   }
