@@ -188,6 +188,21 @@ bool applyLimit(std::string_view value, Settings& settings) {
   return ms.has_value();
 }
 
+// Four device axis numbers, AX,AY,BX,BY; SDL numbers a device's axes from 0 and no device
+// has more than a few dozen.
+bool applyStickAxes(std::string_view value, Settings& settings) {
+  const std::vector<std::string_view> numbers = split(value, ',');
+  if (numbers.size() != 4) return false;
+  int axes[4] = {};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const auto axis = wholeNumber(numbers[i], 0, 255);
+    if (!axis) return false;
+    axes[i] = static_cast<int>(*axis);
+  }
+  settings.stickAxes = StickAxes{axes[0], axes[1], axes[2], axes[3]};
+  return true;
+}
+
 constexpr std::array kDeclarations{
     SettingDeclaration{
         "NORVANE_ADAPTER", "vga",
@@ -221,6 +236,11 @@ constexpr std::array kDeclarations{
         "NORVANE_LIMIT", "3600000", "milliseconds, a whole number 1 to 1000000000000",
         "headless only: machine time in ms after which the run is cut off (exit code 3)",
         applyLimit},
+    SettingDeclaration{"NORVANE_STICK_AXES", "0,1,2,3", "four axis numbers 0 to 255, AX,AY,BX,BY",
+                       "window only: AX,AY,BX,BY, the device axes read as joystick A's x and y "
+                       "and joystick B's x and y (the yoke's lever) on a device that is not a "
+                       "gamepad",
+                       applyStickAxes},
 };
 
 template <typename Item>

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "keys.h"
+#include "stick_axes.h"
 
 namespace norvane {
 
@@ -46,6 +47,7 @@ struct Settings {
   std::vector<ScriptedScreenshot> screenshots;
   std::int64_t heapBytes = 16777216;
   std::int64_t limitMs = 3600000;
+  StickAxes stickAxes;  // a device that is not a game controller
   bool operator==(const Settings&) const = default;
 };
 

@@ -25,6 +25,7 @@ TEST(Settings, DefaultsWithNothingSet) {
   EXPECT_EQ(s.speed, 100);
   EXPECT_EQ(s.heapBytes, 16777216);
   EXPECT_EQ(s.limitMs, 3600000);
+  EXPECT_EQ(s.stickAxes, (StickAxes{0, 1, 2, 3}));
   EXPECT_TRUE(s.keys.empty());
 }
 
@@ -38,6 +39,7 @@ TEST(Settings, ItemsAreParsedAndSortedByTime) {
       {"NORVANE_SCREENSHOTS", "exit:end.png 30:first.PNG"},
       {"NORVANE_HEAP", "65536"},
       {"NORVANE_LIMIT", "1"},
+      {"NORVANE_STICK_AXES", "0,1,3,2"},
   });
   EXPECT_EQ(s.adapter, Adapter::Hercules);
   EXPECT_EQ(s.video, Video::Headless);
@@ -59,6 +61,7 @@ TEST(Settings, ItemsAreParsedAndSortedByTime) {
   EXPECT_EQ(s.screenshots[1].file, "first.PNG");
   EXPECT_EQ(s.heapBytes, 65536);
   EXPECT_EQ(s.limitMs, 1);
+  EXPECT_EQ(s.stickAxes, (StickAxes{0, 1, 3, 2}));
 }
 
 TEST(Settings, RefusedAdaptersAreStillAdapters) {
@@ -100,6 +103,12 @@ TEST(Settings, EveryBadValueNamesVariableValueAndWhatIsAccepted) {
       {"NORVANE_HEAP", "2147483648"},
       {"NORVANE_LIMIT", "0"},
       {"NORVANE_LIMIT", "soon"},
+      {"NORVANE_STICK_AXES", "0,1,2"},
+      {"NORVANE_STICK_AXES", "0,1,2,3,4"},
+      {"NORVANE_STICK_AXES", "0,1,,3"},
+      {"NORVANE_STICK_AXES", "0,1,2,256"},
+      {"NORVANE_STICK_AXES", "0,-1,2,3"},
+      {"NORVANE_STICK_AXES", "0 1 2 3"},
   };
   for (const BadValue& c : cases) {
     try {

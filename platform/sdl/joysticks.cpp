@@ -42,7 +42,7 @@ AnyDeviceState gamepadStateOf(SDL_GameController* pad) {
 
 }  // namespace
 
-Joysticks::Joysticks(const std::optional<StickAxes>& chosenAxes) : chosenAxes_(chosenAxes) {
+Joysticks::Joysticks(const StickAxes& axes) : axes_(axes) {
   // Like a PC's, the joystick reads the same whichever window has the keyboard, and before the
   // picture is shown.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -112,9 +112,9 @@ std::optional<JoystickReading> Joysticks::reading() const {
                                         : rawStateOf(device.joystick);
   };
   const AnyDeviceState first = stateOf(devices_[0]);
-  if (devices_.size() == 1) return joystickReading(first, nullptr, chosenAxes_);
+  if (devices_.size() == 1) return joystickReading(first, nullptr, axes_);
   const AnyDeviceState second = stateOf(devices_[1]);
-  return joystickReading(first, &second, chosenAxes_);
+  return joystickReading(first, &second, axes_);
 }
 
 std::vector<DeviceSummary> Joysticks::summaries() const {
@@ -128,7 +128,7 @@ std::vector<DeviceSummary> Joysticks::summaries() const {
 }
 
 void Joysticks::reportAssignment() const {
-  std::cerr << stickAssignment(summaries(), chosenAxes_) << '\n';
+  std::cerr << stickAssignment(summaries(), axes_) << '\n';
 }
 
 void Joysticks::reportCalibration(std::uint16_t ax, std::uint16_t ay, std::uint16_t by) const {

@@ -19,7 +19,7 @@ class Joysticks {
  public:
   // Opens the devices already plugged in and says which became joysticks A and B; without
   // SDL's joystick support there are none.
-  explicit Joysticks(const std::optional<StickAxes>& chosenAxes);
+  explicit Joysticks(const StickAxes& axes);
   ~Joysticks();
   Joysticks(const Joysticks&) = delete;
   Joysticks& operator=(const Joysticks&) = delete;
@@ -44,7 +44,7 @@ class Joysticks {
   std::vector<DeviceSummary> summaries() const;
   void reportAssignment() const;
 
-  std::optional<StickAxes> chosenAxes_;
+  StickAxes axes_;
   bool available_ = false;
   std::vector<Device> devices_;  // in the order they were plugged in
 };

@@ -45,7 +45,7 @@ class SdlVideo {
 
 class WindowBackend final : public Backend {
  public:
-  explicit WindowBackend(const std::optional<StickAxes>& stickAxes)
+  explicit WindowBackend(const StickAxes& stickAxes)
       : joysticks_(stickAxes), start_(std::chrono::steady_clock::now()) {
     SDL_StartTextInput();
   }
@@ -186,8 +186,8 @@ class WindowBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> makeWindowBackend(const Settings&) {
-  return std::make_unique<WindowBackend>(std::nullopt);
+std::unique_ptr<Backend> makeWindowBackend(const Settings& settings) {
+  return std::make_unique<WindowBackend>(settings.stickAxes);
 }
 
 }  // namespace norvane

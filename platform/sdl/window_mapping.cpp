@@ -198,21 +198,14 @@ bool bIsSecondDevice(const AnyDeviceState& first, const AnyDeviceState* second) 
   return second != nullptr && !std::holds_alternative<GamepadState>(first);
 }
 
-// The axes a second device gives joystick B, read where joystick A's would be.
-StickAxes secondDeviceAxes(const std::optional<StickAxes>& chosen) {
-  if (!chosen) return StickAxes{};
-  return StickAxes{chosen->bx, chosen->by, chosen->bx, chosen->by};
-}
-
 }  // namespace
 
 JoystickReading joystickReading(const AnyDeviceState& first, const AnyDeviceState* second,
-                                const std::optional<StickAxes>& chosenAxes) {
-  const StickAxes axes = chosenAxes.value_or(StickAxes{});
+                                const StickAxes& axes) {
+  // The chosen axes are the first device's; a second device gives its first two.
   const PcStick a = firstStickOf(first, axes);
-  const PcStick b = bIsSecondDevice(first, second)
-                        ? firstStickOf(*second, secondDeviceAxes(chosenAxes))
-                        : secondStickOf(first, axes);
+  const PcStick b = bIsSecondDevice(first, second) ? firstStickOf(*second, StickAxes{})
+                                                   : secondStickOf(first, axes);
   JoystickReading reading;
   reading.ax = a.x;
   reading.ay = a.y;
@@ -235,10 +228,8 @@ std::string axesSetting(const StickAxes& axes) {
 
 }  // namespace
 
-std::string stickAssignment(const std::vector<DeviceSummary>& devices,
-                            const std::optional<StickAxes>& chosenAxes) {
+std::string stickAssignment(const std::vector<DeviceSummary>& devices, const StickAxes& axes) {
   if (devices.empty()) return "norvane: no joystick plugged in; the stick modes read 0";
-  const StickAxes axes = chosenAxes.value_or(StickAxes{});
   const DeviceSummary& first = devices[0];
   std::string line = "norvane: joystick A is " + first.name + ", ";
   if (first.gamepad) {
@@ -252,11 +243,9 @@ std::string stickAssignment(const std::vector<DeviceSummary>& devices,
   } else if (devices[1].gamepad) {
     line += devices[1].name + ", left stick (south and east buttons B1, B2)";
   } else {
-    const StickAxes second = secondDeviceAxes(chosenAxes);
-    line += devices[1].name + ", " + axesText(second.ax, second.ay) + " (buttons 0 and 1 B1, B2)";
+    line += devices[1].name + ", axes 0 and 1 (buttons 0 and 1 B1, B2)";
   }
-  return line + (chosenAxes ? ", by " + axesSetting(axes)
-                            : ", the default; NORVANE_STICK_AXES chooses others");
+  return line + ", by " + axesSetting(axes);
 }
 
 std::string calibrationReport(const std::vector<DeviceSummary>& devices, std::uint16_t ax,

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -58,13 +57,12 @@ std::uint16_t leverAxis(std::int16_t sdlTrigger);
 // The BIOS switch value: bits 4..7 are A1, A2, B1, B2, each 0 while pressed.
 std::uint16_t switchValue(bool a1, bool a2, bool b1, bool b2);
 // Joystick A is the first device: a gamepad's left stick with its south and east buttons, or
-// another device's chosen axes AX and AY (0 and 1 unless chosen) with its buttons 0 and 1.
-// Joystick B is a gamepad's right stick x and right trigger with its west and north buttons; for
-// another device it is the second device's left stick or chosen axes BX and BY (0 and 1 unless
-// chosen) with that device's first two buttons, or else the first device's axes BX and BY (2 and
-// 3 unless chosen) with its buttons 2 and 3.
+// another device's axes `axes.ax` and `axes.ay` with its buttons 0 and 1. Joystick B is a
+// gamepad's right stick x and right trigger with its west and north buttons; for another device
+// it is the second device read as joystick A would be by its first two axes, or else the first
+// device's axes `axes.bx` and `axes.by` with its buttons 2 and 3.
 JoystickReading joystickReading(const AnyDeviceState& first, const AnyDeviceState* second,
-                                const std::optional<StickAxes>& chosenAxes);
+                                const StickAxes& axes);
 
 // A device as the pilot knows it, for the messages that say which control does what.
 struct DeviceSummary {
@@ -73,8 +71,7 @@ struct DeviceSummary {
 };
 
 // One line saying which device is joystick A and which is joystick B, and by which controls.
-std::string stickAssignment(const std::vector<DeviceSummary>& devices,
-                            const std::optional<StickAxes>& chosenAxes);
+std::string stickAssignment(const std::vector<DeviceSummary>& devices, const StickAxes& axes);
 // One line saying what J, Y or C took as the centres, and from which devices.
 std::string calibrationReport(const std::vector<DeviceSummary>& devices, std::uint16_t ax,
                               std::uint16_t ay, std::uint16_t by);

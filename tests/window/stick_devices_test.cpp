@@ -291,5 +291,32 @@ TEST_F(StickDevices, GamepadSticksReachBothJoysticksAndItsTriggerIsTheLever) {
       << said;
 }
 
+TEST_F(StickDevices, ChosenAxesBringAYokesThrottleToTheLever) {
+  // A yoke with a wheel, a column and a throttle lever on its third axis.
+  Settings settings;
+  settings.stickAxes = StickAxes{0, 1, 3, 2};
+  startFlying(settings);
+  VirtualDevice yoke(SDL_JOYSTICK_TYPE_WHEEL, 3, 2);
+  yoke.setAxis(2, kHigh);  // the lever pulled back: zero thrust
+  type("Y");
+  fly();
+  EXPECT_EQ(state().controls.leverCentre, 400);
+
+  yoke.setAxis(2, 0);  // halfway: a thrust of 2, the largest there is
+  yoke.setAxis(0, kRightBy80);
+  fly();
+  EXPECT_NEAR(state().aircraft.thrust, 2.0, 1e-9);
+  EXPECT_EQ(thrustBarLength(), 100) << "the bar at its full height, up to the dial row";
+  EXPECT_EQ(turnMarkerOffset(), 17);
+  EXPECT_EQ(reading().bx, 200) << "the yoke has no fourth axis";
+
+  const std::string said = stderrText();
+  EXPECT_NE(said.find("norvane: joystick A is Virtual Wheel, axes 0 and 1 (buttons 0 and 1 A1, "
+                      "A2); joystick B is its axes 3 and 2 (buttons 2 and 3 B1, B2), by "
+                      "NORVANE_STICK_AXES=0,1,3,2"),
+            std::string::npos)
+      << said;
+}
+
 }  // namespace
 }  // namespace norvane

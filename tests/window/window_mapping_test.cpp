@@ -261,7 +261,7 @@ TEST(LeverAxis, ReleasedIsTheBackEndAndPulledAllTheWayTheFront) {
 
 constexpr std::int16_t kLow = -32768;
 constexpr std::int16_t kHigh = 32767;
-const std::optional<StickAxes> kDefaultAxes;  // none chosen
+constexpr StickAxes kDefaultAxes;
 
 TEST(JoystickReading, OneDeviceGivesBothJoysticksFromItsAxesAndButtons) {
   const AnyDeviceState device = DeviceState{{kLow, 0, kHigh, -16384}, {false, true, true, false}};
@@ -284,16 +284,15 @@ TEST(JoystickReading, SecondDeviceIsJoystickBByItsFirstTwoAxes) {
   EXPECT_EQ(reading.switches, 32 | 64);  // A1 and B2 pressed
 }
 
-TEST(JoystickReading, ChosenAxesOfASecondDeviceAreItsOwn) {
-  // A stick, and a throttle quadrant whose lever is its only axis.
+TEST(JoystickReading, ChosenAxesAreTheFirstDevicesAndASecondGivesItsFirstTwo) {
   const AnyDeviceState stick = DeviceState{{kLow, kHigh, 0, 0}, {}};
-  const AnyDeviceState throttle = DeviceState{{-16384}, {true}};
-  const JoystickReading reading = joystickReading(stick, &throttle, StickAxes{1, 0, 1, 0});
+  const AnyDeviceState throttle = DeviceState{{-16384, 16384, kLow, kLow}, {true}};
+  const JoystickReading reading = joystickReading(stick, &throttle, StickAxes{1, 0, 3, 2});
   EXPECT_EQ(reading.ax, 400);
   EXPECT_EQ(reading.ay, 0);
-  EXPECT_EQ(reading.bx, 200) << "the throttle has no second axis";
-  EXPECT_EQ(reading.by, 100) << "the lever";
-  EXPECT_EQ(reading.switches, 176) << "the throttle's button is B1";
+  EXPECT_EQ(reading.bx, 100);
+  EXPECT_EQ(reading.by, 300);
+  EXPECT_EQ(reading.switches, 176) << "the second device's first button is B1";
 }
 
 TEST(JoystickReading, ChosenAxesFeedEachJoystick) {
@@ -370,7 +369,7 @@ TEST(JoystickReading, GamepadKeepsBForItselfAndReadsAsAWhenSecond) {
 TEST(StickMessages, SayWhichDeviceIsWhichAndHow) {
   struct Case {
     std::vector<DeviceSummary> devices;
-    std::optional<StickAxes> axes;
+    StickAxes axes;
     const char* assignment;
     const char* calibration;
   };
@@ -395,21 +394,13 @@ TEST(StickMessages, SayWhichDeviceIsWhichAndHow) {
       {{stick, throttle},
        kDefaultAxes,
        "norvane: joystick A is Stick, axes 0 and 1 (buttons 0 and 1 A1, A2); joystick B is "
-       "Throttle, axes 0 and 1 (buttons 0 and 1 B1, B2), the default; NORVANE_STICK_AXES chooses "
-       "others",
-       "norvane: calibrated Stick: stick centre x 200 y 201; lever of Throttle at 400 is zero "
-       "thrust"},
-      {{stick, throttle},
-       StickAxes{1, 0, 0, 0},
-       "norvane: joystick A is Stick, axes 1 and 0 (buttons 0 and 1 A1, A2); joystick B is "
-       "Throttle, axes 0 and 0 (buttons 0 and 1 B1, B2), by NORVANE_STICK_AXES=1,0,0,0",
+       "Throttle, axes 0 and 1 (buttons 0 and 1 B1, B2), by NORVANE_STICK_AXES=0,1,2,3",
        "norvane: calibrated Stick: stick centre x 200 y 201; lever of Throttle at 400 is zero "
        "thrust"},
       {{stick, pad},
        kDefaultAxes,
        "norvane: joystick A is Stick, axes 0 and 1 (buttons 0 and 1 A1, A2); joystick B is Pad, "
-       "left stick (south and east buttons B1, B2), the default; NORVANE_STICK_AXES chooses "
-       "others",
+       "left stick (south and east buttons B1, B2), by NORVANE_STICK_AXES=0,1,2,3",
        "norvane: calibrated Stick: stick centre x 200 y 201; lever of Pad at 400 is zero thrust"},
   };
   for (const Case& c : cases) {
