@@ -37,9 +37,14 @@ pids=()
 program_pid=""
 passed=false
 
+# The X clients end before the X server, last started first.
 cleanup() {
-  local pid
-  for pid in $program_pid "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  local i
+  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
   wait 2>/dev/null || true
   if $passed; then rm -rf "$work"; fi
 }
@@ -267,8 +272,13 @@ window_shows unfocused "$thrust_bar=0" "$obs_readout=90" ||
 $seen"
 echo "keys typed in the other window did not reach nrvsim"
 
-# Keypad 8 held down while the keyboard goes to the other window and released there: one
-# press counted, and nothing more once nrvsim has the keyboard again.
+# Keypad 8 held down while the keyboard goes to the other window and released there: counted
+# while nrvsim had the keyboard (once, or a few times more should the key repeat before the
+# other window has it), and nothing more once nrvsim has the keyboard again.
+thrust_bar_length() {
+  "$x_window" capture "$window" "$program_dir/$1.ppm" || fail "cannot capture the window"
+  "$probe" "$program_dir/$1.ppm" 640x480 "$thrust_bar" || fail "cannot read the thrust bar"
+}
 activate "$window"
 timeout 10 xdotool keydown KP_8 || fail "cannot hold keypad 8"
 sleep 0.1
@@ -277,14 +287,20 @@ sleep 1
 timeout 10 xdotool keyup KP_8 || fail "cannot release keypad 8"
 activate "$window"
 sleep 0.5
-window_shows held "$thrust_bar=2" || fail "keypad 8 held across the focus change:
-$seen"
+held=$(thrust_bar_length held)
 sleep 1
-window_shows later "$thrust_bar=2" || fail "keypad 8 went on after nrvsim had the keyboard back:
-$seen"
-press KP_2
-wait_for "$picture_timeout" "keypad 2 to cut the thrust again" window_shows back "$thrust_bar=0"
-echo "a held key counted once and was not stuck; keys reach nrvsim again"
+later=$(thrust_bar_length later)
+[ "$held" -ge 2 ] || fail "keypad 8 held in nrvsim did not count: a thrust bar of $held pixels"
+[ "$later" = "$held" ] ||
+  fail "keypad 8 went on after nrvsim had the keyboard back: the bar grew from $held to $later"
+# Each press of keypad 2 takes back one of keypad 8 (2.4 pixels of bar each).
+presses=$(((held * 10 + 23) / 24))
+twos=()
+for _ in $(seq "$presses"); do twos+=(KP_2); done
+press "${twos[@]}"
+wait_for "$picture_timeout" "keypad 2 to take the thrust back to 0" window_shows back \
+  "$thrust_bar=0"
+echo "a held key counted ($held pixels of bar) and was not stuck; keys reach nrvsim again"
 
 # --- Resizes --------------------------------------------------------------------------------
 
