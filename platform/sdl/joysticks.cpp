@@ -120,9 +120,8 @@ std::optional<JoystickReading> Joysticks::reading() const {
 std::vector<DeviceSummary> Joysticks::summaries() const {
   std::vector<DeviceSummary> summaries;
   for (const Device& device : devices_) {
-    const char* name = SDL_JoystickName(device.joystick);
     summaries.push_back(
-        {name != nullptr ? name : "an unnamed device", device.controller != nullptr});
+        {deviceName(SDL_JoystickName(device.joystick)), device.controller != nullptr});
   }
   return summaries;
 }

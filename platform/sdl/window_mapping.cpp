@@ -228,6 +228,15 @@ std::string axesSetting(const StickAxes& axes) {
 
 }  // namespace
 
+std::string deviceName(const char* sdlName) {
+  if (sdlName == nullptr || *sdlName == '\0') return "an unnamed device";
+  std::string name(sdlName);
+  for (char& c : name) {
+    if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') c = ' ';
+  }
+  return name;
+}
+
 std::string stickAssignment(const std::vector<DeviceSummary>& devices, const StickAxes& axes) {
   if (devices.empty()) return "norvane: no joystick plugged in; the stick modes read 0";
   const DeviceSummary& first = devices[0];

@@ -70,6 +70,9 @@ struct DeviceSummary {
   bool gamepad = false;
 };
 
+// A device's name as SDL gives it, fit for one line of a message: a device may report anything,
+// control characters included, or nothing.
+std::string deviceName(const char* sdlName);
 // One line saying which device is joystick A and which is joystick B, and by which controls.
 std::string stickAssignment(const std::vector<DeviceSummary>& devices, const StickAxes& axes);
 // One line saying what J, Y or C took as the centres, and from which devices.

@@ -366,6 +366,14 @@ TEST(JoystickReading, GamepadKeepsBForItselfAndReadsAsAWhenSecond) {
   EXPECT_EQ(padSecond.switches, 64) << "A1 and A2 from the stick, B2 from the pad's east";
 }
 
+TEST(StickMessages, DeviceNamesFitOneLine) {
+  EXPECT_EQ(deviceName("Pad"), "Pad");
+  EXPECT_EQ(deviceName("Two\nLines\r\tand\x7f"), "Two Lines  and ");
+  EXPECT_EQ(deviceName("Caf\xC3\xA9 Stick"), "Caf\xC3\xA9 Stick") << "UTF-8 stays";
+  EXPECT_EQ(deviceName(""), "an unnamed device");
+  EXPECT_EQ(deviceName(nullptr), "an unnamed device");
+}
+
 TEST(StickMessages, SayWhichDeviceIsWhichAndHow) {
   struct Case {
     std::vector<DeviceSummary> devices;
