@@ -7,17 +7,17 @@ namespace norvane {
 namespace {
 
 void writeHelp(const ProgramAbout& about, std::ostream& out) {
-  out << "Usage: " << about.name << " [--help | --version]\n"
+  out << "Usage: " << about.name << " [--help | --version]";
+  if (!about.arguments.empty()) out << "\n       " << about.name << " " << about.arguments;
+  out << "\n"
       << about.summary << ".\n\n"
-      << "With no argument " << about.name
-      << " opens its window with the title and help screen: ENTER starts the\n"
-         "flight, ESC ends the program. The machine is set up by the environment variables\n"
-         "NORVANE_ADAPTER, NORVANE_VIDEO, NORVANE_SPEED, NORVANE_KEYS, NORVANE_JOYSTICK,\n"
-         "NORVANE_SCREENSHOTS, NORVANE_HEAP and NORVANE_LIMIT. The manual page "
-      << about.name
-      << "(6)\ntells the keys, the settings and the files.\n\n"
-         "Options:\n"
-         "  --help     print this help and exit\n"
+      << "The machine is set up by the environment variables NORVANE_ADAPTER, NORVANE_VIDEO,\n"
+         "NORVANE_SPEED, NORVANE_KEYS, NORVANE_JOYSTICK, NORVANE_SCREENSHOTS, NORVANE_HEAP and\n"
+         "NORVANE_LIMIT. The manual page "
+      << about.name << "(6) tells the keys, the settings and the files.\n\n"
+      << "Options:\n"
+      << about.options
+      << "  --help     print this help and exit\n"
          "  --version  print the version and exit\n";
 }
 

@@ -14,6 +14,10 @@ namespace norvane {
 struct ProgramAbout {
   std::string_view name;     // the command, "nrvdemo"
   std::string_view summary;  // one line: what it does and which keys fly it
+  // A program that takes arguments of its own: how they are written ("[EXERCISE]"), and their
+  // lines for the list of options, each "  --name  what it does\n".
+  std::string_view arguments = {};
+  std::string_view options = {};
 };
 
 struct CommandLine {

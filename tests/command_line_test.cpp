@@ -25,6 +25,22 @@ TEST(CommandLine, HelpAndVersionAreAnsweredWithExitCode0) {
   EXPECT_NE(version.str().find("MIT"), std::string::npos);
 }
 
+TEST(CommandLine, AProgramWithArgumentsOfItsOwnShowsThemInItsHelp) {
+  const ProgramAbout about = {"nrvtrain", "Fly graded exercises", "[EXERCISE]",
+                              "  --standard faa|easa  the standard to grade by\n"};
+  std::ostringstream help;
+  EXPECT_EQ(answerInfoRequest({about, {"--help"}}, help), 0);
+  EXPECT_EQ(help.str().rfind("Usage: nrvtrain [--help | --version]\n"
+                             "       nrvtrain [EXERCISE]\n"
+                             "Fly graded exercises.\n",
+                             0),
+            0u)
+      << help.str();
+  EXPECT_NE(help.str().find("Options:\n  --standard faa|easa  the standard to grade by\n  --help"),
+            std::string::npos)
+      << help.str();
+}
+
 TEST(CommandLine, AnyOtherCommandLineStartsTheProgramAsBefore) {
   const std::vector<std::vector<std::string>> others = {
       {}, {"lesson"}, {"--helpful"}, {"-h"}, {"x", "--help"}};
