@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "durable_files.h"
 #include "files.h"
 
 namespace norvane {
@@ -54,19 +55,24 @@ class DiskRecordFile final : public RecordFile {
 
 class DiskFiles final : public FileService {
  public:
+  explicit DiskFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
   std::unique_ptr<RecordFile> openRead(const std::string& name, std::size_t recordSize) override {
-    return open(name, recordSize, "rb");
+    return open(placeOf(name), recordSize, "rb");
   }
 
   std::unique_ptr<RecordFile> create(const std::string& name, std::size_t recordSize) override {
-    return open(name, recordSize, "wb");
+    // A folder that cannot be made shows as the file failing to open.
+    std::string ignored;
+    if (!folder_.empty()) makeFolders(folder_, ignored);
+    return open(placeOf(name), recordSize, "wb");
   }
 
   bool replace(const std::string& from, const std::string& to) override {
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    return std::rename(placeOf(from).c_str(), placeOf(to).c_str()) == 0;
   }
 
-  bool remove(const std::string& name) override { return std::remove(name.c_str()) == 0; }
+  bool remove(const std::string& name) override { return std::remove(placeOf(name).c_str()) == 0; }
 
   std::string currentFolder() override {
     std::error_code error;
@@ -75,6 +81,11 @@ class DiskFiles final : public FileService {
   }
 
  private:
+  // Where the file `name` is: a name with a folder of its own stays as it is.
+  std::string placeOf(const std::string& name) const {
+    return folder_.empty() ? name : (folder_ / name).string();
+  }
+
   static std::unique_ptr<RecordFile> open(const std::string& name, std::size_t recordSize,
                                           const char* mode) {
     if (recordSize == 0) return nullptr;
@@ -85,12 +96,14 @@ class DiskFiles final : public FileService {
     if (file == nullptr) return nullptr;
     return std::make_unique<DiskRecordFile>(file, recordSize);
   }
+
+  std::filesystem::path folder_;
 };
 
 }  // namespace
 
-std::unique_ptr<FileService> makeDiskFiles() {
-  return std::make_unique<DiskFiles>();
+std::unique_ptr<FileService> makeDiskFiles(std::filesystem::path folder) {
+  return std::make_unique<DiskFiles>(std::move(folder));
 }
 
 }  // namespace norvane

@@ -1,8 +1,9 @@
-// Files of fixed-size records in the current folder.
+// Files of fixed-size records, in the current folder or in a folder of their own.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -36,7 +37,8 @@ class FileService {
   virtual std::string currentFolder() = 0;
 };
 
-// Files of the real file system, relative to the current folder.
-std::unique_ptr<FileService> makeDiskFiles();
+// Files of the real file system. A name without a folder of its own is taken in `folder` (the
+// current folder when empty), which is made, with its parents, when the first file is created.
+std::unique_ptr<FileService> makeDiskFiles(std::filesystem::path folder = {});
 
 }  // namespace norvane

@@ -217,11 +217,12 @@ void Machine::takeScreenshot(const std::string& file) {
   }
 }
 
-std::unique_ptr<Machine> makeMachine(const Settings& settings, const BackendMaker& makeWindow) {
+std::unique_ptr<Machine> makeMachine(const Settings& settings, const BackendMaker& makeWindow,
+                                     const std::filesystem::path& filesFolder) {
   std::unique_ptr<Backend> backend =
       settings.video == Video::Headless ? makeHeadlessBackend() : makeWindow(settings);
-  return std::make_unique<Machine>(settings, std::move(backend), makeDiskFiles(), std::cout,
-                                   isatty(STDOUT_FILENO) != 0);
+  return std::make_unique<Machine>(settings, std::move(backend), makeDiskFiles(filesFolder),
+                                   std::cout, isatty(STDOUT_FILENO) != 0);
 }
 
 }  // namespace norvane

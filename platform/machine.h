@@ -103,7 +103,9 @@ class Machine {
 using BackendMaker = std::function<std::unique_ptr<Backend>(const Settings&)>;
 
 // The machine of the settings: the window `makeWindow` opens or the headless backend, real
-// files, standard output. A window that cannot open throws DisplayUnavailable (backend.h).
-std::unique_ptr<Machine> makeMachine(const Settings& settings, const BackendMaker& makeWindow);
+// files (kept in `filesFolder` when given, see makeDiskFiles), standard output. A window that
+// cannot open throws DisplayUnavailable (backend.h).
+std::unique_ptr<Machine> makeMachine(const Settings& settings, const BackendMaker& makeWindow,
+                                     const std::filesystem::path& filesFolder = {});
 
 }  // namespace norvane

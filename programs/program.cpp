@@ -5,19 +5,15 @@
 
 #include "display/graphics_setup.h"
 #include "display/title_screen.h"
+#include "platform/installed_files.h"
+#include "programs/demo_files.h"
 #include "programs/exit_text.h"
 #include "programs/main_loop.h"
 
 namespace norvane {
 
-namespace {
-
-constexpr const char* kScriptName = "DEMO.NRV";
-
-}  // namespace
-
 int runProgram(Run& run) {
-  if (run.edition.hasScript) run.demoScript = run.machine.files().openRead(kScriptName, 1);
+  if (run.edition.hasScript) run.demoScript = run.machine.files().openRead(run.demoScriptName, 1);
   initGraphics(run);
   if (!run.display.graphicsOk) {
     writeUnsupportedAdapter(run);
@@ -35,18 +31,30 @@ int runProgram(Run& run) {
   return 0;
 }
 
-int runMain(const Edition& edition, const BackendMaker& makeWindow) {
+int runMain(const Edition& edition, const BackendMaker& makeWindow,
+            const CommandLine& commandLine) {
+  if (const std::optional<int> answered = answerInfoRequest(commandLine, std::cout)) {
+    return *answered;
+  }
+  const auto getenv = [](const char* name) { return std::getenv(name); };
   Settings settings;
   try {
-    settings = parseSettings([](const char* name) { return std::getenv(name); });
+    settings = parseSettings(getenv);
   } catch (const SettingsError& error) {
     std::cerr << error.what() << "\n";
     return 2;
   }
+  DemoFiles files;
+  if (edition.hasScript) {
+    files = findDemoFiles(runningProgramFolder(), getenv);
+    const std::string inUse = describeDemoFiles(files);
+    if (!inUse.empty()) std::cerr << inUse << "\n";
+  }
   std::unique_ptr<Machine> machine;
   try {
-    machine = makeMachine(settings, makeWindow);
+    machine = makeMachine(settings, makeWindow, files.marksFolder);
     Run run(*machine, edition);
+    run.demoScriptName = files.script;
     return runProgram(run);
   } catch (const DisplayUnavailable& error) {
     std::cerr << "norvane: no display to open a window on (" << error.reason

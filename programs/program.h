@@ -1,6 +1,7 @@
 // The program run of either edition: start, title screen, flight, and the closing text.
 #pragma once
 
+#include "programs/command_line.h"
 #include "sim/run.h"
 
 namespace norvane {
@@ -9,8 +10,10 @@ namespace norvane {
 // headless run is cut off.
 int runProgram(Run& run);
 
-// The whole process: settings from the environment, the machine they describe (a window from
-// `makeWindow`, or headless), the program. Gives the process exit code.
-int runMain(const Edition& edition, const BackendMaker& makeWindow);
+// The whole process: --help and --version answered from `commandLine`; otherwise settings from
+// the environment, the machine they describe (a window from `makeWindow`, or headless), the
+// demonstration's files (demo_files.h), the program. Gives the process exit code.
+int runMain(const Edition& edition, const BackendMaker& makeWindow,
+            const CommandLine& commandLine = {});
 
 }  // namespace norvane

@@ -1,6 +1,7 @@
 #include "script_player.h"
 
 #include <array>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -47,7 +48,11 @@ void pollKeyboard(Run& run) {
 void reportMissingScript(Run& run) {
   run.state.script.caption = "NO DEMO.NRV - ESC-quit";
   showCaption(run, run.state.script.caption);
-  std::cerr << "norvane: cannot read DEMO.NRV in " << run.machine.files().currentFolder()
+  // An installed script is named by its path; the current folder's by the folder.
+  const bool inCurrentFolder = !std::filesystem::path(run.demoScriptName).has_parent_path();
+  std::cerr << "norvane: cannot read "
+            << (inCurrentFolder ? "DEMO.NRV in " + run.machine.files().currentFolder()
+                                : run.demoScriptName)
             << "; the demonstration has no script (ESC quits)\n";
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/machine.h"
 #include "platform/random_generator.h"
@@ -32,6 +33,8 @@ struct Run {
   PanelAnchors panel;
   SimulationState state;
   RandomGenerator random;
+  // Where DEMO.NRV is read from: the current folder's, or an installed one.
+  std::string demoScriptName = "DEMO.NRV";
   std::unique_ptr<RecordFile> demoScript;  // DEMO.NRV, nullptr when it could not be opened
 };
 

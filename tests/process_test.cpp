@@ -7,6 +7,9 @@
 #include <sstream>
 #include <string>
 
+#include "sim/version.h"
+#include "tests/support/temp_folder.h"
+
 namespace norvane {
 namespace {
 
@@ -23,19 +26,40 @@ std::string slurp(const std::filesystem::path& path) {
   return text.str();
 }
 
-// Runs a program with the given environment settings in a fresh folder, with no display.
+// A scratch tree for a program run: here/ is its current folder, empty at the start, data/ the
+// user's data home, and prefix/ may hold an installed copy. The machine's own data folders are
+// kept out, so that a Norvane installed on it never stands in for the files of a test.
+class Scratch {
+ public:
+  std::filesystem::path here() const { return root_ / "here"; }
+  std::filesystem::path dataHome() const { return root_ / "data"; }
+  std::filesystem::path prefix() const { return root_ / "prefix"; }
+
+  // Runs `program` in here/ with the given environment settings and arguments, with no display.
+  ProcessResult run(const std::string& program, const std::string& environment,
+                    const std::string& arguments = "") const {
+    std::filesystem::create_directories(here());
+    const std::string command =
+        "cd '" + here().string() +
+        "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 XDG_DATA_HOME='" +
+        dataHome().string() + "' XDG_DATA_DIRS='" + (root_ / "no-data-dirs").string() + "' " +
+        environment + " '" + program + "' " + arguments + " >../out.txt 2>../err.txt </dev/null";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(root_ / "out.txt"),
+            slurp(root_ / "err.txt")};
+  }
+
+ private:
+  test_support::TempFolder root_{"process"};
+};
+
 ProcessResult runProgram(const std::string& program, const std::string& environment) {
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("norvane-process-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  const std::string command = "cd '" + folder.string() +
-                              "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
-                              environment + " '" + program + "' >out.txt 2>err.txt </dev/null";
-  const int status = std::system(command.c_str());
-  ProcessResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(folder / "out.txt"),
-                       slurp(folder / "err.txt")};
-  std::filesystem::remove_all(folder);
-  return result;
+  return Scratch().run(program, environment);
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 TEST(Process, HeadlessEscOnTheTitleScreenEndsWithTheClosingText) {
@@ -75,6 +99,68 @@ TEST(Process, ARefusedAdapterIsRefusedWithExitCode0) {
   const ProcessResult r = runProgram(NORVANE_NRVDEMO, "NORVANE_VIDEO=headless NORVANE_ADAPTER=cga");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.out.find("The NORVANE only supports"), std::string::npos);
+}
+
+TEST(Process, HelpAndVersionAnswerWithoutOpeningTheDisplay) {
+  for (const std::string program : {"nrvdemo", "nrvsim"}) {
+    const std::string path = program == "nrvdemo" ? NORVANE_NRVDEMO : NORVANE_NRVSIM;
+    const ProcessResult help = Scratch().run(path, "", "--help");
+    const ProcessResult version = Scratch().run(path, "", "--version");
+    // Without a display a window would end with exit code 1.
+    EXPECT_EQ(help.exitCode, 0) << program << help.err;
+    EXPECT_EQ(help.out.rfind("Usage: " + program + " [--help | --version]\n", 0), 0u) << help.out;
+    EXPECT_EQ(version.exitCode, 0) << program << version.err;
+    EXPECT_EQ(version.out.rfind(program + " (Norvane) " + std::string(kVersion) + "\n", 0), 0u)
+        << version.out;
+    EXPECT_EQ(help.err + version.err, "");
+  }
+}
+
+// Where the lesson's S puts the marks, with nrvdemo unpacked into prefix/bin as a package
+// would put it.
+TEST(Process, TheLessonIsFoundInstalledOrInTheCurrentFolderAndTheMarksGoWithIt) {
+  const std::string saveAndQuit = {'S', 27};
+  struct Case {
+    const char* what;
+    bool installedScript;
+    bool currentFolderScript;
+  };
+  const Case cases[] = {
+      {"installed only", true, false},
+      {"in the current folder too", true, true},
+      {"nowhere", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Scratch scratch;
+    const std::filesystem::path program = scratch.prefix() / "bin" / "nrvdemo";
+    std::filesystem::create_directories(program.parent_path());
+    std::filesystem::copy_file(NORVANE_NRVDEMO, program);
+    const std::filesystem::path installed = scratch.prefix() / "share" / "norvane" / "DEMO.NRV";
+    if (c.installedScript) writeFile(installed, saveAndQuit);
+    if (c.currentFolderScript) writeFile(scratch.here() / "DEMO.NRV", saveAndQuit);
+
+    const ProcessResult r =
+        scratch.run(program, "NORVANE_VIDEO=headless NORVANE_KEYS='100:ENTER 5000:ESC'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::filesystem::path dataMarks = scratch.dataHome() / "norvane" / "NRV17.MRK";
+    const std::filesystem::path hereMarks = scratch.here() / "NRV17.MRK";
+    if (c.currentFolderScript) {
+      EXPECT_EQ(r.err, "");
+      EXPECT_TRUE(std::filesystem::exists(hereMarks));
+      EXPECT_FALSE(std::filesystem::exists(scratch.dataHome()));
+    } else if (c.installedScript) {
+      EXPECT_EQ(r.err, "norvane: playing " + installed.lexically_normal().string() +
+                           "; the marks are kept in " + (scratch.dataHome() / "norvane").string() +
+                           "\n");
+      EXPECT_EQ(std::filesystem::file_size(dataMarks), 336u);
+      EXPECT_FALSE(std::filesystem::exists(hereMarks));
+    } else {
+      EXPECT_EQ(r.err.rfind("norvane: cannot read DEMO.NRV in " + scratch.here().string(), 0), 0u)
+          << r.err;
+      EXPECT_FALSE(std::filesystem::exists(scratch.dataHome()));
+    }
+  }
 }
 
 }  // namespace

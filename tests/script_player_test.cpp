@@ -149,6 +149,17 @@ TEST(ScriptEnd, AMissingScriptSaysSoOnceAndGivesNoCommand) {
   EXPECT_TRUE(scriptExhausted(h.run));
 }
 
+TEST(ScriptEnd, AnInstalledScriptThatCannotBeReadIsNamedByItsPath) {
+  HeadlessRun h;
+  setStartValues(h.run);
+  h.run.demoScriptName = "/nowhere/share/norvane/DEMO.NRV";
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(pollScript(h.run));
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(errors.rfind("norvane: cannot read /nowhere/share/norvane/DEMO.NRV;", 0), 0u) << errors;
+  EXPECT_GT(captionPixels(h, 14), 0);
+}
+
 TEST(ScriptEnd, ACutShortWaitEndsTheScript) {
   HeadlessRun h;
   setStartValues(h.run);

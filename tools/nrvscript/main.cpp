@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/version.h"
 #include "tools/nrvscript/script_language.h"
 
 namespace {
@@ -17,7 +18,8 @@ constexpr int kExitUsage = 2;
 constexpr std::string_view kUsage =
     "usage: nrvscript build SCRIPT -o DEMO.NRV   assemble a script\n"
     "       nrvscript show DEMO.NRV             print a demo as a script\n"
-    "       nrvscript --help                    this text and the language\n";
+    "       nrvscript --help                    this text and the language\n"
+    "       nrvscript --version                 the version\n";
 
 constexpr std::string_view kLanguage = R"(
 A script has one item a line. '#' starts a comment (outside quoted text); blank lines are
@@ -122,6 +124,11 @@ int main(int argc, char** argv) {
     if (args.size() != 1) return usageError("--help takes nothing more");
     std::cout << kUsage << kLanguage;
     return 0;
+  }
+  if (args[0] == "--version") {
+    if (args.size() != 1) return usageError("--version takes nothing more");
+    std::cout << norvane::versionText("nrvscript") << std::flush;
+    return std::cout ? 0 : kExitFailed;
   }
   if (args[0] == "build") return build(args);
   if (args[0] == "show") {
