@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "display/message_line.h"
+#include "platform/palette.h"
 #include "platform/real48.h"
 #include "sim/shape_table.h"
 
@@ -11,18 +12,16 @@ namespace norvane {
 
 namespace {
 
-constexpr int kMapFrameColour = 1;
-constexpr int kFaceColour = 15;
-constexpr int kSelectedStationColour = 15;
-constexpr int kOtherStationColour = 7;
-constexpr int kLabelColour = 14;
-constexpr int kAdfSymbolColour = 9;
-constexpr int kDiSymbolColour = 12;
-constexpr int kRunwayColour = 7;
-constexpr int kScaleColour = 12;
-constexpr int kTurnMarkerColour = 15;
-// The needles' colour, which the instruments expect to find set.
-constexpr int kNeedleColour = 14;
+constexpr int kMapFrameColour = kBlue;
+constexpr int kFaceColour = kWhite;
+constexpr int kSelectedStationColour = kWhite;
+constexpr int kOtherStationColour = kLightGrey;
+constexpr int kLabelColour = kYellow;
+constexpr int kAdfSymbolColour = kLightBlue;
+constexpr int kDiSymbolColour = kLightRed;
+constexpr int kRunwayColour = kLightGrey;
+constexpr int kScaleColour = kLightRed;
+constexpr int kTurnMarkerColour = kWhite;
 
 // A shape placed on the screen turned by 270 counts its angles clockwise from straight up.
 constexpr int kUpright = 270;

@@ -2,13 +2,14 @@
 
 #include "display/message_line.h"
 #include "platform/number_text.h"
+#include "platform/palette.h"
 #include "platform/real48.h"
 
 namespace norvane {
 
 namespace {
 
-constexpr int kDmeColour = 3;
+constexpr int kDmeColour = kCyan;
 // One DME unit is 200 map pixels; the readout shows tenths.
 constexpr double kPixelsPerUnit = 200;
 constexpr double kPixelsPerTenth = 20;

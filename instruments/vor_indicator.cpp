@@ -5,6 +5,7 @@
 #include "display/message_line.h"
 #include "display/panel.h"
 #include "platform/number_text.h"
+#include "platform/palette.h"
 #include "platform/real48.h"
 #include "sim/degree_tables.h"
 
@@ -12,10 +13,9 @@ namespace norvane {
 
 namespace {
 
-constexpr int kNeedleColour = 14;
-constexpr int kTextColour = 3;
-constexpr int kWarningColour = 12;
-constexpr int kOmniLineColour = 7;
+constexpr int kTextColour = kCyan;
+constexpr int kWarningColour = kLightRed;
+constexpr int kOmniLineColour = kLightGrey;
 constexpr double kOmniHalfLength = 600;
 
 // The needle hangs from a hinge near the top of the dial.

@@ -5,13 +5,14 @@
 #include "display/message_line.h"
 #include "instruments/adf_indicator.h"
 #include "platform/number_text.h"
+#include "platform/palette.h"
 #include "platform/real48.h"
 
 namespace norvane {
 
 namespace {
 
-constexpr int kWindColour = 9;
+constexpr int kWindColour = kLightBlue;
 constexpr double kArrowScale = 0.25;
 
 // Three digits of direction, a slash, at least two digits of speed: "360/00", "045/99".

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "display/message_line.h"
+#include "platform/palette.h"
 
 namespace norvane {
 
@@ -30,7 +31,7 @@ std::optional<std::uint8_t> nextByte(Run& run) {
 }
 
 void showCaption(Run& run, std::string_view text) {
-  run.g.setColor(14);
+  run.g.setColor(kYellow);
   writeInBox(run, {1, run.display.captionTop(), run.g.getMaxX() - 1, run.display.captionBottom()},
              text);
 }
