@@ -116,7 +116,7 @@ void drawVorFace(Run& run) {
 
 void reduceDialRadius(Run& run) {
   PanelAnchors& p = run.panel;
-  p.dialRadius -= run.display.adapterKind == 'v' ? 1 : 2;
+  p.dialRadius -= run.display.adapterKind == Adapter::Vga ? 1 : 2;
   p.shortTickRadius = p.dialRadius - static_cast<int>(roundReal(p.dialRadius / 15.0));
   p.longTickRadius = p.dialRadius - static_cast<int>(roundReal(p.dialRadius / 10.0));
 }
@@ -258,7 +258,7 @@ void drawStations(Run& run) {
 
 void writeNdbLabel(Run& run, std::string_view name) {
   const PanelAnchors& p = run.panel;
-  const int top = p.adfCentreY + (run.display.adapterKind == 'v' ? 90 : 60);
+  const int top = p.adfCentreY + (run.display.adapterKind == Adapter::Vga ? 90 : 60);
   std::string text = "NDB: ";
   text += name;
   run.g.setColor(kLabelColour);

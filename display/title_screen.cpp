@@ -65,7 +65,7 @@ void showTitleScreen(Run& run) {
   Graphics& g = run.g;
   TitleMemory& title = run.title;
   g.setGraphMode();
-  title.rowHeightFactor = run.display.adapterKind == 'v' ? 2.0 : 1.5;
+  title.rowHeightFactor = run.display.adapterKind == Adapter::Vga ? 2.0 : 1.5;
 
   g.setColor(kBlue);
   drawFrame(g, 0);

@@ -19,11 +19,11 @@ struct DmeLayout {
   int numberTop;     // below the centre
 };
 
-DmeLayout dmeLayout(char adapterKind) {
+DmeLayout dmeLayout(Adapter adapterKind) {
   switch (adapterKind) {
-    case 'v':
+    case Adapter::Vga:
       return {60, 40};
-    case 'h':
+    case Adapter::Hercules:
       return {50, 30};
     default:
       return {45, 30};

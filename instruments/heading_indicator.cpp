@@ -41,7 +41,8 @@ std::string labelText(int cardValue) {
 
 void drawLubberLine(Run& run) {
   const PanelAnchors& p = run.panel;
-  const int top = run.display.adapterKind == 'v' ? p.diCentreY - p.dialRadius : p.diCentreY - 68;
+  const int top =
+      run.display.adapterKind == Adapter::Vga ? p.diCentreY - p.dialRadius : p.diCentreY - 68;
   run.g.setColor(kLubberColour);
   run.g.line(p.diCentreX, top, p.diCentreX, p.lubberBottomY);
 }

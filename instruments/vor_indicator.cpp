@@ -47,7 +47,7 @@ void toggleNeedle(Run& run) {
 }
 
 bool egaLayout(const Run& run) {
-  return run.display.adapterKind == 'e';
+  return run.display.adapterKind == Adapter::Ega;
 }
 
 void writeFlag(Run& run, char flag) {
