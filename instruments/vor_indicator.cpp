@@ -50,20 +50,20 @@ bool egaLayout(const Run& run) {
   return run.display.adapterKind == Adapter::Ega;
 }
 
-void writeFlag(Run& run, char flag) {
+void writeFlag(Run& run, NavFlag flag) {
   const PanelAnchors& p = run.panel;
   const int top = p.vorCentreY + (egaLayout(run) ? -20 : -30);
   const int right = p.vorCentreX + (egaLayout(run) ? 60 : 70);
   run.g.setColor(kTextColour);
   clearBox(run, {p.vorCentreX + 30, top, right, top + 10});
   switch (flag) {
-    case 'f':
+    case NavFlag::From:
       run.g.outTextXY(p.vorCentreX + 30, top, "FROM");
       break;
-    case 't':
+    case NavFlag::To:
       run.g.outTextXY(p.vorCentreX + 30, top, " TO ");
       break;
-    case 'n':
+    case NavFlag::Nav:
       run.g.setColor(kWarningColour);
       run.g.outTextXY(p.vorCentreX + 35, top, "NAV");
       break;

@@ -39,7 +39,7 @@ const ModelCase kModelCases[] = {
        EXPECT_DOUBLE_EQ(s.radio.radial, 90);
        EXPECT_DOUBLE_EQ(s.radio.relativeBearing, 0);
        EXPECT_DOUBLE_EQ(s.radio.cdiAngle, 1620);
-       EXPECT_EQ(s.radio.navFlag, 'f');
+       EXPECT_EQ(s.radio.navFlag, NavFlag::From);
        EXPECT_DOUBLE_EQ(s.aircraft.aircraftX, 50);
      }},
     {"SmallThrustMovesRight", [](SimulationState& s) { s.aircraft.thrust = 0.01; },
@@ -100,27 +100,27 @@ const ModelCase kModelCases[] = {
        s.radio.cdiAngle = 1234;
      },
      [](const SimulationState& s) {
-       EXPECT_EQ(s.radio.navFlag, 'n');
+       EXPECT_EQ(s.radio.navFlag, NavFlag::Nav);
        EXPECT_DOUBLE_EQ(s.radio.cdiAngle, 1234);
      }},
     {"Obs100OnRadial90IsFrom1530", [](SimulationState& s) { s.radio.obs = 100; },
      [](const SimulationState& s) {
-       EXPECT_EQ(s.radio.navFlag, 'f');
+       EXPECT_EQ(s.radio.navFlag, NavFlag::From);
        EXPECT_DOUBLE_EQ(s.radio.cdiAngle, 1530);
      }},
     {"Obs270OnRadial90IsTo1620", [](SimulationState& s) { s.radio.obs = 270; },
      [](const SimulationState& s) {
-       EXPECT_EQ(s.radio.navFlag, 't');
+       EXPECT_EQ(s.radio.navFlag, NavFlag::To);
        EXPECT_DOUBLE_EQ(s.radio.cdiAngle, 1620);
      }},
     {"Obs120OnRadial90LeavesNeedleAndFlag",
      [](SimulationState& s) {
        s.radio.obs = 120;
        s.radio.cdiAngle = 777;
-       s.radio.navFlag = 't';
+       s.radio.navFlag = NavFlag::To;
      },
      [](const SimulationState& s) {
-       EXPECT_EQ(s.radio.navFlag, 't');
+       EXPECT_EQ(s.radio.navFlag, NavFlag::To);
        EXPECT_DOUBLE_EQ(s.radio.cdiAngle, 777);
      }},
     {"Obs20OnRadial200IsToMinus1620",
@@ -132,7 +132,7 @@ const ModelCase kModelCases[] = {
      },
      [](const SimulationState& s) {
        EXPECT_NEAR(s.radio.radial, 200, 1e-9);
-       EXPECT_EQ(s.radio.navFlag, 't');
+       EXPECT_EQ(s.radio.navFlag, NavFlag::To);
        EXPECT_NEAR(s.radio.cdiAngle, -1620, 1e-6);
      }},
     {"RadialJustRightOfNorthIsAbove360",

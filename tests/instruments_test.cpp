@@ -234,8 +234,8 @@ TEST_P(VorText, AFlagChangeRewritesTheWindowAndKeepsTheNeedleCrossingIt) {
   ASSERT_GT(needle.size(), 5U) << "the needle should cross the flag window";
   run.state.vor.cdiShown = 1545;
   drawVorIndicator(run);  // writes FROM
-  EXPECT_EQ(run.state.vor.navFlagShown, 'f');
-  run.state.radio.navFlag = 't';
+  EXPECT_EQ(run.state.vor.navFlagShown, NavFlag::From);
+  run.state.radio.navFlag = NavFlag::To;
   drawVorIndicator(run);
 
   for (int y = window.top; y <= window.bottom; ++y) {
@@ -261,10 +261,10 @@ TEST_P(VorText, NavIsWrittenInRedAndAnUnknownFlagLeavesTheWindowEmpty) {
   norvane::Run& run = screen.run;
   screen.flight();
   const Pixel flag = GetParam().flag;
-  run.state.radio.navFlag = 'n';
+  run.state.radio.navFlag = NavFlag::Nav;
   drawVorIndicator(run);
   EXPECT_TRUE(screen.shows(flag.x + 5, flag.y, "NAV", 12));
-  run.state.radio.navFlag = 'x';
+  run.state.radio.navFlag = static_cast<NavFlag>('x');
   drawVorIndicator(run);
   EXPECT_TRUE(screen.shows(flag.x, flag.y, "    ", 0));
 }

@@ -179,7 +179,7 @@ PassRecord recordPass(const Run& run) {
   r.obs = s.radio.obs;
   r.windDirection = s.wind.windDirection;
   r.windSpeed = s.wind.windSpeed;
-  r.navFlag = s.radio.navFlag;
+  r.navFlag = static_cast<char>(s.radio.navFlag);
   r.selectedNdb = s.radio.selectedNdb;
   r.mysteryX = s.radio.ndbX[3];
   r.mysteryY = s.radio.ndbY[3];

@@ -151,7 +151,8 @@ class RandomPilot {
     if (chance(0.001)) r.relativeBearing = between(-1e9, 1e9);
     if (chance(0.05)) r.cdiAngle = (chance(0.5) ? 1 : -1) * between(1521, 1719);
     if (chance(0.002)) r.cdiAngle = between(-1e12, 1e12);
-    if (chance(0.02)) r.navFlag = "ftnx"[std::uniform_int_distribution<int>(0, 3)(random_)];
+    if (chance(0.02))
+      r.navFlag = static_cast<NavFlag>("ftnx"[std::uniform_int_distribution<int>(0, 3)(random_)]);
     r.stationDistance = std::clamp(r.stationDistance + between(-30, 30), 0.0, 19000.0);
   }
 
