@@ -6,6 +6,7 @@
 #include "display/message_line.h"
 #include "platform/palette.h"
 #include "platform/real48.h"
+#include "sim/panel_layout.h"
 #include "sim/shape_table.h"
 
 namespace norvane {
@@ -258,11 +259,14 @@ void drawStations(Run& run) {
 
 void writeNdbLabel(Run& run, std::string_view name) {
   const PanelAnchors& p = run.panel;
-  const int top = p.adfCentreY + (run.display.adapterKind == Adapter::Vga ? 90 : 60);
+  const PanelLayout layout = panelLayout(run.display.adapterKind);
+  const int top = p.adfCentreY + layout.ndbLabelTop;
   std::string text = "NDB: ";
   text += name;
   run.g.setColor(kLabelColour);
-  writeInBox(run, {p.adfCentreX - 150, top, p.adfCentreX - 50, top + 10}, text);
+  writeInBox(
+      run, {p.adfCentreX + layout.ndbLabelLeft, top, p.adfCentreX + layout.ndbLabelRight, top + 10},
+      text);
 }
 
 void drawPanel(Run& run) {
