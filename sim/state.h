@@ -43,9 +43,11 @@ enum class NavFlag : char {
 struct AircraftState {
   double aircraftX = 50;  // map pixels from the map origin, x right
   double aircraftY = 0;   // y down
-  double heading = 270;   // direction angle: moves at screen angle heading + 90
-  double turnRate = 0;    // degrees per pass
-  double thrust = 0;      // map pixels per pass along the heading
+  // Direction angle: moves at screen angle heading + 90. The pilot reads it 180 degrees away,
+  // on a map with north at the top: pilotHeading() in sim/pilot_heading.h.
+  double heading = 270;
+  double turnRate = 0;  // degrees per pass
+  double thrust = 0;    // map pixels per pass along the heading
 };
 
 struct RadioState {

@@ -18,6 +18,7 @@
 #include "platform/real48.h"
 #include "programs/main_loop.h"
 #include "recording/flight_recorder.h"
+#include "sim/pilot_heading.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/test_support.h"
 #include "tools/nrvscript/script_language.h"
@@ -42,11 +43,6 @@ double wrapDegrees(double angle) {
 double angleBetween(double a, double b) {
   const double difference = wrapDegrees(a - b);
   return std::min(difference, 360 - difference);
-}
-
-// The heading under the lubber line: the state keeps it 180 degrees away.
-double pilotHeading(double heading) {
-  return wrapDegrees(heading + 180);
 }
 
 // The ADF needle clockwise from the nose: 0 ahead, 180 at the tail.

@@ -1,0 +1,16 @@
+// The heading as the pilot reads it under the lubber line.
+#pragma once
+
+#include <cmath>
+
+namespace norvane {
+
+// The state keeps the heading as a direction angle, 180 degrees from the compass: a state
+// heading of 270 moves the aircraft to the right of the map, east, and the card reads 090.
+// The result lies in [0, 360), north 0.
+inline double pilotHeading(double stateHeading) {
+  const double wrapped = std::fmod(stateHeading + 180, 360);
+  return wrapped < 0 ? wrapped + 360 : wrapped;
+}
+
+}  // namespace norvane
