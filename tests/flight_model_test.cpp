@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "flight/flight_model.h"
+#include "sim/pilot_heading.h"
 #include "sim/start_values.h"
 #include "tests/support/test_support.h"
 
@@ -61,8 +62,10 @@ const ModelCase kModelCases[] = {
        s.aircraft.heading = 0.5;
        s.aircraft.thrust = 1;
      },
+     // Screen angle 91: cos 91 = -0.0174524, sin 91 = 0.9998477.
      [](const SimulationState& s) {
-       EXPECT_NEAR(s.aircraft.aircraftX, 50 + std::cos(91 * 0.01745329251943), 1e-12);
+       EXPECT_NEAR(s.aircraft.aircraftX, 49.9825476, 1e-7);
+       EXPECT_NEAR(s.aircraft.aircraftY, 0.9998477, 1e-7);
      }},
     {"WindWithoutThrustDoesNotDrift",
      [](SimulationState& s) {
@@ -184,6 +187,19 @@ TEST(FlightModelInteractive, NoWindDriftInTheEditionWithoutWind) {
   h.run.state.aircraft.thrust = 0.01;
   updateFlight(h.run);
   EXPECT_NEAR(h.run.state.aircraft.aircraftX, 50.01, 1e-12);
+}
+
+// The state's heading against what the card reads under the lubber line, north 0.
+TEST(PilotHeading, ReadsTheStateHeading180DegreesAwayWithinOneTurn) {
+  struct Reading {
+    double state, pilot;
+  };
+  for (const Reading r : {Reading{270, 90}, Reading{90, 270}, Reading{180, 0}, Reading{0, 180},
+                          Reading{360, 180}, Reading{179.5, 359.5}, Reading{180.25, 0.25},
+                          // A recalled mark can hold any value.
+                          Reading{-10, 170}, Reading{900, 0}, Reading{-900, 0}}) {
+    EXPECT_NEAR(pilotHeading(r.state), r.pilot, 1e-9) << r.state;
+  }
 }
 
 TEST(StartValues, MysteryNdbAndMarks) {
