@@ -17,6 +17,7 @@
 
 #include "platform/real48.h"
 #include "programs/main_loop.h"
+#include "recording/file_formats.h"
 #include "recording/flight_recorder.h"
 #include "sim/pilot_heading.h"
 #include "tests/support/screen_text.h"
@@ -30,7 +31,6 @@ using test_support::HeadlessRun;
 using test_support::MemoryRecordFile;
 
 constexpr std::int64_t kMicrosPerSecond = 1000000;
-constexpr std::size_t kMarkBytes = 42;
 
 // ---- What the pilot reads off the state ----
 
@@ -227,7 +227,7 @@ LessonFlight flyLesson() {
     flight.maxX = h.run.g.getMaxX();
     flight.captionTop = h.run.display.captionTop();
     flight.recorded = recordedFlight(h.run.state.recorder);
-    flight.marksFile = readFile("NRV17.MRK");
+    flight.marksFile = readFile(kMarksFileName);
   }
   std::filesystem::current_path(previous);
   std::filesystem::remove_all(folder);
@@ -709,15 +709,18 @@ TEST(Lesson, ReplaysPartOfTheRecordingFast) {
 
 TEST(Lesson, SavesTheMarkOfTheWindLegToTheMarksFile) {
   const std::vector<std::uint8_t>& file = lesson().marksFile;
-  ASSERT_EQ(file.size(), 8 * kMarkBytes);
+  ASSERT_EQ(file.size(), kMarksFileBytes);
   const Mark& marked = during("R records. Wind from 180").last().mark3;
-  const double fields[] = {marked.thrust, marked.obs,           marked.heading,  marked.x,
-                           marked.y,      marked.windDirection, marked.windSpeed};
-  for (std::size_t field = 0; field < std::size(fields); ++field) {
-    Real48 stored{};
-    std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(2 * kMarkBytes + 6 * field), 6,
-                stored.begin());
-    EXPECT_NEAR(decodeReal48(stored), fields[field], std::fabs(fields[field]) * 1e-11)
+  MarkRecord record{};
+  std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(2 * kMarkRecordBytes), kMarkRecordBytes,
+              record.begin());
+  const Mark stored = decodeMark(record);
+  const double expected[] = {marked.thrust, marked.obs,           marked.heading,  marked.x,
+                             marked.y,      marked.windDirection, marked.windSpeed};
+  const double found[] = {stored.thrust, stored.obs,           stored.heading,  stored.x,
+                          stored.y,      stored.windDirection, stored.windSpeed};
+  for (std::size_t field = 0; field < std::size(expected); ++field) {
+    EXPECT_NEAR(found[field], expected[field], std::fabs(expected[field]) * 1e-11)
         << "field " << field << " of mark 3";
   }
 }
