@@ -3,7 +3,6 @@
 // The lesson is an open-loop flight, so these checks fail when the script or the flight model
 // drifts.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +20,7 @@
 #include "recording/flight_recorder.h"
 #include "sim/pilot_heading.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_support.h"
 #include "tools/nrvscript/script_language.h"
 
@@ -198,12 +198,8 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
 LessonFlight flyLesson() {
   LessonFlight flight;
   flight.assembly = assembleLesson();
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("norvane-lesson-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(folder);
   {
+    const test_support::CurrentTempFolder folder("lesson");
     HeadlessRun h;
     h.run.demoScript = std::make_unique<TimedScript>(flight.assembly.bytes, h.machine,
                                                      h.run.state.script, flight.shown);
@@ -229,8 +225,6 @@ LessonFlight flyLesson() {
     flight.recorded = recordedFlight(h.run.state.recorder);
     flight.marksFile = readFile(kMarksFileName);
   }
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(folder);
   return flight;
 }
 

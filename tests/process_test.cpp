@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 namespace norvane {
 namespace {
 
@@ -25,16 +27,13 @@ std::string slurp(const std::filesystem::path& path) {
 
 // Runs a program with the given environment settings in a fresh folder, with no display.
 ProcessResult runProgram(const std::string& program, const std::string& environment) {
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("norvane-process-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  const std::string command = "cd '" + folder.string() +
+  const test_support::TempFolder folder("process");
+  const std::string command = "cd '" + folder.path().string() +
                               "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
                               environment + " '" + program + "' >out.txt 2>err.txt </dev/null";
   const int status = std::system(command.c_str());
   ProcessResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(folder / "out.txt"),
                        slurp(folder / "err.txt")};
-  std::filesystem::remove_all(folder);
   return result;
 }
 

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -12,6 +11,7 @@
 
 #include "programs/main_loop.h"
 #include "recording/flight_recorder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -52,10 +52,7 @@ std::vector<std::uint8_t> randomScript(std::mt19937& random, std::size_t items) 
 
 int main(int argc, char** argv) {
   const long passes = argc > 1 ? std::atol(argv[1]) : 10000000;
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("norvane-soak-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  std::filesystem::current_path(folder);
+  const norvane::test_support::CurrentTempFolder folder("soak");
 
   std::mt19937 random(1993);
   norvane::Settings settings;
@@ -90,8 +87,6 @@ int main(int argc, char** argv) {
   // The recorder may hold a whole heap's worth of samples at the first reading; after that,
   // growth means something is kept that should not be.
   const bool steady = baseline == 0 || peak - baseline <= 4096;
-  std::filesystem::current_path(folder.parent_path());
-  std::filesystem::remove_all(folder);
   std::printf("heap returned: %s; resident growth after the first million passes: %ld kB\n",
               heapBack ? "yes" : "NO", peak - baseline);
   return heapBack && steady ? 0 : 1;
