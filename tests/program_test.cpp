@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <sstream>
 
+#include "display/graphics_setup.h"
+#include "display/title_screen.h"
 #include "platform/font8x8.h"
 #include "platform/png_writer.h"
 #include "programs/program.h"
+#include "sim/shape_table.h"
 #include "tests/support/palette_png.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_support.h"
@@ -114,6 +117,27 @@ TEST(TitleScreen, RowsLandAtTheirRowsAndColoursOnEveryAdapter) {
       }
       EXPECT_EQ(frame->at(0, 0), kBlue) << which;
       EXPECT_EQ(frame->at(3, 3), kBlue) << which;
+    }
+  }
+}
+
+// The silhouette starts nose up, at 270, and turns a degree with every 10 ms of the key wait,
+// from 359 on to 0: the pose left by a key at t ms is that of angle 270 + t / 10 - 1.
+TEST(TitleScreen, TheSilhouetteTurnsADegreeEvery10MsAndWrapsAfter359) {
+  struct Wait {
+    int enterMs, angle;
+  };
+  for (const Wait w : {Wait{100, 279}, Wait{900, 359}, Wait{910, 0}, Wait{920, 1}, Wait{1000, 9},
+                       Wait{4500, 359}, Wait{4520, 1}}) {
+    test_support::HeadlessRun h(Adapter::Vga, demoEdition(),
+                                withKeys(Adapter::Vga, {{w.enterMs, {key::kEnter}}}));
+    initGraphics(h.run);
+    showTitleScreen(h.run);
+    const auto left = h.run.title.outlinePoints;
+    turnTitleAircraft(h.run, w.angle);
+    for (int i = 1; i <= kAircraftPoints; ++i) {
+      EXPECT_EQ(left[i].x, h.run.title.outlinePoints[i].x) << "ENTER at " << w.enterMs << " ms";
+      EXPECT_EQ(left[i].y, h.run.title.outlinePoints[i].y) << "ENTER at " << w.enterMs << " ms";
     }
   }
 }
