@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <sstream>
 
-#include "display/graphics_setup.h"
 #include "display/title_screen.h"
 #include "platform/font8x8.h"
 #include "platform/png_writer.h"
@@ -131,7 +130,6 @@ TEST(TitleScreen, TheSilhouetteTurnsADegreeEvery10MsAndWrapsAfter359) {
                        Wait{4500, 359}, Wait{4520, 1}}) {
     test_support::HeadlessRun h(Adapter::Vga, demoEdition(),
                                 withKeys(Adapter::Vga, {{w.enterMs, {key::kEnter}}}));
-    initGraphics(h.run);
     showTitleScreen(h.run);
     const auto left = h.run.title.outlinePoints;
     turnTitleAircraft(h.run, w.angle);
