@@ -34,7 +34,7 @@ constexpr std::array kDemoHelpRows{
 
 constexpr std::array kDemoStoredRows{
     StoredRow{
-        20, 7,
+        20, kLightGrey,
         scramble("updates yet, please send your name and address with a fee of $25 to us at")},
     StoredRow{21, kWhite,
               scramble("Norhaven Soft, 12 Lighthouse Road, Port Ellery, PE4 7QX, England. All")},
@@ -72,19 +72,19 @@ constexpr std::array kSimHelpRows{
 
 constexpr std::array kSimStoredRows{
     StoredRow{
-        16, 7,
+        16, kLightGrey,
         scramble("updates, please send your name and address with a fee of $25 to us, at our")},
     StoredRow{
-        18, 15,
+        18, kWhite,
         scramble("address below. Registered pilots receive the next version, with three NDBs,")},
     StoredRow{
-        19, 15,
+        19, kWhite,
         scramble("wind, a flight recorder and marks, a printed book of exercises for the ADF,")},
     StoredRow{
-        20, 15,
+        20, kWhite,
         scramble("and VOR, and our newsletter. Norhaven Soft, 12 Lighthouse Road, Port Ellery")},
     StoredRow{
-        21, 15,
+        21, kWhite,
         scramble("PE4 7QX, England. Thank you for flying Norvane - practise safe, fly safely!")},
 };
 
