@@ -9,8 +9,10 @@ namespace norvane {
 // heading of 270 moves the aircraft to the right of the map, east, and the card reads 090.
 // The result lies in [0, 360), north 0.
 inline double pilotHeading(double stateHeading) {
-  const double wrapped = std::fmod(stateHeading + 180, 360);
-  return wrapped < 0 ? wrapped + 360 : wrapped;
+  double wrapped = std::fmod(stateHeading + 180, 360);
+  if (wrapped < 0) wrapped += 360;
+  // fmod keeps the sign of a whole number of turns below zero; north is shown as 0, not -0.
+  return wrapped == 0 ? 0.0 : wrapped;
 }
 
 }  // namespace norvane

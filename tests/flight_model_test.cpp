@@ -199,6 +199,7 @@ TEST(PilotHeading, ReadsTheStateHeading180DegreesAwayWithinOneTurn) {
                           // A recalled mark can hold any value.
                           Reading{-10, 170}, Reading{900, 0}, Reading{-900, 0}}) {
     EXPECT_NEAR(pilotHeading(r.state), r.pilot, 1e-9) << r.state;
+    EXPECT_FALSE(std::signbit(pilotHeading(r.state))) << r.state;
   }
 }
 
