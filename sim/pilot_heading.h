@@ -11,8 +11,9 @@ namespace norvane {
 inline double pilotHeading(double stateHeading) {
   double wrapped = std::fmod(stateHeading + 180, 360);
   if (wrapped < 0) wrapped += 360;
-  // fmod keeps the sign of a whole number of turns below zero; north is shown as 0, not -0.
-  return wrapped == 0 ? 0.0 : wrapped;
+  // A remainder just below zero rounds up to a whole turn, and fmod keeps the sign of an exact
+  // turn below zero: both read as north, 0, never 360 or -0.
+  return wrapped == 360 || wrapped == 0 ? 0.0 : wrapped;
 }
 
 }  // namespace norvane

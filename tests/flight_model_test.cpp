@@ -197,7 +197,9 @@ TEST(PilotHeading, ReadsTheStateHeading180DegreesAwayWithinOneTurn) {
   for (const Reading r : {Reading{270, 90}, Reading{90, 270}, Reading{180, 0}, Reading{0, 180},
                           Reading{360, 180}, Reading{179.5, 359.5}, Reading{180.25, 0.25},
                           // A recalled mark can hold any value.
-                          Reading{-10, 170}, Reading{900, 0}, Reading{-900, 0}}) {
+                          Reading{-10, 170}, Reading{900, 0}, Reading{-900, 0},
+                          // One step of the real below -180: the remainder rounds to a turn.
+                          Reading{-180.00000000000003, 0}}) {
     EXPECT_NEAR(pilotHeading(r.state), r.pilot, 1e-9) << r.state;
     EXPECT_FALSE(std::signbit(pilotHeading(r.state))) << r.state;
   }
