@@ -10,6 +10,7 @@
 #include <string>
 
 #include "programs/main_loop.h"
+#include "recording/file_formats.h"
 #include "recording/flight_recorder.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_support.h"
@@ -31,18 +32,18 @@ std::vector<std::uint8_t> randomScript(std::mt19937& random, std::size_t items) 
   static const std::string commands = "88886666444422225+-<>,.NAOTRRVVEMSLKJYC0 ";
   std::uniform_int_distribution<std::size_t> pick(0, commands.size() - 1);
   std::uniform_int_distribution<int> waitPasses(0, 300);
-  std::uniform_int_distribution<int> markKey(59, 66);
+  std::uniform_int_distribution<int> markKey(norvane::kFirstMarkKey, norvane::kLastMarkKey);
   std::vector<std::uint8_t> script;
   for (std::size_t i = 0; i < items; ++i) {
     const auto command = static_cast<std::uint8_t>(commands[pick(random)]);
     script.push_back(command);
     if (command == 'M' || random() % 8 == 0) {
-      script.push_back(0);
+      script.push_back(norvane::script_item::kExtended);
       script.push_back(static_cast<std::uint8_t>(markKey(random)));
     }
     if (command == 'V') script.insert(script.end(), {'F', 'P', 'x', 'P', 'F'});
     const int wait = waitPasses(random);
-    script.insert(script.end(), {1, static_cast<std::uint8_t>(wait >> 8),
+    script.insert(script.end(), {norvane::script_item::kWait, static_cast<std::uint8_t>(wait >> 8),
                                  static_cast<std::uint8_t>(wait & 0xFF)});
   }
   return script;
