@@ -164,13 +164,13 @@ class RandomPilot {
 void takeMovingPartsOff(norvane::Run& run) {
   SimulationState& s = run.state;
   const PanelAnchors& p = run.panel;
-  run.g.setColor(14);
+  run.g.setColor(kYellow);
   drawArrow(run, p.adfCentreX, p.adfCentreY, s.adf.adfNeedle);
   const int hingeY =
       p.vorCentreY - static_cast<int>(roundReal(p.dialRadius * 0.8 * run.display.aspectRatio));
   run.g.line(p.vorCentreX, hingeY, s.vor.vorNeedleEnd.x, s.vor.vorNeedleEnd.y);
   if (run.edition.hasWind) {
-    run.g.setColor(9);
+    run.g.setColor(kLightBlue);
     drawArrow(run, p.windCentreX, p.windCentreY, s.windIndicator.windArrow);
   }
   if (s.switches.aircraftOn) flipMapAircraft(run);
