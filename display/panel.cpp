@@ -196,8 +196,9 @@ void drawAircraftSymbols(Run& run) {
 void drawRunway(Run& run) {
   Graphics& g = run.g;
   const PanelAnchors& p = run.panel;
-  const auto points =
-      placeShape(run, kRunwayFirstRow, 7, p.mapCentreX + 40, p.mapCentreY - 20, 1.2, 300);
+  const PanelLayout layout = panelLayout(run.display.adapterKind);
+  const auto points = placeShape(run, kRunwayFirstRow, 7, p.mapCentreX + layout.runwayX,
+                                 p.mapCentreY + layout.runwayY, 1.2, 300);
   g.setColor(kRunwayColour);
   joinPoints(g, points, 0, 4);
   g.setLineStyle(LineStyle::Centre);

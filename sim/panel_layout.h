@@ -1,6 +1,6 @@
-// Where the panel's text windows stand, as offsets from the panel anchors (the dial centres and
-// the wind anchor). The dials of EGA and Hercules are flatter, so some windows sit closer to
-// their centre there.
+// Where the panel's text windows and the runway stand, as offsets from the panel anchors (the
+// dial centres, the map origin and the wind anchor). The dials of EGA and Hercules are flatter, so
+// some windows sit closer to their centre there.
 #pragma once
 
 #include "platform/settings.h"
@@ -27,6 +27,10 @@ struct PanelLayout {
   int dmeWindowBottom = 60;
   int dmeNumberLeft = -12;
   int dmeNumberTop = 40;
+
+  // The runway's centre on the map, from the map origin: right of and above NDB 1.
+  int runwayX = 40;
+  int runwayY = -20;
 
   // The wind text left of the wind anchor, down to the bottom of the screen.
   int windTextLeft = -70;
