@@ -17,29 +17,46 @@ namespace {
 
 constexpr double kThrustLimit = 2;
 
+// Stick steering, in axis units of the readings.
+constexpr double kTurnUnitsPerDegree = 40;        // deflection for one degree per pass of turn
+constexpr double kTurnDeadBand = 0.3;             // degrees per pass taken off every stick turn
+constexpr double kJoystickUnitsPerThrust = 500;   // deflection for one unit of thrust per pass
+constexpr double kJoystickThrustDeadBand = 0.02;  // thrust change per pass that is ignored
+constexpr double kLeverUnitsPerThrust = 100;      // lever travel for one unit of thrust
+constexpr double kSmallestStickThrust = 0.02;     // thrust below this is cut while a stick steers
+
+// The switch word holds the four buttons in bits 4 to 7, a bit clear while its button is
+// pressed. The whole word is compared, so a B button held as well matches none of these.
+constexpr std::uint16_t kNoButtonPressed = 0xF0;
+constexpr std::uint16_t kButtonA1Bit = 0x10;
+constexpr std::uint16_t kButtonA2Bit = 0x20;
+constexpr std::uint16_t kOnlyA1Pressed = kNoButtonPressed & ~kButtonA1Bit;     // 224
+constexpr std::uint16_t kOnlyA2Pressed = kNoButtonPressed & ~kButtonA2Bit;     // 208
+constexpr std::uint16_t kOnlyA1AndA2Pressed = kOnlyA1Pressed & ~kButtonA2Bit;  // 192
+
 void steerFromStick(Run& run) {
   ControlState& controls = run.state.controls;
   AircraftState& aircraft = run.state.aircraft;
   const StickReading stick = readJoystick(run);
-  aircraft.turnRate = (stick.ax - controls.joyCentreX) / 40.0;
+  aircraft.turnRate = (stick.ax - controls.joyCentreX) / kTurnUnitsPerDegree;
   if (controls.joystickControl) {
     // Forward of centre raises the thrust in every pass, back lowers it.
-    const double d = (controls.joyCentreY - stick.ay) / 500.0;
-    if (std::fabs(d) > 0.02) aircraft.thrust += d;
+    const double d = (controls.joyCentreY - stick.ay) / kJoystickUnitsPerThrust;
+    if (std::fabs(d) > kJoystickThrustDeadBand) aircraft.thrust += d;
   } else {
     // The lever sets the thrust only when it moved, so keypad commands work in between.
-    const double v = (controls.leverCentre - stick.by) / 100.0;
+    const double v = (controls.leverCentre - stick.by) / kLeverUnitsPerThrust;
     if (v != controls.leverThrust) {
       aircraft.thrust = v;
       controls.leverThrust = v;
     }
   }
   if (stick.button1 || stick.button2 || stick.button3) aircraft.thrust = 0;
-  if (std::fabs(aircraft.thrust) < 0.02) aircraft.thrust = 0;
-  if (std::fabs(aircraft.turnRate) < 0.3) {
+  if (std::fabs(aircraft.thrust) < kSmallestStickThrust) aircraft.thrust = 0;
+  if (std::fabs(aircraft.turnRate) < kTurnDeadBand) {
     aircraft.turnRate = 0;
   } else {
-    aircraft.turnRate += aircraft.turnRate > 0 ? -0.3 : 0.3;
+    aircraft.turnRate += aircraft.turnRate > 0 ? -kTurnDeadBand : kTurnDeadBand;
   }
 }
 
@@ -230,9 +247,9 @@ StickReading readJoystick(Run& run) {
   return {reading.ax,
           reading.ay,
           reading.by,
-          reading.switches == 224,
-          reading.switches == 208,
-          reading.switches == 192};
+          reading.switches == kOnlyA1Pressed,
+          reading.switches == kOnlyA2Pressed,
+          reading.switches == kOnlyA1AndA2Pressed};
 }
 
 void calibrateStick(Run& run) {

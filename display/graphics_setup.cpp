@@ -7,13 +7,13 @@ namespace {
 struct ModeChoice {
   GraphDriver driver;
   int mode;
-  char adapterKind;
+  Adapter adapterKind;
 };
 
 constexpr ModeChoice kAccepted[] = {
-    {GraphDriver::Ega, 1, 'e'},       // EGAHi
-    {GraphDriver::Vga, 2, 'v'},       // VGAHi
-    {GraphDriver::HercMono, 0, 'h'},  // HercMonoHi
+    {GraphDriver::Ega, 1, Adapter::Ega},            // EGAHi
+    {GraphDriver::Vga, 2, Adapter::Vga},            // VGAHi
+    {GraphDriver::HercMono, 0, Adapter::Hercules},  // HercMonoHi
 };
 
 }  // namespace

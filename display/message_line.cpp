@@ -2,14 +2,16 @@
 
 #include <string>
 
+#include "platform/palette.h"
+
 namespace norvane {
 
 namespace {
 
-constexpr int kMessageColour = 12;
-constexpr int kTrackColour = 9;
-constexpr int kAircraftColour = 3;
-constexpr int kOmniColour = 7;
+constexpr int kMessageColour = kLightRed;
+constexpr int kTrackColour = kLightBlue;
+constexpr int kAircraftColour = kCyan;
+constexpr int kOmniColour = kLightGrey;
 
 TextBox statusBox(const Run& run, int left, int right) {
   const int top = run.display.statusRowY;

@@ -4,25 +4,25 @@
 #include <vector>
 
 #include "display/message_line.h"
+#include "platform/palette.h"
 #include "platform/real48.h"
+#include "sim/panel_layout.h"
 #include "sim/shape_table.h"
 
 namespace norvane {
 
 namespace {
 
-constexpr int kMapFrameColour = 1;
-constexpr int kFaceColour = 15;
-constexpr int kSelectedStationColour = 15;
-constexpr int kOtherStationColour = 7;
-constexpr int kLabelColour = 14;
-constexpr int kAdfSymbolColour = 9;
-constexpr int kDiSymbolColour = 12;
-constexpr int kRunwayColour = 7;
-constexpr int kScaleColour = 12;
-constexpr int kTurnMarkerColour = 15;
-// The needles' colour, which the instruments expect to find set.
-constexpr int kNeedleColour = 14;
+constexpr int kMapFrameColour = kBlue;
+constexpr int kFaceColour = kWhite;
+constexpr int kSelectedStationColour = kWhite;
+constexpr int kOtherStationColour = kLightGrey;
+constexpr int kLabelColour = kYellow;
+constexpr int kAdfSymbolColour = kLightBlue;
+constexpr int kDiSymbolColour = kLightRed;
+constexpr int kRunwayColour = kLightGrey;
+constexpr int kScaleColour = kLightRed;
+constexpr int kTurnMarkerColour = kWhite;
 
 // A shape placed on the screen turned by 270 counts its angles clockwise from straight up.
 constexpr int kUpright = 270;
@@ -117,7 +117,7 @@ void drawVorFace(Run& run) {
 
 void reduceDialRadius(Run& run) {
   PanelAnchors& p = run.panel;
-  p.dialRadius -= run.display.adapterKind == 'v' ? 1 : 2;
+  p.dialRadius -= run.display.adapterKind == Adapter::Vga ? 1 : 2;
   p.shortTickRadius = p.dialRadius - static_cast<int>(roundReal(p.dialRadius / 15.0));
   p.longTickRadius = p.dialRadius - static_cast<int>(roundReal(p.dialRadius / 10.0));
 }
@@ -196,8 +196,9 @@ void drawAircraftSymbols(Run& run) {
 void drawRunway(Run& run) {
   Graphics& g = run.g;
   const PanelAnchors& p = run.panel;
-  const auto points =
-      placeShape(run, kRunwayFirstRow, 7, p.mapCentreX + 40, p.mapCentreY - 20, 1.2, 300);
+  const PanelLayout layout = panelLayout(run.display.adapterKind);
+  const auto points = placeShape(run, kRunwayFirstRow, 7, p.mapCentreX + layout.runwayX,
+                                 p.mapCentreY + layout.runwayY, 1.2, 300);
   g.setColor(kRunwayColour);
   joinPoints(g, points, 0, 4);
   g.setLineStyle(LineStyle::Centre);
@@ -259,11 +260,14 @@ void drawStations(Run& run) {
 
 void writeNdbLabel(Run& run, std::string_view name) {
   const PanelAnchors& p = run.panel;
-  const int top = p.adfCentreY + (run.display.adapterKind == 'v' ? 90 : 60);
+  const PanelLayout layout = panelLayout(run.display.adapterKind);
+  const int top = p.adfCentreY + layout.ndbLabelTop;
   std::string text = "NDB: ";
   text += name;
   run.g.setColor(kLabelColour);
-  writeInBox(run, {p.adfCentreX - 150, top, p.adfCentreX - 50, top + 10}, text);
+  writeInBox(
+      run, {p.adfCentreX + layout.ndbLabelLeft, top, p.adfCentreX + layout.ndbLabelRight, top + 10},
+      text);
 }
 
 void drawPanel(Run& run) {

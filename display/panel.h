@@ -4,10 +4,14 @@
 
 #include <string_view>
 
+#include "platform/palette.h"
 #include "sim/degree_tables.h"
 #include "sim/run.h"
 
 namespace norvane {
+
+// The needles' colour, which the panel leaves set and the instruments draw in.
+inline constexpr int kNeedleColour = kYellow;
 
 void drawPanel(Run& run);
 

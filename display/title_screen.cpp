@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/palette.h"
 #include "platform/real48.h"
 #include "sim/shape_table.h"
 
@@ -64,9 +65,9 @@ void showTitleScreen(Run& run) {
   Graphics& g = run.g;
   TitleMemory& title = run.title;
   g.setGraphMode();
-  title.rowHeightFactor = run.display.adapterKind == 'v' ? 2.0 : 1.5;
+  title.rowHeightFactor = run.display.adapterKind == Adapter::Vga ? 2.0 : 1.5;
 
-  g.setColor(1);
+  g.setColor(kBlue);
   drawFrame(g, 0);
   drawFrame(g, 3);
   for (const TitleRow& row : run.edition.helpRows) {
@@ -79,7 +80,7 @@ void showTitleScreen(Run& run) {
   }
 
   g.setWriteMode(WriteMode::Xor);
-  g.setColor(12);
+  g.setColor(kLightRed);
   title.titleAircraftY = rowY(run, 26);
   int xAspect = 0;
   int yAspect = 0;
@@ -100,9 +101,9 @@ void showTitleScreen(Run& run) {
 
   run.tables.fill(run.display.aspectRatio);
 
-  g.setColor(10);
+  g.setColor(kLightGreen);
   writeCentredLine(run, 25, "Select [ENTER] to start, [ESC]-quit");
-  g.setColor(12);
+  g.setColor(kLightRed);
 
   int angle = 270;
   std::uint8_t lastKey = 0xFF;

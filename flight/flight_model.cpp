@@ -66,7 +66,7 @@ void updateRelativeBearing(Run& run) {
 void updateNav(Run& run) {
   RadioState& radio = run.state.radio;
   if (radio.stationDistance <= 20) {
-    radio.navFlag = 'n';
+    radio.navFlag = NavFlag::Nav;
     return;
   }
   const double c = radio.obs == 0 ? 360 : radio.obs;
@@ -74,7 +74,7 @@ void updateNav(Run& run) {
   // Both windows are 11 degrees either side; outside them needle and flag stand still.
   if (radial - 11 <= c && c <= radial + 11) {
     radio.cdiAngle = (radial - c + 180) * 9;
-    radio.navFlag = 'f';
+    radio.navFlag = NavFlag::From;
   }
   double lo = radial + 180 - 11;
   double hi = radial + 180 + 11;
@@ -82,7 +82,7 @@ void updateNav(Run& run) {
   if (hi > 360) hi -= 360;
   if (lo <= c && c <= hi) {
     radio.cdiAngle = (c - radial) * 9;
-    radio.navFlag = 't';
+    radio.navFlag = NavFlag::To;
   }
 }
 

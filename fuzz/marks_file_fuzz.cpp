@@ -4,18 +4,20 @@
 #include <vector>
 
 #include "fuzz_flight.h"
+#include "recording/file_formats.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace norvane;
   fuzzing::enterScratchFolder();
   {
-    std::ofstream marks("NRV17.MRK", std::ios::binary | std::ios::trunc);
+    std::ofstream marks(kMarksFileName, std::ios::binary | std::ios::trunc);
     marks.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   // Load, then recall every mark and fly a while from it, with every display switched on.
   std::vector<std::uint8_t> script{'L', 'O', 'T', 'R', '8', '6'};
-  for (std::uint8_t k = 59; k <= 66; ++k) {
-    script.insert(script.end(), {0, k, 1, 0, 100, 'N', 'A', 'A', 1, 0, 100});
+  for (std::uint8_t k = kFirstMarkKey; k <= kLastMarkKey; ++k) {
+    script.insert(script.end(), {script_item::kExtended, k, script_item::kWait, 0, 100, 'N', 'A',
+                                 'A', script_item::kWait, 0, 100});
   }
   script.insert(script.end(), {'V', 'S', 'L'});
   test_support::HeadlessRun h(Adapter::Ega, demoEdition(), fuzzing::boundedSettings());

@@ -1,15 +1,11 @@
 #include "adf_indicator.h"
 
+#include "display/panel.h"
+#include "platform/palette.h"
 #include "platform/real48.h"
 #include "sim/shape_table.h"
 
 namespace norvane {
-
-namespace {
-
-constexpr int kNeedleColour = 14;
-
-}  // namespace
 
 ArrowPoints placeArrow(const Run& run, int cx, int cy, std::int64_t angle, double scale) {
   ArrowPoints arrow{};

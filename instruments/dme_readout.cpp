@@ -2,32 +2,18 @@
 
 #include "display/message_line.h"
 #include "platform/number_text.h"
+#include "platform/palette.h"
 #include "platform/real48.h"
+#include "sim/panel_layout.h"
 
 namespace norvane {
 
 namespace {
 
-constexpr int kDmeColour = 3;
+constexpr int kDmeColour = kCyan;
 // One DME unit is 200 map pixels; the readout shows tenths.
 constexpr double kPixelsPerUnit = 200;
 constexpr double kPixelsPerTenth = 20;
-
-struct DmeLayout {
-  int windowBottom;  // below the centre
-  int numberTop;     // below the centre
-};
-
-DmeLayout dmeLayout(char adapterKind) {
-  switch (adapterKind) {
-    case 'v':
-      return {60, 40};
-    case 'h':
-      return {50, 30};
-    default:
-      return {45, 30};
-  }
-}
 
 }  // namespace
 
@@ -40,13 +26,14 @@ void drawDmeReadout(Run& run) {
   dme.dmeShown = tenths;
 
   const PanelAnchors& p = run.panel;
-  const DmeLayout layout = dmeLayout(run.display.adapterKind);
+  const PanelLayout layout = panelLayout(run.display.adapterKind);
   run.g.setColor(kDmeColour);
-  clearBox(run, {p.diCentreX - 20, p.diCentreY + 30, p.diCentreX + 20,
-                 p.diCentreY + layout.windowBottom});
-  const int x = p.diCentreX - 12;
-  run.g.outTextXY(x, p.diCentreY + layout.numberTop, formatReal(distance / kPixelsPerUnit, 3, 1));
-  run.g.outTextXY(x, p.diCentreY + layout.numberTop + 10, "DME");
+  clearBox(run, {p.diCentreX + layout.dmeWindowLeft, p.diCentreY + layout.dmeWindowTop,
+                 p.diCentreX + layout.dmeWindowRight, p.diCentreY + layout.dmeWindowBottom});
+  const int x = p.diCentreX + layout.dmeNumberLeft;
+  run.g.outTextXY(x, p.diCentreY + layout.dmeNumberTop,
+                  formatReal(distance / kPixelsPerUnit, 3, 1));
+  run.g.outTextXY(x, p.diCentreY + layout.dmeNumberTop + 10, "DME");
 }
 
 }  // namespace norvane

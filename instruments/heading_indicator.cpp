@@ -2,14 +2,15 @@
 
 #include <string>
 
+#include "platform/palette.h"
 #include "platform/real48.h"
 
 namespace norvane {
 
 namespace {
 
-constexpr int kCardColour = 15;
-constexpr int kLubberColour = 12;
+constexpr int kCardColour = kWhite;
+constexpr int kLubberColour = kLightRed;
 constexpr double kLabelRadiusFactor = 0.78;
 
 // The tick set that belongs to a heading: its position on the card modulo 10 degrees.
@@ -40,7 +41,8 @@ std::string labelText(int cardValue) {
 
 void drawLubberLine(Run& run) {
   const PanelAnchors& p = run.panel;
-  const int top = run.display.adapterKind == 'v' ? p.diCentreY - p.dialRadius : p.diCentreY - 68;
+  const int top =
+      run.display.adapterKind == Adapter::Vga ? p.diCentreY - p.dialRadius : p.diCentreY - 68;
   run.g.setColor(kLubberColour);
   run.g.line(p.diCentreX, top, p.diCentreX, p.lubberBottomY);
 }
@@ -70,7 +72,7 @@ void drawDiLabels(Run& run) {
   const int newTurn = cardTurn(run.state.aircraft.heading);
   for (int a = 0; a <= 330; a += 30) {
     // Text always overwrites: black takes the old label away, white writes the new one.
-    run.g.setColor(0);
+    run.g.setColor(kBlack);
     drawDiLabel(run, a, oldTurn);
     run.g.setColor(kCardColour);
     drawDiLabel(run, a, newTurn);

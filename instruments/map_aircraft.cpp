@@ -1,5 +1,6 @@
 #include "map_aircraft.h"
 
+#include "platform/palette.h"
 #include "platform/real48.h"
 #include "sim/shape_table.h"
 
@@ -7,7 +8,7 @@ namespace norvane {
 
 namespace {
 
-constexpr int kAircraftColour = 12;
+constexpr int kAircraftColour = kLightRed;
 
 using Outline = std::array<Point16, 17>;  // points 1..16
 

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/palette.h"
 #include "platform/real48.h"
 
 namespace norvane {
 
 namespace {
 
-constexpr int kForwardColour = 15;
-constexpr int kReverseColour = 9;
-constexpr int kMarkerColour = 15;
+constexpr int kForwardColour = kWhite;
+constexpr int kReverseColour = kLightBlue;
+constexpr int kMarkerColour = kWhite;
 constexpr int kLargestTurnOffset = 20;
 
 // Keyboard thrust comes in small steps, stick thrust in large ones: each gets its own scale.
@@ -45,7 +46,7 @@ void drawSpeedBar(Run& run) {
   g.line(3, my, 3, my - length);
   g.line(4, my, 4, my - length);
   // Clearing from the bar's own top pixel up leaves exactly `length` pixels lit.
-  g.setColor(0);
+  g.setColor(kBlack);
   g.line(3, my - length, 3, top);
   g.line(4, my - length, 4, top);
   g.setWriteMode(WriteMode::Xor);
@@ -59,7 +60,7 @@ void drawTurnMarker(Run& run) {
   if (offset == shown.turnMarkerShown) return;
 
   g.setWriteMode(WriteMode::Copy);
-  g.setColor(0);
+  g.setColor(kBlack);
   drawMarkerAt(g, shown.turnMarkerShown);
   shown.turnMarkerShown = wrapToInt16(offset);
   g.setColor(kMarkerColour);

@@ -5,17 +5,18 @@
 #include "display/message_line.h"
 #include "display/panel.h"
 #include "platform/number_text.h"
+#include "platform/palette.h"
 #include "platform/real48.h"
 #include "sim/degree_tables.h"
+#include "sim/panel_layout.h"
 
 namespace norvane {
 
 namespace {
 
-constexpr int kNeedleColour = 14;
-constexpr int kTextColour = 3;
-constexpr int kWarningColour = 12;
-constexpr int kOmniLineColour = 7;
+constexpr int kTextColour = kCyan;
+constexpr int kWarningColour = kLightRed;
+constexpr int kOmniLineColour = kLightGrey;
 constexpr double kOmniHalfLength = 600;
 
 // The needle hangs from a hinge near the top of the dial.
@@ -46,26 +47,24 @@ void toggleNeedle(Run& run) {
   drawNeedleTo(run, run.state.vor.vorNeedleEnd);
 }
 
-bool egaLayout(const Run& run) {
-  return run.display.adapterKind == 'e';
-}
-
-void writeFlag(Run& run, char flag) {
+void writeFlag(Run& run, NavFlag flag) {
   const PanelAnchors& p = run.panel;
-  const int top = p.vorCentreY + (egaLayout(run) ? -20 : -30);
-  const int right = p.vorCentreX + (egaLayout(run) ? 60 : 70);
+  const PanelLayout layout = panelLayout(run.display.adapterKind);
+  const int left = p.vorCentreX + layout.vorWindowLeft;
+  const int top = p.vorCentreY + layout.vorFlagTop;
+  const int right = p.vorCentreX + layout.vorWindowRight;
   run.g.setColor(kTextColour);
-  clearBox(run, {p.vorCentreX + 30, top, right, top + 10});
+  clearBox(run, {left, top, right, top + 10});
   switch (flag) {
-    case 'f':
-      run.g.outTextXY(p.vorCentreX + 30, top, "FROM");
+    case NavFlag::From:
+      run.g.outTextXY(left, top, "FROM");
       break;
-    case 't':
-      run.g.outTextXY(p.vorCentreX + 30, top, " TO ");
+    case NavFlag::To:
+      run.g.outTextXY(left, top, " TO ");
       break;
-    case 'n':
+    case NavFlag::Nav:
       run.g.setColor(kWarningColour);
-      run.g.outTextXY(p.vorCentreX + 35, top, "NAV");
+      run.g.outTextXY(p.vorCentreX + layout.vorNavLeft, top, "NAV");
       break;
     default:
       break;
@@ -74,12 +73,14 @@ void writeFlag(Run& run, char flag) {
 
 void writeObs(Run& run, double obs) {
   const PanelAnchors& p = run.panel;
-  const int top = p.vorCentreY + (egaLayout(run) ? 10 : 20);
-  const int right = p.vorCentreX + (egaLayout(run) ? 60 : 70);
-  clearBox(run, {p.vorCentreX + 30, top, right, top + 20});
+  const PanelLayout layout = panelLayout(run.display.adapterKind);
+  const int left = p.vorCentreX + layout.vorWindowLeft;
+  const int top = p.vorCentreY + layout.vorObsTop;
+  const int right = p.vorCentreX + layout.vorWindowRight;
+  clearBox(run, {left, top, right, top + 20});
   run.g.setColor(kTextColour);
-  run.g.outTextXY(p.vorCentreX + 30, top, formatReal(obs, 3, 0));
-  run.g.outTextXY(p.vorCentreX + 30, top + 10, "OBS");
+  run.g.outTextXY(left, top, formatReal(obs, 3, 0));
+  run.g.outTextXY(left, top + 10, "OBS");
 }
 
 void drawOmniHalf(Run& run, const ScreenPoint& station, double course, double turn) {

@@ -5,13 +5,15 @@
 #include "display/message_line.h"
 #include "instruments/adf_indicator.h"
 #include "platform/number_text.h"
+#include "platform/palette.h"
 #include "platform/real48.h"
+#include "sim/panel_layout.h"
 
 namespace norvane {
 
 namespace {
 
-constexpr int kWindColour = 9;
+constexpr int kWindColour = kLightBlue;
 constexpr double kArrowScale = 0.25;
 
 // Three digits of direction, a slash, at least two digits of speed: "360/00", "045/99".
@@ -46,8 +48,11 @@ void drawWindIndicator(Run& run) {
   shown.windSpeedShown = wind.windSpeed;
 
   const PanelAnchors& p = run.panel;
+  const PanelLayout layout = panelLayout(run.display.adapterKind);
   run.g.setColor(kWindColour);
-  writeInBox(run, {p.windCentreX - 70, p.windCentreY + 10, p.windCentreX - 20, run.g.getMaxY()},
+  writeInBox(run,
+             {p.windCentreX + layout.windTextLeft, p.windCentreY + layout.windTextTop,
+              p.windCentreX + layout.windTextRight, run.g.getMaxY()},
              windText(wind.windDirection, wind.windSpeed));
 
   shown.windArrowOld = shown.windArrow;

@@ -50,8 +50,10 @@ class Backend {
   // A real joystick's reading, or nothing when none is plugged in.
   virtual std::optional<JoystickReading> joystick() = 0;
   // Tells the pilot what a calibration took as the centres of joystick A and of the lever
-  // (joystick B's y), and from which devices; only a real joystick has anything to tell.
-  virtual void reportStickCentres(std::uint16_t ax, std::uint16_t ay, std::uint16_t by) = 0;
+  // (joystick B's y), and from which devices; only a real joystick has anything to tell, so
+  // other backends keep quiet.
+  virtual void reportStickCentres(std::uint16_t /*ax*/, std::uint16_t /*ay*/,
+                                  std::uint16_t /*by*/) {}
 };
 
 }  // namespace norvane

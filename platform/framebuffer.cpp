@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "font8x8.h"
+#include "palette.h"
 
 namespace norvane {
 
@@ -75,7 +76,7 @@ void Graphics::setGraphMode() {
   clip_ = view_;
   cpX_ = 0;
   cpY_ = 0;
-  colour_ = 15;
+  colour_ = kWhite;
   writeMode_ = WriteMode::Copy;
   lineStyle_ = LineStyle::Solid;
 }

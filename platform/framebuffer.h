@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "palette.h"
+
 namespace norvane {
 
 enum class WriteMode { Copy = 0, Xor = 1 };
@@ -75,7 +77,7 @@ class Graphics {
   Box clip_{0, 0, 0, 0};  // screen coordinates drawing is clipped to
   int cpX_ = 0;           // current position, relative to the viewport
   int cpY_ = 0;
-  int colour_ = 15;
+  int colour_ = kWhite;
   WriteMode writeMode_ = WriteMode::Copy;
   LineStyle lineStyle_ = LineStyle::Solid;
 };

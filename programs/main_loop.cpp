@@ -11,6 +11,7 @@
 #include "instruments/thrust_turn.h"
 #include "instruments/vor_indicator.h"
 #include "instruments/wind_indicator.h"
+#include "platform/palette.h"
 #include "recording/map_aircraft_step.h"
 #include "sim/start_values.h"
 
@@ -19,7 +20,7 @@ namespace norvane {
 namespace {
 
 void writeTitleLine(Run& run) {
-  run.g.setColor(2);
+  run.g.setColor(kGreen);
   std::string line(run.edition.title);
   line += ' ';
   line += adapterFragment(run.display.adapterKind);

@@ -9,6 +9,7 @@
 #include "instruments/vor_indicator.h"
 #include "instruments/wind_indicator.h"
 #include "platform/keys.h"
+#include "platform/palette.h"
 #include "recording/flight_recorder.h"
 #include "recording/map_aircraft_step.h"
 #include "recording/script_player.h"
@@ -51,7 +52,7 @@ void redrawInstruments(Run& run) {
 void flipTrackPixel(Run& run, const FlightSample& sample) {
   const int x = sample.x + run.panel.mapCentreX;
   const int y = sample.y + run.panel.mapCentreY;
-  run.g.putPixel(x, y, run.g.getPixel(x, y) ^ 15);
+  run.g.putPixel(x, y, run.g.getPixel(x, y) ^ kWhite);
 }
 
 // The recorded thrust sets the pace, so the flight replays at the speed it was flown. A sample

@@ -1,59 +1,20 @@
 #include "marks.h"
 
-#include <algorithm>
-#include <array>
 #include <string>
 
 #include "display/message_line.h"
 #include "platform/keys.h"
-#include "platform/real48.h"
+#include "recording/file_formats.h"
 #include "recording/script_player.h"
 
 namespace norvane {
 
 namespace {
 
-constexpr const char* kMarksFile = "NRV17.MRK";
+constexpr const char* kMarksFile = kMarksFileName;
 // A save goes to this file first and takes the place of the marks file only when it is
 // complete, so a failed save never costs the marks saved before.
 constexpr const char* kMarksFileBeingSaved = "NRV17.MRK.new";
-constexpr int kMarkCount = 8;
-constexpr std::size_t kRealsPerMark = 7;
-constexpr std::size_t kRealBytes = 6;
-constexpr std::size_t kMarkRecordBytes = kRealsPerMark * kRealBytes;  // 42
-constexpr std::uint8_t kFirstMarkKey = key::kScanF1;
-constexpr std::uint8_t kLastMarkKey = key::kScanF1 + kMarkCount - 1;
-
-using MarkRecord = std::array<std::uint8_t, kMarkRecordBytes>;
-
-// The fields in the order of the marks file.
-std::array<double*, kRealsPerMark> fieldsOf(Mark& mark) {
-  return {&mark.thrust, &mark.obs,           &mark.heading,  &mark.x,
-          &mark.y,      &mark.windDirection, &mark.windSpeed};
-}
-
-MarkRecord encodeMark(Mark mark) {
-  MarkRecord record{};
-  const auto fields = fieldsOf(mark);
-  for (std::size_t i = 0; i < kRealsPerMark; ++i) {
-    const Real48 bytes = encodeReal48(*fields[i]);
-    std::copy(bytes.begin(), bytes.end(),
-              record.begin() + static_cast<std::ptrdiff_t>(i * kRealBytes));
-  }
-  return record;
-}
-
-Mark decodeMark(const MarkRecord& record) {
-  Mark mark;
-  const auto fields = fieldsOf(mark);
-  for (std::size_t i = 0; i < kRealsPerMark; ++i) {
-    Real48 bytes{};
-    const auto from = record.begin() + static_cast<std::ptrdiff_t>(i * kRealBytes);
-    std::copy(from, from + static_cast<std::ptrdiff_t>(kRealBytes), bytes.begin());
-    *fields[i] = decodeReal48(bytes);
-  }
-  return mark;
-}
 
 Mark currentSituation(const SimulationState& state) {
   return {state.aircraft.thrust,    state.radio.obs,          state.aircraft.heading,

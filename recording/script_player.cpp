@@ -7,13 +7,13 @@
 #include <string>
 
 #include "display/message_line.h"
+#include "platform/palette.h"
+#include "recording/file_formats.h"
 
 namespace norvane {
 
 namespace {
 
-constexpr std::uint8_t kWaitItem = 1;
-constexpr std::uint8_t kCaptionItem = 3;
 constexpr std::uint8_t kNothing = 255;  // matches no command, like the code after a caption
 
 // The script's next byte, or nothing when it has none; the first failure ends the script for
@@ -31,7 +31,7 @@ std::optional<std::uint8_t> nextByte(Run& run) {
 }
 
 void showCaption(Run& run, std::string_view text) {
-  run.g.setColor(14);
+  run.g.setColor(kYellow);
   writeInBox(run, {1, run.display.captionTop(), run.g.getMaxX() - 1, run.display.captionBottom()},
              text);
 }
@@ -62,7 +62,7 @@ bool pollScript(Run& run) {
   if (script.scriptWait != 0) {
     --script.scriptWait;
   } else if (const auto b = nextByte(run)) {
-    if (*b == kWaitItem) {
+    if (*b == script_item::kWait) {
       const auto high = nextByte(run);
       const auto low = high ? nextByte(run) : std::nullopt;
       if (low) script.scriptWait = static_cast<std::uint16_t>(*high * 256 + *low);
@@ -83,7 +83,7 @@ void readCommand(Run& run) {
     script.commandCode = kNothing;
     return;
   }
-  if (*b != kCaptionItem) {
+  if (*b != script_item::kCaption) {
     script.commandCode = *b;
     return;
   }

@@ -21,11 +21,11 @@ void setMapViewPort(Graphics& g, const Display& display) {
   g.setViewPort(0, 0, g.getMaxX(), display.mapBottomY, true);
 }
 
-std::string_view adapterFragment(char adapterKind) {
+std::string_view adapterFragment(Adapter adapterKind) {
   switch (adapterKind) {
-    case 'e':
+    case Adapter::Ega:
       return "[EGA 640x350] ESC-quit";
-    case 'h':
+    case Adapter::Hercules:
       return "[HERCULES 720x348] ESC-quit";
     default:
       return "[VGA 640x480] ESC-quit";

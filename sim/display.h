@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/machine.h"
+#include "platform/settings.h"
 
 namespace norvane {
 
@@ -12,8 +13,8 @@ struct Display {
   bool graphicsOk = false;
   GraphDriver graphDriver = GraphDriver::Detect;
   int graphMode = 0;
-  char adapterKind = 'v';    // 'v' VGA, 'e' EGA, 'h' Hercules
-  double aspectRatio = 1.0;  // Xasp / Yasp, taken by the title screen
+  Adapter adapterKind = Adapter::Vga;  // VGA, EGA or Hercules
+  double aspectRatio = 1.0;            // Xasp / Yasp, taken by the title screen
   int maxX = 639;
   int maxY = 479;
 
@@ -36,6 +37,6 @@ void setScreenViewPort(Graphics& g);
 void setMapViewPort(Graphics& g, const Display& display);
 
 // The fragment of the title line that names the adapter.
-std::string_view adapterFragment(char adapterKind);
+std::string_view adapterFragment(Adapter adapterKind);
 
 }  // namespace norvane

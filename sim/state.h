@@ -31,12 +31,23 @@ struct Mark {
 
 struct FlightSample;  // recorder list node
 
+// The VOR indicator's flag window. The letters are what a state dump prints; any other value
+// writes an empty window.
+enum class NavFlag : char {
+  From = 'f',
+  To = 't',
+  Nav = 'n',    // too close to the station for a bearing
+  Unset = ' ',  // nothing written yet
+};
+
 struct AircraftState {
   double aircraftX = 50;  // map pixels from the map origin, x right
   double aircraftY = 0;   // y down
-  double heading = 270;   // direction angle: moves at screen angle heading + 90
-  double turnRate = 0;    // degrees per pass
-  double thrust = 0;      // map pixels per pass along the heading
+  // Direction angle: moves at screen angle heading + 90. The pilot reads it 180 degrees away,
+  // on a map with north at the top: pilotHeading() in sim/pilot_heading.h.
+  double heading = 270;
+  double turnRate = 0;  // degrees per pass
+  double thrust = 0;    // map pixels per pass along the heading
 };
 
 struct RadioState {
@@ -48,7 +59,7 @@ struct RadioState {
   double relativeBearing = 0;
   double obs = 90;
   double cdiAngle = 0;
-  char navFlag = 'f';
+  NavFlag navFlag = NavFlag::From;
 };
 
 struct WindState {
@@ -99,7 +110,7 @@ struct VorMemory {
   Point vorNeedleEnd;
   Point vorNeedleEndOld;
   double cdiShown = 0;
-  char navFlagShown = ' ';
+  NavFlag navFlagShown = NavFlag::Unset;
   double obsShown = 0;
 };
 

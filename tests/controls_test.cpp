@@ -215,6 +215,7 @@ const StickCase kStickCases[] = {
     {"ElevenForwardAdds0022", "0:200,189,200,200", true, 1, 0, 1.022},
     {"SmallThrustIsCut", "0:200,200,200,200", true, 0.01, 0, 0},
     {"ButtonA1CutsThrust", "0:200,200,200,200,a1", true, 1, 0, 0},
+    {"ButtonA2CutsThrust", "0:200,200,200,200,a2", true, 1, 0, 0},
     {"ButtonsA1A2CutThrust", "0:200,200,200,200,a1+a2", true, 1, 0, 0},
     {"ButtonWithBDoesNotCut", "0:200,200,200,200,a1+b1", true, 1, 0, 1},
     {"YokeLeverSetsThrust", "0:200,200,200,150", false, 0, 0, 0.5},

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "programs/program.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_support.h"
 
 namespace norvane {
@@ -15,19 +15,6 @@ namespace {
 // flight. The run stays for the test to read.
 class DemoRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("norvane-demo-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
-  }
-
   int fly(const std::vector<std::uint8_t>& script, Settings settings = {}) {
     if (!script.empty()) {
       std::ofstream file("DEMO.NRV", std::ios::binary);
@@ -49,8 +36,7 @@ class DemoRun : public ::testing::Test {
   std::unique_ptr<norvane::Run> run_;
 
  private:
-  std::filesystem::path folder_;
-  std::filesystem::path previous_;
+  test_support::CurrentTempFolder folder_{"demo"};
 };
 
 TEST_F(DemoRun, AStraightClimbOfThrustReachesTheComputedPosition) {

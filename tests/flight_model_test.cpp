@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "flight/flight_model.h"
+#include "sim/pilot_heading.h"
 #include "sim/start_values.h"
 #include "tests/support/test_support.h"
 
@@ -39,7 +40,7 @@ const ModelCase kModelCases[] = {
        EXPECT_DOUBLE_EQ(s.radio.radial, 90);
        EXPECT_DOUBLE_EQ(s.radio.relativeBearing, 0);
        EXPECT_DOUBLE_EQ(s.radio.cdiAngle, 1620);
-       EXPECT_EQ(s.radio.navFlag, 'f');
+       EXPECT_EQ(s.radio.navFlag, NavFlag::From);
        EXPECT_DOUBLE_EQ(s.aircraft.aircraftX, 50);
      }},
     {"SmallThrustMovesRight", [](SimulationState& s) { s.aircraft.thrust = 0.01; },
@@ -61,8 +62,10 @@ const ModelCase kModelCases[] = {
        s.aircraft.heading = 0.5;
        s.aircraft.thrust = 1;
      },
+     // Screen angle 91: cos 91 = -0.0174524, sin 91 = 0.9998477.
      [](const SimulationState& s) {
-       EXPECT_NEAR(s.aircraft.aircraftX, 50 + std::cos(91 * 0.01745329251943), 1e-12);
+       EXPECT_NEAR(s.aircraft.aircraftX, 49.9825476, 1e-7);
+       EXPECT_NEAR(s.aircraft.aircraftY, 0.9998477, 1e-7);
      }},
     {"WindWithoutThrustDoesNotDrift",
      [](SimulationState& s) {
@@ -100,27 +103,27 @@ const ModelCase kModelCases[] = {
        s.radio.cdiAngle = 1234;
      },
      [](const SimulationState& s) {
-       EXPECT_EQ(s.radio.navFlag, 'n');
+       EXPECT_EQ(s.radio.navFlag, NavFlag::Nav);
        EXPECT_DOUBLE_EQ(s.radio.cdiAngle, 1234);
      }},
     {"Obs100OnRadial90IsFrom1530", [](SimulationState& s) { s.radio.obs = 100; },
      [](const SimulationState& s) {
-       EXPECT_EQ(s.radio.navFlag, 'f');
+       EXPECT_EQ(s.radio.navFlag, NavFlag::From);
        EXPECT_DOUBLE_EQ(s.radio.cdiAngle, 1530);
      }},
     {"Obs270OnRadial90IsTo1620", [](SimulationState& s) { s.radio.obs = 270; },
      [](const SimulationState& s) {
-       EXPECT_EQ(s.radio.navFlag, 't');
+       EXPECT_EQ(s.radio.navFlag, NavFlag::To);
        EXPECT_DOUBLE_EQ(s.radio.cdiAngle, 1620);
      }},
     {"Obs120OnRadial90LeavesNeedleAndFlag",
      [](SimulationState& s) {
        s.radio.obs = 120;
        s.radio.cdiAngle = 777;
-       s.radio.navFlag = 't';
+       s.radio.navFlag = NavFlag::To;
      },
      [](const SimulationState& s) {
-       EXPECT_EQ(s.radio.navFlag, 't');
+       EXPECT_EQ(s.radio.navFlag, NavFlag::To);
        EXPECT_DOUBLE_EQ(s.radio.cdiAngle, 777);
      }},
     {"Obs20OnRadial200IsToMinus1620",
@@ -132,7 +135,7 @@ const ModelCase kModelCases[] = {
      },
      [](const SimulationState& s) {
        EXPECT_NEAR(s.radio.radial, 200, 1e-9);
-       EXPECT_EQ(s.radio.navFlag, 't');
+       EXPECT_EQ(s.radio.navFlag, NavFlag::To);
        EXPECT_NEAR(s.radio.cdiAngle, -1620, 1e-6);
      }},
     {"RadialJustRightOfNorthIsAbove360",
@@ -184,6 +187,22 @@ TEST(FlightModelInteractive, NoWindDriftInTheEditionWithoutWind) {
   h.run.state.aircraft.thrust = 0.01;
   updateFlight(h.run);
   EXPECT_NEAR(h.run.state.aircraft.aircraftX, 50.01, 1e-12);
+}
+
+// The state's heading against what the card reads under the lubber line, north 0.
+TEST(PilotHeading, ReadsTheStateHeading180DegreesAwayWithinOneTurn) {
+  struct Reading {
+    double state, pilot;
+  };
+  for (const Reading r : {Reading{270, 90}, Reading{90, 270}, Reading{180, 0}, Reading{0, 180},
+                          Reading{360, 180}, Reading{179.5, 359.5}, Reading{180.25, 0.25},
+                          // A recalled mark can hold any value.
+                          Reading{-10, 170}, Reading{900, 0}, Reading{-900, 0},
+                          // One step of the real below -180: the remainder rounds to a turn.
+                          Reading{-180.00000000000003, 0}}) {
+    EXPECT_NEAR(pilotHeading(r.state), r.pilot, 1e-9) << r.state;
+    EXPECT_FALSE(std::signbit(pilotHeading(r.state))) << r.state;
+  }
 }
 
 TEST(StartValues, MysteryNdbAndMarks) {

@@ -234,8 +234,8 @@ TEST_P(VorText, AFlagChangeRewritesTheWindowAndKeepsTheNeedleCrossingIt) {
   ASSERT_GT(needle.size(), 5U) << "the needle should cross the flag window";
   run.state.vor.cdiShown = 1545;
   drawVorIndicator(run);  // writes FROM
-  EXPECT_EQ(run.state.vor.navFlagShown, 'f');
-  run.state.radio.navFlag = 't';
+  EXPECT_EQ(run.state.vor.navFlagShown, NavFlag::From);
+  run.state.radio.navFlag = NavFlag::To;
   drawVorIndicator(run);
 
   for (int y = window.top; y <= window.bottom; ++y) {
@@ -261,10 +261,10 @@ TEST_P(VorText, NavIsWrittenInRedAndAnUnknownFlagLeavesTheWindowEmpty) {
   norvane::Run& run = screen.run;
   screen.flight();
   const Pixel flag = GetParam().flag;
-  run.state.radio.navFlag = 'n';
+  run.state.radio.navFlag = NavFlag::Nav;
   drawVorIndicator(run);
   EXPECT_TRUE(screen.shows(flag.x + 5, flag.y, "NAV", 12));
-  run.state.radio.navFlag = 'x';
+  run.state.radio.navFlag = static_cast<NavFlag>('x');
   drawVorIndicator(run);
   EXPECT_TRUE(screen.shows(flag.x, flag.y, "    ", 0));
 }
@@ -500,7 +500,8 @@ TEST(HeadingCardTurn, HeadingsZeroAnd360ShowTheSameCard) {
 struct DmePlaces {
   Adapter adapter;
   Pixel number;
-  Pixel windowCorner;  // bottom right
+  Pixel windowCorner;   // bottom right
+  Pixel windowTopLeft;  // worked out by hand from the DI centre
 };
 
 class DmeReadout : public ::testing::TestWithParam<DmePlaces> {
@@ -534,6 +535,26 @@ TEST_P(DmeReadout, RewritesExactlyWhereTheTenthsChange) {
   EXPECT_TRUE(screen.shows(n.x, n.y, "0.3", 3));
 }
 
+// The corners of the window are cleared by a rewrite, the pixels just beyond them are not: the
+// window has exactly its own size on every adapter.
+TEST_P(DmeReadout, ARewriteClearsItsWindowAndNothingAroundIt) {
+  const Pixel low = GetParam().windowTopLeft;
+  const Pixel high = GetParam().windowCorner;
+  const std::vector<Pixel> inside{low, {high.x, low.y}, {low.x, high.y}, high};
+  const std::vector<Pixel> outside{{low.x - 1, low.y},   {low.x, low.y - 1},  {high.x + 1, low.y},
+                                   {high.x, low.y - 1},  {low.x - 1, high.y}, {low.x, high.y + 1},
+                                   {high.x + 1, high.y}, {high.x, high.y + 1}};
+  at(29.9);
+  for (const std::vector<Pixel>* pixels : {&inside, &outside})
+    for (const Pixel& p : *pixels)
+      screen.run.g.putPixel(p.x, p.y, 5);
+  at(30.1);
+  for (const Pixel& p : inside)
+    EXPECT_EQ(screen.pixel(p.x, p.y), 0) << "(" << p.x << ", " << p.y << ") inside";
+  for (const Pixel& p : outside)
+    EXPECT_EQ(screen.pixel(p.x, p.y), 5) << "(" << p.x << ", " << p.y << ") outside";
+}
+
 TEST_P(DmeReadout, NearTheStationShowsZeroOnce) {
   const Pixel n = GetParam().number;
   at(50);
@@ -561,13 +582,12 @@ TEST_P(DmeReadout, AFiveCharacterNumberReachesBeyondTheWindow) {
       << "the last digit's right part stays";
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, DmeReadout,
-                         ::testing::Values(DmePlaces{Adapter::Vga, {96, 419}, {128, 439}},
-                                           DmePlaces{Adapter::Ega, {96, 306}, {128, 321}},
-                                           DmePlaces{Adapter::Hercules, {108, 305}, {140, 325}}),
-                         [](const auto& info) {
-                           return test_support::adapterName(info.param.adapter);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Adapters, DmeReadout,
+    ::testing::Values(DmePlaces{Adapter::Vga, {96, 419}, {128, 439}, {88, 409}},
+                      DmePlaces{Adapter::Ega, {96, 306}, {128, 321}, {88, 306}},
+                      DmePlaces{Adapter::Hercules, {108, 305}, {140, 325}, {100, 305}}),
+    [](const auto& info) { return test_support::adapterName(info.param.adapter); });
 
 // ---------------------------------------------------------------------------------------------
 // Thrust bar and turn marker
@@ -602,6 +622,11 @@ TEST_P(ThrustBar, KeyboardAndStickThrustHaveTheirOwnScales) {
   EXPECT_EQ(bar(), std::make_pair(60, 15));
   thrust(0.25, false);
   EXPECT_EQ(bar(), std::make_pair(16, 15));
+  // 65 pixels for each unit of stick thrust, cut to whole pixels.
+  thrust(1, false);
+  EXPECT_EQ(bar(), std::make_pair(65, 15));
+  thrust(-0.5, false);
+  EXPECT_EQ(bar(), std::make_pair(32, 9));
   thrust(-0.25);
   EXPECT_EQ(bar(), std::make_pair(60, 9));
   thrust(0);

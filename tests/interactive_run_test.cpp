@@ -57,7 +57,7 @@ TEST(InteractiveRun, KeypadFlightHasNoStatusRowNoWindAndOneStation) {
   EXPECT_TRUE(regionIsBlack(frame, 225, 449, 245, 469)) << "no wind arrow";
   EXPECT_TRUE(regionIsBlack(frame, 107 + 400 - 4, 159 - 100 - 4, 107 + 400 + 4, 159 - 100 + 4))
       << "no second station";
-  EXPECT_EQ(frame.at(107 + 3, 159), 15) << "the one station, in white";
+  EXPECT_EQ(frame.at(107 + 3, 159), kWhite) << "the one station, in white";
   EXPECT_EQ(test_support::readScreenText(frame, 0, flight.run->display.titleLineY, 60),
             "Norvane v1.3e - Norhaven Soft 1991 [VGA 640x480] ESC-quit");
 }

@@ -3,7 +3,6 @@
 // The lesson is an open-loop flight, so these checks fail when the script or the flight model
 // drifts.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +16,11 @@
 
 #include "platform/real48.h"
 #include "programs/main_loop.h"
+#include "recording/file_formats.h"
 #include "recording/flight_recorder.h"
+#include "sim/pilot_heading.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_support.h"
 #include "tools/nrvscript/script_language.h"
 
@@ -29,7 +31,6 @@ using test_support::HeadlessRun;
 using test_support::MemoryRecordFile;
 
 constexpr std::int64_t kMicrosPerSecond = 1000000;
-constexpr std::size_t kMarkBytes = 42;
 
 // ---- What the pilot reads off the state ----
 
@@ -42,11 +43,6 @@ double wrapDegrees(double angle) {
 double angleBetween(double a, double b) {
   const double difference = wrapDegrees(a - b);
   return std::min(difference, 360 - difference);
-}
-
-// The heading under the lubber line: the state keeps it 180 degrees away.
-double pilotHeading(double heading) {
-  return wrapDegrees(heading + 180);
 }
 
 // The ADF needle clockwise from the nose: 0 ahead, 180 at the tail.
@@ -179,7 +175,7 @@ PassRecord recordPass(const Run& run) {
   r.obs = s.radio.obs;
   r.windDirection = s.wind.windDirection;
   r.windSpeed = s.wind.windSpeed;
-  r.navFlag = s.radio.navFlag;
+  r.navFlag = static_cast<char>(s.radio.navFlag);
   r.selectedNdb = s.radio.selectedNdb;
   r.mysteryX = s.radio.ndbX[3];
   r.mysteryY = s.radio.ndbY[3];
@@ -202,12 +198,8 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
 LessonFlight flyLesson() {
   LessonFlight flight;
   flight.assembly = assembleLesson();
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("norvane-lesson-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(folder);
   {
+    const test_support::CurrentTempFolder folder("lesson");
     HeadlessRun h;
     h.run.demoScript = std::make_unique<TimedScript>(flight.assembly.bytes, h.machine,
                                                      h.run.state.script, flight.shown);
@@ -231,10 +223,8 @@ LessonFlight flyLesson() {
     flight.maxX = h.run.g.getMaxX();
     flight.captionTop = h.run.display.captionTop();
     flight.recorded = recordedFlight(h.run.state.recorder);
-    flight.marksFile = readFile("NRV17.MRK");
+    flight.marksFile = readFile(kMarksFileName);
   }
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(folder);
   return flight;
 }
 
@@ -713,15 +703,18 @@ TEST(Lesson, ReplaysPartOfTheRecordingFast) {
 
 TEST(Lesson, SavesTheMarkOfTheWindLegToTheMarksFile) {
   const std::vector<std::uint8_t>& file = lesson().marksFile;
-  ASSERT_EQ(file.size(), 8 * kMarkBytes);
+  ASSERT_EQ(file.size(), kMarksFileBytes);
   const Mark& marked = during("R records. Wind from 180").last().mark3;
-  const double fields[] = {marked.thrust, marked.obs,           marked.heading,  marked.x,
-                           marked.y,      marked.windDirection, marked.windSpeed};
-  for (std::size_t field = 0; field < std::size(fields); ++field) {
-    Real48 stored{};
-    std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(2 * kMarkBytes + 6 * field), 6,
-                stored.begin());
-    EXPECT_NEAR(decodeReal48(stored), fields[field], std::fabs(fields[field]) * 1e-11)
+  MarkRecord record{};
+  std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(2 * kMarkRecordBytes), kMarkRecordBytes,
+              record.begin());
+  const Mark stored = decodeMark(record);
+  const double expected[] = {marked.thrust, marked.obs,           marked.heading,  marked.x,
+                             marked.y,      marked.windDirection, marked.windSpeed};
+  const double found[] = {stored.thrust, stored.obs,           stored.heading,  stored.x,
+                          stored.y,      stored.windDirection, stored.windSpeed};
+  for (std::size_t field = 0; field < std::size(expected); ++field) {
+    EXPECT_NEAR(found[field], expected[field], std::fabs(expected[field]) * 1e-11)
         << "field " << field << " of mark 3";
   }
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "programs/main_loop.h"
 #include "recording/marks.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_support.h"
 
 namespace norvane {
@@ -31,33 +31,17 @@ constexpr const char* kMarksFile = "NRV17.MRK";
 // A fresh folder as the current one for the length of a test.
 class TemporaryFolder {
  public:
-  TemporaryFolder() : previous_(std::filesystem::current_path()) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "norvane-marks-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    path_ = pattern;
-    std::filesystem::current_path(path_);
-  }
-  ~TemporaryFolder() {
-    std::filesystem::current_path(previous_);
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
   // The names in the folder, sorted.
   std::vector<std::string> names() const {
     std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(path_))
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
       found.push_back(entry.path().filename().string());
     std::sort(found.begin(), found.end());
     return found;
   }
 
  private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
+  test_support::CurrentTempFolder folder_{"marks"};
 };
 
 Bytes readFile(const std::string& name) {

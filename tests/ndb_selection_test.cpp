@@ -30,7 +30,7 @@ class NdbSelection : public ::testing::TestWithParam<Adapter> {
     const Pixel at = label();
     std::string cells = text;
     cells.resize(12, ' ');
-    auto shown = screen.shows(at.x, at.y, cells, 14);
+    auto shown = screen.shows(at.x, at.y, cells, kYellow);
     if (!shown) return shown;
     for (int y = at.y; y <= at.y + 10; ++y) {
       for (int x = at.x + 96; x <= at.x + 100; ++x) {
@@ -51,22 +51,22 @@ TEST_P(NdbSelection, CyclesThroughTheThreeNdbsAndMovesTheMysteryNdbEachTime) {
   selectNextNdb(screen.run);
   EXPECT_EQ(radio.selectedNdb, 2);
   EXPECT_TRUE(labelShows("NDB: 2"));
-  EXPECT_EQ(ringColour(1), 7);
-  EXPECT_EQ(ringColour(2), 15);
+  EXPECT_EQ(ringColour(1), kLightGrey);
+  EXPECT_EQ(ringColour(2), kWhite);
 
   selectNextNdb(screen.run);
   EXPECT_EQ(radio.selectedNdb, 3);
   EXPECT_TRUE(labelShows("NDB: Mystery"));
-  EXPECT_EQ(ringColour(1), 7);
-  EXPECT_EQ(ringColour(2), 7);
+  EXPECT_EQ(ringColour(1), kLightGrey);
+  EXPECT_EQ(ringColour(2), kLightGrey);
   EXPECT_EQ(radio.ndbX[3], -71);
   EXPECT_EQ(radio.ndbY[3], 276);
 
   selectNextNdb(screen.run);
   EXPECT_EQ(radio.selectedNdb, 1);
   EXPECT_TRUE(labelShows("NDB: 1"));
-  EXPECT_EQ(ringColour(1), 15);
-  EXPECT_EQ(ringColour(2), 7);
+  EXPECT_EQ(ringColour(1), kWhite);
+  EXPECT_EQ(ringColour(2), kLightGrey);
   EXPECT_EQ(radio.ndbX[3], -71) << "kept while another NDB is selected";
 
   selectNextNdb(screen.run);

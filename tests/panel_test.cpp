@@ -106,11 +106,11 @@ TEST_P(Panel, DrawsTheRimsWithTheUnreducedRadius) {
   const PanelLayout& want = GetParam();
   for (const Place& c : {want.di, want.adf, want.vor}) {
     SCOPED_TRACE(::testing::Message() << "dial at " << c.x);
-    EXPECT_EQ(screen.pixel(c.x + want.rimRadius, c.y), 15);
-    EXPECT_EQ(screen.pixel(c.x - want.rimRadius, c.y), 15);
-    EXPECT_EQ(screen.pixel(c.x + want.rimRadius + 1, c.y), 0);
-    EXPECT_EQ(screen.pixel(c.x, c.y + want.rimHalfHeight), 15);
-    EXPECT_EQ(screen.pixel(c.x, c.y + want.rimHalfHeight + 1), 0);
+    EXPECT_EQ(screen.pixel(c.x + want.rimRadius, c.y), kWhite);
+    EXPECT_EQ(screen.pixel(c.x - want.rimRadius, c.y), kWhite);
+    EXPECT_EQ(screen.pixel(c.x + want.rimRadius + 1, c.y), kBlack);
+    EXPECT_EQ(screen.pixel(c.x, c.y + want.rimHalfHeight), kWhite);
+    EXPECT_EQ(screen.pixel(c.x, c.y + want.rimHalfHeight + 1), kBlack);
   }
 }
 
@@ -118,7 +118,7 @@ TEST_P(Panel, WritesTheAdfNumbersRoundTheCard) {
   const PanelLayout& want = GetParam();
   const char* numbers[] = {"0", "9", "18", "27"};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_TRUE(screen.shows(want.adfNumbers[i].x, want.adfNumbers[i].y, numbers[i], 15));
+    EXPECT_TRUE(screen.shows(want.adfNumbers[i].x, want.adfNumbers[i].y, numbers[i], kWhite));
   }
 }
 
@@ -131,29 +131,29 @@ TEST_P(Panel, DrawsTheVorFace) {
     SCOPED_TRACE(::testing::Message() << "dot " << k);
     // Each dot is a ring of radius 2: lit at its edge, dark at its middle.
     for (int side : {-1, 1}) {
-      EXPECT_EQ(screen.pixel(x + side * k * u + 2, y), 15);
-      EXPECT_EQ(screen.pixel(x + side * k * u, y), 0);
+      EXPECT_EQ(screen.pixel(x + side * k * u + 2, y), kWhite);
+      EXPECT_EQ(screen.pixel(x + side * k * u, y), kBlack);
     }
   }
   for (int k = 2; k <= 3; ++k) {
     for (int row : {y - k * u, y + k * u}) {
       SCOPED_TRACE(::testing::Message() << "short line at row " << row);
       for (int column = x - 5; column <= x + 5; ++column)
-        EXPECT_EQ(screen.pixel(column, row), 15);
-      EXPECT_EQ(screen.pixel(x - 6, row), 0);
-      EXPECT_EQ(screen.pixel(x + 6, row), 0);
+        EXPECT_EQ(screen.pixel(column, row), kWhite);
+      EXPECT_EQ(screen.pixel(x - 6, row), kBlack);
+      EXPECT_EQ(screen.pixel(x + 6, row), kBlack);
     }
   }
 }
 
 TEST_P(Panel, DrawsTheAircraftSymbolsNoseUp) {
   const PanelLayout& want = GetParam();
-  EXPECT_EQ(screen.pixel(want.di.x, want.lubberBottomY), 12);
-  EXPECT_EQ(screen.pixel(want.di.x, want.lubberBottomY - 1), 0);
+  EXPECT_EQ(screen.pixel(want.di.x, want.lubberBottomY), kLightRed);
+  EXPECT_EQ(screen.pixel(want.di.x, want.lubberBottomY - 1), kBlack);
   const auto& tables = screen.run.tables;
   const int adfNoseY = want.adf.y + 7 + tables.tablePoint(0, 0, 270, 58, 0.7).y;
-  EXPECT_EQ(screen.pixel(want.adf.x, adfNoseY), 9);
-  EXPECT_EQ(screen.pixel(want.adf.x, adfNoseY - 1), 0);
+  EXPECT_EQ(screen.pixel(want.adf.x, adfNoseY), kLightBlue);
+  EXPECT_EQ(screen.pixel(want.adf.x, adfNoseY - 1), kBlack);
 }
 
 TEST_P(Panel, DrawsTheThrustAndTurnScales) {
@@ -161,7 +161,7 @@ TEST_P(Panel, DrawsTheThrustAndTurnScales) {
   const int my = screen.run.g.getMaxY();
   std::vector<int> marks;
   for (int y = my; y >= want.vor.y; --y) {
-    EXPECT_EQ(screen.pixel(0, y), 12) << "scale line at row " << y;
+    EXPECT_EQ(screen.pixel(0, y), kLightRed) << "scale line at row " << y;
     if (screen.pixel(1, y) == 12 && screen.pixel(2, y) == 12) marks.push_back(y);
   }
   std::vector<int> expected;
@@ -170,43 +170,43 @@ TEST_P(Panel, DrawsTheThrustAndTurnScales) {
   EXPECT_EQ(marks, expected);
 
   for (int x = 10; x <= 51; ++x)
-    EXPECT_EQ(screen.pixel(x, my), 12) << "turn scale at " << x;
+    EXPECT_EQ(screen.pixel(x, my), kLightRed) << "turn scale at " << x;
   for (int x : {30, 31}) {
-    EXPECT_EQ(screen.pixel(x, my - 2), 12);
-    EXPECT_EQ(screen.pixel(x, my - 3), 0);
-    EXPECT_EQ(screen.pixel(x, my - 4), 15);
-    EXPECT_EQ(screen.pixel(x, my - 5), 15);
+    EXPECT_EQ(screen.pixel(x, my - 2), kLightRed);
+    EXPECT_EQ(screen.pixel(x, my - 3), kBlack);
+    EXPECT_EQ(screen.pixel(x, my - 4), kWhite);
+    EXPECT_EQ(screen.pixel(x, my - 5), kWhite);
   }
   for (int x : {9, 52})
-    EXPECT_EQ(screen.pixel(x, my - 4), 12);
+    EXPECT_EQ(screen.pixel(x, my - 4), kLightRed);
 }
 
 TEST_P(Panel, ShowsTheStatusRowAndTheNdbLabel) {
   const PanelLayout& want = GetParam();
-  EXPECT_TRUE(screen.shows(0, want.statusRowY, "RECORD OFF", 12));
-  EXPECT_TRUE(screen.shows(want.trackX, want.statusRowY, "TRACK OFF", 9));
-  EXPECT_TRUE(screen.shows(want.aircraftX, want.statusRowY, "AIRCRAFT ON", 3));
-  EXPECT_TRUE(screen.shows(want.omniX, want.statusRowY, "OMNI OFF", 7));
-  EXPECT_TRUE(screen.shows(want.ndbLabel.x, want.ndbLabel.y, "NDB: 1", 14));
+  EXPECT_TRUE(screen.shows(0, want.statusRowY, "RECORD OFF", kLightRed));
+  EXPECT_TRUE(screen.shows(want.trackX, want.statusRowY, "TRACK OFF", kLightBlue));
+  EXPECT_TRUE(screen.shows(want.aircraftX, want.statusRowY, "AIRCRAFT ON", kCyan));
+  EXPECT_TRUE(screen.shows(want.omniX, want.statusRowY, "OMNI OFF", kLightGrey));
+  EXPECT_TRUE(screen.shows(want.ndbLabel.x, want.ndbLabel.y, "NDB: 1", kYellow));
 }
 
 TEST_P(Panel, RingsNdb1WhiteAndNdb2Grey) {
   const PanelLayout& want = GetParam();
-  EXPECT_EQ(screen.pixel(want.map.x + 3, want.map.y), 15);
-  EXPECT_EQ(screen.pixel(want.map.x, want.map.y), 0);
-  EXPECT_EQ(screen.pixel(want.map.x + 403, want.map.y - 100), 7);
+  EXPECT_EQ(screen.pixel(want.map.x + 3, want.map.y), kWhite);
+  EXPECT_EQ(screen.pixel(want.map.x, want.map.y), kBlack);
+  EXPECT_EQ(screen.pixel(want.map.x + 403, want.map.y - 100), kLightGrey);
 }
 
 TEST_P(Panel, LeavesTheScreenReadyForTheInstruments) {
   Graphics& g = screen.run.g;
   EXPECT_EQ(g.writeMode(), WriteMode::Xor);
-  EXPECT_EQ(g.getColor(), 14);
+  EXPECT_EQ(g.getColor(), kYellow);
   EXPECT_EQ(g.lineStyle(), LineStyle::Solid);
   // The full screen is the viewport: a line to the far corner lands there.
   const int mx = g.getMaxX();
   const int my = g.getMaxY();
   g.line(mx, my, mx, my);
-  EXPECT_EQ(g.frame().at(mx, my), 14);
+  EXPECT_EQ(g.frame().at(mx, my), kYellow);
 }
 
 TEST_P(Panel, TheInteractiveEditionDrawsTheSameScreenWithoutStatusRowLabelOrSecondStation) {
@@ -228,7 +228,8 @@ TEST_P(Panel, TheInteractiveEditionDrawsTheSameScreenWithoutStatusRowLabelOrSeco
     for (int y = box.top; y <= box.bottom; ++y) {
       for (int x = box.left; x <= box.right; ++x) {
         const int colour = sim.pixel(x, y);
-        ASSERT_TRUE(colour == 0 || colour == 15) << colour << " at (" << x << ", " << y << ")";
+        ASSERT_TRUE(colour == kBlack || colour == kWhite)
+            << colour << " at (" << x << ", " << y << ")";
       }
     }
   }
@@ -296,8 +297,8 @@ class MessageLine : public ::testing::Test {
 TEST_F(MessageLine, AMessageReplacesTheLongerOneBeforeIt) {
   showMessage(screen.run, "SAVE DONE");
   showMessage(screen.run, "NO FILE");
-  EXPECT_TRUE(screen.shows(0, rowY, "NO FILE   ", 12));
-  EXPECT_EQ(screen.run.g.getColor(), 12);
+  EXPECT_TRUE(screen.shows(0, rowY, "NO FILE   ", kLightRed));
+  EXPECT_EQ(screen.run.g.getColor(), kLightRed);
 }
 
 TEST_F(MessageLine, TheEmptyTextOnlyClearsTheLine) {
@@ -309,13 +310,13 @@ TEST_F(MessageLine, TheEmptyTextOnlyClearsTheLine) {
   for (const Pixel& p : changed) {
     EXPECT_TRUE((ScreenBox{0, rowY, 80, rowY + 10}.contains(p.x, p.y)))
         << "(" << p.x << ", " << p.y << ")";
-    EXPECT_EQ(screen.pixel(p.x, p.y), 0);
+    EXPECT_EQ(screen.pixel(p.x, p.y), kBlack);
   }
 }
 
 TEST_F(MessageLine, ALongerTextIsCutAtColumn80) {
   showMessage(screen.run, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-  EXPECT_TRUE(screen.shows(0, rowY, "ABCDEFGHIJ", 12));
+  EXPECT_TRUE(screen.shows(0, rowY, "ABCDEFGHIJ", kLightRed));
   EXPECT_TRUE(gapIsDark());
 }
 
@@ -327,15 +328,15 @@ TEST_F(MessageLine, SwitchBoxesFollowTheirFlags) {
   showTrackState(screen.run);
   showAircraftState(screen.run);
   showOmniState(screen.run);
-  EXPECT_TRUE(screen.shows(183, rowY, "TRACK ON ", 9));
-  EXPECT_TRUE(screen.shows(386, rowY, "AIRCRAFT OFF", 3));
-  EXPECT_TRUE(screen.shows(569, rowY, "OMNI ON ", 7));
+  EXPECT_TRUE(screen.shows(183, rowY, "TRACK ON ", kLightBlue));
+  EXPECT_TRUE(screen.shows(386, rowY, "AIRCRAFT OFF", kCyan));
+  EXPECT_TRUE(screen.shows(569, rowY, "OMNI ON ", kLightGrey));
   switches.trackOn = false;
   switches.omniOn = false;
   showTrackState(screen.run);
   showOmniState(screen.run);
-  EXPECT_TRUE(screen.shows(183, rowY, "TRACK OFF", 9));
-  EXPECT_TRUE(screen.shows(569, rowY, "OMNI OFF", 7));
+  EXPECT_TRUE(screen.shows(183, rowY, "TRACK OFF", kLightBlue));
+  EXPECT_TRUE(screen.shows(569, rowY, "OMNI OFF", kLightGrey));
 }
 
 }  // namespace

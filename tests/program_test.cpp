@@ -4,10 +4,13 @@
 #include <filesystem>
 #include <sstream>
 
+#include "display/title_screen.h"
 #include "platform/font8x8.h"
 #include "platform/png_writer.h"
 #include "programs/program.h"
+#include "sim/shape_table.h"
 #include "tests/support/palette_png.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_support.h"
 
 namespace norvane {
@@ -89,22 +92,51 @@ struct TitleCase {
 TEST(TitleScreen, RowsLandAtTheirRowsAndColoursOnEveryAdapter) {
   for (const TitleCase c : {TitleCase{Adapter::Vga, 16, 640}, TitleCase{Adapter::Ega, 12, 640},
                             TitleCase{Adapter::Hercules, 12, 720}}) {
-    // A screenshot of the key wait, taken before the silhouette has reached the text.
-    const auto shot = std::filesystem::temp_directory_path() / "norvane-title-test.png";
+    // A screenshot of the key wait, taken before the silhouette has reached the text, and the
+    // screen as the program closed it: the rows stand in both.
+    const test_support::TempFolder folder("title");
+    const auto shot = folder / "title.png";
     Settings settings = withKeys(c.adapter, {{100, {key::kEsc}}});
     settings.screenshots = {{50, false, shot.string()}};
     const ProgramResult result = runHeadless(demoEdition(), settings);
-    for (const TitleRow& row : demoEdition().helpRows) {
-      const int x = (c.width - 1) / 2 - static_cast<int>(row.text.size()) * 8 / 2;
-      const int y = row.row * c.rowPitch;
-      const auto first = row.text.find_first_not_of(' ');
-      EXPECT_TRUE(glyphAt(result.lastFrame, x + static_cast<int>(first) * 8, y, row.text[first],
-                          row.colour))
-          << "row " << row.row << " on width " << c.width;
+    const auto image = test_support::readPalettePng(shot.string());
+    ASSERT_TRUE(image.has_value()) << "no screenshot on width " << c.width;
+    ASSERT_EQ(image->width, result.lastFrame.width);
+    ASSERT_EQ(image->height, result.lastFrame.height);
+    const Framebuffer screenshot{image->width, image->height, image->pixels};
+    for (const Framebuffer* frame : {&screenshot, &result.lastFrame}) {
+      const char* which = frame == &screenshot ? "screenshot" : "last frame";
+      for (const TitleRow& row : demoEdition().helpRows) {
+        const int x = (c.width - 1) / 2 - static_cast<int>(row.text.size()) * 8 / 2;
+        const int y = row.row * c.rowPitch;
+        const auto first = row.text.find_first_not_of(' ');
+        EXPECT_TRUE(
+            glyphAt(*frame, x + static_cast<int>(first) * 8, y, row.text[first], row.colour))
+            << "row " << row.row << " on width " << c.width << ", " << which;
+      }
+      EXPECT_EQ(frame->at(0, 0), kBlue) << which;
+      EXPECT_EQ(frame->at(3, 3), kBlue) << which;
     }
-    EXPECT_EQ(result.lastFrame.at(0, 0), 1);
-    EXPECT_EQ(result.lastFrame.at(3, 3), 1);
-    std::filesystem::remove(shot);
+  }
+}
+
+// The silhouette starts nose up, at 270, and turns a degree with every 10 ms of the key wait,
+// from 359 on to 0: the pose left by a key at t ms is that of angle 270 + t / 10 - 1.
+TEST(TitleScreen, TheSilhouetteTurnsADegreeEvery10MsAndWrapsAfter359) {
+  struct Wait {
+    int enterMs, angle;
+  };
+  for (const Wait w : {Wait{100, 279}, Wait{900, 359}, Wait{910, 0}, Wait{920, 1}, Wait{1000, 9},
+                       Wait{4500, 359}, Wait{4520, 1}}) {
+    test_support::HeadlessRun h(Adapter::Vga, demoEdition(),
+                                withKeys(Adapter::Vga, {{w.enterMs, {key::kEnter}}}));
+    showTitleScreen(h.run);
+    const auto left = h.run.title.outlinePoints;
+    turnTitleAircraft(h.run, w.angle);
+    for (int i = 1; i <= kAircraftPoints; ++i) {
+      EXPECT_EQ(left[i].x, h.run.title.outlinePoints[i].x) << "ENTER at " << w.enterMs << " ms";
+      EXPECT_EQ(left[i].y, h.run.title.outlinePoints[i].y) << "ENTER at " << w.enterMs << " ms";
+    }
   }
 }
 
@@ -112,7 +144,8 @@ TEST(Screenshots, HoldTheStandardPaletteAndTheColourNumbersDrawn) {
   Framebuffer frame{16, 3, std::vector<std::uint8_t>(48)};
   for (int i = 0; i < 48; ++i)
     frame.pixels[i] = static_cast<std::uint8_t>(i % 16);
-  const auto path = (std::filesystem::temp_directory_path() / "norvane-palette.png").string();
+  const test_support::TempFolder folder("palette");
+  const auto path = (folder / "palette.png").string();
   ASSERT_TRUE(writePalettePng(path, frame));
   const auto image = test_support::readPalettePng(path);
   ASSERT_TRUE(image.has_value()) << "not an 8-bit palette PNG";
@@ -122,7 +155,6 @@ TEST(Screenshots, HoldTheStandardPaletteAndTheColourNumbersDrawn) {
   for (int i = 0; i < 16; ++i)
     EXPECT_EQ(image->palette[i], kPalette[i]) << i;
   EXPECT_EQ(image->pixels, frame.pixels);
-  std::filesystem::remove(path);
 }
 
 TEST(Screenshots, AnUnwritablePathLeavesNoFile) {

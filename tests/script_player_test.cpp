@@ -85,10 +85,10 @@ TEST(ScriptCaptions, LengthZeroClearsTheStrip) {
   h.script({3, 3, 'A', 'B', 'C', 3, 0});
   pollScript(h.run);
   readCommand(h.run);
-  EXPECT_GT(captionPixels(h, 14), 0);
+  EXPECT_GT(captionPixels(h, kYellow), 0);
   pollScript(h.run);
   readCommand(h.run);
-  EXPECT_EQ(captionPixels(h, 14), 0);
+  EXPECT_EQ(captionPixels(h, kYellow), 0);
 }
 
 TEST(ScriptCaptions, DoNotWrapPastTheStrip) {
@@ -105,7 +105,7 @@ TEST(ScriptCaptions, DoNotWrapPastTheStrip) {
     for (int x = 0; x < frame.width; ++x)
       ASSERT_EQ(frame.at(x, y), 0) << x << "," << y;
   }
-  EXPECT_EQ(frame.at(frame.width - 1, h.run.display.captionTop() + 1), 0);
+  EXPECT_EQ(frame.at(frame.width - 1, h.run.display.captionTop() + 1), kBlack);
 }
 
 TEST(ScriptFollowUpBytes, ACaptionAfterThePrefixIsShownAndAWaitIsAPlainCode) {
@@ -114,7 +114,7 @@ TEST(ScriptFollowUpBytes, ACaptionAfterThePrefixIsShownAndAWaitIsAPlainCode) {
   h.script({0, 3, 1, 'X', 0, 1, '8'});
   handleControls(h.run);  // prefix, then a caption "X"
   EXPECT_EQ(h.run.state.script.commandCode, 255);
-  EXPECT_GT(captionPixels(h, 14), 0);
+  EXPECT_GT(captionPixels(h, kYellow), 0);
   handleControls(h.run);  // prefix, then 1 taken as a scan code
   EXPECT_EQ(h.run.state.script.commandCode, 1);
   EXPECT_EQ(h.run.state.script.scriptWait, 0);
@@ -145,7 +145,7 @@ TEST(ScriptEnd, AMissingScriptSaysSoOnceAndGivesNoCommand) {
   const std::string errors = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(errors.find("DEMO.NRV"), std::string::npos);
   EXPECT_EQ(errors.find("DEMO.NRV"), errors.rfind("DEMO.NRV"));
-  EXPECT_GT(captionPixels(h, 14), 0);
+  EXPECT_GT(captionPixels(h, kYellow), 0);
   EXPECT_TRUE(scriptExhausted(h.run));
 }
 
@@ -178,7 +178,7 @@ TEST(ScriptEnd, ACutShortCaptionShowsWhatThereIs) {
   EXPECT_TRUE(pollScript(h.run));
   readCommand(h.run);
   EXPECT_EQ(h.run.state.script.commandCode, 255);
-  EXPECT_GT(captionPixels(h, 14), 0);
+  EXPECT_GT(captionPixels(h, kYellow), 0);
   EXPECT_FALSE(pollScript(h.run));
 }
 

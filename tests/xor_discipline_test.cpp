@@ -10,6 +10,7 @@
 
 #include "commands/ndb_selection.h"
 #include "display/message_line.h"
+#include "flight/flight_model.h"
 #include "instruments/heading_indicator.h"
 #include "instruments/map_aircraft.h"
 #include "platform/real48.h"
@@ -125,13 +126,14 @@ class RandomPilot {
     }
   }
 
-  // What the model would leave, and now and then what a recalled mark or replay would.
+  // The program's own motion and turn, and now and then what a recalled mark or replay would
+  // leave in the needles' values. The distance keeps its own random walk, so that the DME
+  // also meets numbers far beyond the map.
   void model() {
     SimulationState& s = run_.state;
     AircraftState& a = s.aircraft;
-    const double radians = (std::round(a.heading) + 90) * kDegreesToRadians;
-    a.aircraftX += std::cos(radians) * a.thrust;
-    a.aircraftY += std::sin(radians) * a.thrust * run_.display.aspectRatio;
+    const double distance = s.radio.stationDistance;
+    updateFlight(run_);
     // The flight ranges a little beyond the map frame on every side.
     const double right = run_.g.getMaxX() - run_.panel.mapCentreX + 60;
     const double bottom = run_.display.mapBottomY - run_.panel.mapCentreY + 60;
@@ -139,9 +141,6 @@ class RandomPilot {
         a.aircraftY < -run_.panel.mapCentreY - 60 || a.aircraftY > bottom) {
       a.thrust = -a.thrust;
     }
-    a.heading += a.turnRate;
-    if (a.heading < 0) a.heading += 360;
-    if (a.heading > 360) a.heading -= 360;
 
     RadioState& r = s.radio;
     r.relativeBearing += between(-4, 4);
@@ -151,8 +150,9 @@ class RandomPilot {
     if (chance(0.001)) r.relativeBearing = between(-1e9, 1e9);
     if (chance(0.05)) r.cdiAngle = (chance(0.5) ? 1 : -1) * between(1521, 1719);
     if (chance(0.002)) r.cdiAngle = between(-1e12, 1e12);
-    if (chance(0.02)) r.navFlag = "ftnx"[std::uniform_int_distribution<int>(0, 3)(random_)];
-    r.stationDistance = std::clamp(r.stationDistance + between(-30, 30), 0.0, 19000.0);
+    if (chance(0.02))
+      r.navFlag = static_cast<NavFlag>("ftnx"[std::uniform_int_distribution<int>(0, 3)(random_)]);
+    r.stationDistance = std::clamp(distance + between(-30, 30), 0.0, 19000.0);
   }
 
   norvane::Run& run_;
@@ -164,13 +164,13 @@ class RandomPilot {
 void takeMovingPartsOff(norvane::Run& run) {
   SimulationState& s = run.state;
   const PanelAnchors& p = run.panel;
-  run.g.setColor(14);
+  run.g.setColor(kYellow);
   drawArrow(run, p.adfCentreX, p.adfCentreY, s.adf.adfNeedle);
   const int hingeY =
       p.vorCentreY - static_cast<int>(roundReal(p.dialRadius * 0.8 * run.display.aspectRatio));
   run.g.line(p.vorCentreX, hingeY, s.vor.vorNeedleEnd.x, s.vor.vorNeedleEnd.y);
   if (run.edition.hasWind) {
-    run.g.setColor(9);
+    run.g.setColor(kLightBlue);
     drawArrow(run, p.windCentreX, p.windCentreY, s.windIndicator.windArrow);
   }
   if (s.switches.aircraftOn) flipMapAircraft(run);

@@ -16,7 +16,6 @@ class HeadlessBackend final : public Backend {
   void waitUntil(std::int64_t micros, KeyBuffer&) override { now_ = std::max(now_, micros); }
   void poll(KeyBuffer&) override {}
   std::optional<JoystickReading> joystick() override { return std::nullopt; }
-  void reportStickCentres(std::uint16_t, std::uint16_t, std::uint16_t) override {}
 
  private:
   std::int64_t now_ = 0;

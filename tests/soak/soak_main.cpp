@@ -4,14 +4,15 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
 #include <string>
 
 #include "programs/main_loop.h"
+#include "recording/file_formats.h"
 #include "recording/flight_recorder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -31,18 +32,18 @@ std::vector<std::uint8_t> randomScript(std::mt19937& random, std::size_t items) 
   static const std::string commands = "88886666444422225+-<>,.NAOTRRVVEMSLKJYC0 ";
   std::uniform_int_distribution<std::size_t> pick(0, commands.size() - 1);
   std::uniform_int_distribution<int> waitPasses(0, 300);
-  std::uniform_int_distribution<int> markKey(59, 66);
+  std::uniform_int_distribution<int> markKey(norvane::kFirstMarkKey, norvane::kLastMarkKey);
   std::vector<std::uint8_t> script;
   for (std::size_t i = 0; i < items; ++i) {
     const auto command = static_cast<std::uint8_t>(commands[pick(random)]);
     script.push_back(command);
     if (command == 'M' || random() % 8 == 0) {
-      script.push_back(0);
+      script.push_back(norvane::script_item::kExtended);
       script.push_back(static_cast<std::uint8_t>(markKey(random)));
     }
     if (command == 'V') script.insert(script.end(), {'F', 'P', 'x', 'P', 'F'});
     const int wait = waitPasses(random);
-    script.insert(script.end(), {1, static_cast<std::uint8_t>(wait >> 8),
+    script.insert(script.end(), {norvane::script_item::kWait, static_cast<std::uint8_t>(wait >> 8),
                                  static_cast<std::uint8_t>(wait & 0xFF)});
   }
   return script;
@@ -52,10 +53,7 @@ std::vector<std::uint8_t> randomScript(std::mt19937& random, std::size_t items) 
 
 int main(int argc, char** argv) {
   const long passes = argc > 1 ? std::atol(argv[1]) : 10000000;
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("norvane-soak-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  std::filesystem::current_path(folder);
+  const norvane::test_support::CurrentTempFolder folder("soak");
 
   std::mt19937 random(1993);
   norvane::Settings settings;
@@ -90,8 +88,6 @@ int main(int argc, char** argv) {
   // The recorder may hold a whole heap's worth of samples at the first reading; after that,
   // growth means something is kept that should not be.
   const bool steady = baseline == 0 || peak - baseline <= 4096;
-  std::filesystem::current_path(folder.parent_path());
-  std::filesystem::remove_all(folder);
   std::printf("heap returned: %s; resident growth after the first million passes: %ld kB\n",
               heapBack ? "yes" : "NO", peak - baseline);
   return heapBack && steady ? 0 : 1;

@@ -167,10 +167,11 @@ inline std::vector<ScreenBox> textWindows(const Run& run) {
   const int mx = run.g.getMaxX();
   const int q = mx / 3;
   const int row = run.display.statusRowY;
-  const char kind = run.display.adapterKind;
-  const bool ega = kind == 'e';
-  const int ndbTop = p.adfCentreY + (kind == 'v' ? 90 : 60);
-  const int dmeBottom = p.diCentreY + (kind == 'v' ? 60 : (kind == 'h' ? 50 : 47));
+  const Adapter kind = run.display.adapterKind;
+  const bool ega = kind == Adapter::Ega;
+  const int ndbTop = p.adfCentreY + (kind == Adapter::Vga ? 90 : 60);
+  const int dmeBottom =
+      p.diCentreY + (kind == Adapter::Vga ? 60 : (kind == Adapter::Hercules ? 50 : 47));
   return {
       {0, row, 80, row + 10},
       {q - 30, row, q + 50, row + 10},

@@ -31,4 +31,26 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// A fresh temporary folder as the current one for the length of a scope, for code that reads
+// and writes its files by bare name as the programs do; the previous one comes back after.
+class CurrentTempFolder {
+ public:
+  explicit CurrentTempFolder(const std::string& purpose = "test")
+      : folder_(purpose), previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder_.path());
+  }
+  ~CurrentTempFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+  }
+  CurrentTempFolder(const CurrentTempFolder&) = delete;
+  CurrentTempFolder& operator=(const CurrentTempFolder&) = delete;
+
+  const std::filesystem::path& path() const { return folder_.path(); }
+
+ private:
+  TempFolder folder_;
+  std::filesystem::path previous_;
+};
+
 }  // namespace norvane::test_support

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include <unistd.h>
+#include "tests/support/temp_folder.h"
 
 namespace norvane {
 namespace {
@@ -487,19 +487,11 @@ TEST(PictureRect, FillsAnyWindowAtTheLargestWholeScale) {
 
 class ScreenshotFolder : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("norvane-screenshots-" + std::to_string(::getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
   void touch(const std::string& name) { std::ofstream(folder_ / name) << "x"; }
   std::string next() const { return nextScreenshotPath(folder_).filename().string(); }
 
-  std::filesystem::path folder_;
+  const test_support::TempFolder temp_{"screenshots"};
+  const std::filesystem::path folder_ = temp_.path();
 };
 
 TEST_F(ScreenshotFolder, EmptyFolderStartsAtOne) {

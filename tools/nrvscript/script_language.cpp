@@ -8,41 +8,40 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "recording/file_formats.h"
+
 namespace norvane::script {
 namespace {
 
-// Item kinds by their first byte; every other first byte is a key code.
-constexpr std::uint8_t kExtended = 0;
-constexpr std::uint8_t kWait = 1;
-constexpr std::uint8_t kCaption = 3;
+using script_item::kCaption;
+using script_item::kExtended;
+using script_item::kMark;
+using script_item::kWait;
 
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kSpace = 32;
-constexpr std::uint8_t kMark = 'M';
+using key::kEsc;
+using key::kSpace;
 
 struct FunctionKey {
   std::string_view name;
   std::uint8_t scan;
 };
 
-constexpr std::array<FunctionKey, 12> kFunctionKeys{{{"F1", 59},
-                                                     {"F2", 60},
-                                                     {"F3", 61},
-                                                     {"F4", 62},
-                                                     {"F5", 63},
-                                                     {"F6", 64},
-                                                     {"F7", 65},
-                                                     {"F8", 66},
-                                                     {"F9", 67},
-                                                     {"F10", 68},
-                                                     {"F11", 133},
-                                                     {"F12", 134}}};
-// The mark command stores into F1..F8 only.
-constexpr std::uint8_t kFirstMarkScan = 59;
-constexpr std::uint8_t kLastMarkScan = 66;
+constexpr std::array<FunctionKey, kFunctionKeyCount> kFunctionKeys{{{"F1", functionKeyScan(1)},
+                                                                    {"F2", functionKeyScan(2)},
+                                                                    {"F3", functionKeyScan(3)},
+                                                                    {"F4", functionKeyScan(4)},
+                                                                    {"F5", functionKeyScan(5)},
+                                                                    {"F6", functionKeyScan(6)},
+                                                                    {"F7", functionKeyScan(7)},
+                                                                    {"F8", functionKeyScan(8)},
+                                                                    {"F9", functionKeyScan(9)},
+                                                                    {"F10", functionKeyScan(10)},
+                                                                    {"F11", functionKeyScan(11)},
+                                                                    {"F12", functionKeyScan(12)}}};
 
+// The mark command stores into F1..F8 only.
 bool isMarkScan(std::uint8_t scan) {
-  return scan >= kFirstMarkScan && scan <= kLastMarkScan;
+  return scan >= kFirstMarkKey && scan <= kLastMarkKey;
 }
 
 // Thrown for the first fault on a line; the assembler reports it and goes on with the next line.
