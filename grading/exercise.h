@@ -124,11 +124,4 @@ Exercise randomExercise(ExerciseType type, std::uint32_t seed, const RandomOptio
 // The clearance as the pilot reads it before the flight, a few lines of at most 60 characters.
 std::vector<std::string> clearanceText(const Exercise& exercise);
 
-// A box around everything the exercise's map needs to show: stations, start, planned path.
-struct Area {
-  Position southWest;
-  Position northEast;
-};
-Area exerciseArea(const Exercise& exercise);
-
 }  // namespace norvane::grading

@@ -72,7 +72,7 @@ struct Grade {
 
 // Grades a flight. `abandoned`: ended by the pilot before the task was done; the criteria are
 // still worked out and shown, the result is Abandoned. A flight ended by the time limit is
-// graded as flown.
+// graded as flown, and so is one the pilot ended after its task was done.
 Grade gradeAttempt(const Exercise& exercise, Standard standard, const Track& track, bool abandoned);
 
 // Whether the task of the exercise is done on the track so far: two minutes established on the
@@ -84,5 +84,13 @@ bool taskDone(const Exercise& exercise, Standard standard, const Track& track);
 // What the map shows as the dashed template during the flight: the cleared course, holding
 // pattern or arc and its band, before anything is flown.
 IdealPath plannedPath(const Exercise& exercise, Standard standard);
+
+// A box around everything the exercise's map needs to show: the stations, the start and the
+// planned path with its band.
+struct Area {
+  Position southWest;
+  Position northEast;
+};
+Area exerciseArea(const Exercise& exercise, Standard standard);
 
 }  // namespace norvane::grading

@@ -54,6 +54,12 @@ constexpr auto kTable = std::to_array<StandardsRow>({
     {TimeDistanceAnswer, kBoth, 15, "%", kOwn, "minutes to the station within"},
     {EstablishedToFinish, kBoth, 120, "s", kOwn, "established this long ends the exercise"},
     {FinalCourseToFinish, kBoth, 60, "s", kOwn, "on the final course this long ends an arc"},
+    {TurningRate, kBoth, 0.5, "deg/s", kOwn, "turning faster than this is a turn"},
+    {LeastTurn, kBoth, 30, "deg", kOwn, "a smaller turn is a correction within a leg"},
+    {LegWindow, kBoth, 45, "deg", kOwn, "a leg within this of its course"},
+    {LeastStraight, kBoth, 10, "s", kOwn, "an entry's straight segment lasts at least"},
+    {JoinWindow, kBoth, 30, "deg", kOwn, "heading this near the arc or final course joins it"},
+    {FlownPassage, kBoth, 30, "s", kOwn, "between two passages over a holding fix at least"},
 });
 
 }  // namespace

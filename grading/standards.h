@@ -52,6 +52,12 @@ enum class Limit {
   TimeDistanceAnswer,     // % of the true minutes
   EstablishedToFinish,    // s established that finishes a tracking exercise
   FinalCourseToFinish,    // s established on the final course that finishes an arc
+  TurningRate,            // deg/s: a sample turning faster is in a turn
+  LeastTurn,              // deg: a turn of less is a correction within a leg
+  LegWindow,              // deg: a leg within this of its course is that leg
+  LeastStraight,          // s: a straight segment of an entry lasts at least this
+  JoinWindow,             // deg: heading this near the arc or final course has joined it
+  FlownPassage,           // s after a passage over a holding fix before the next counts
 };
 
 struct StandardsRow {
