@@ -1,6 +1,5 @@
 #include "clearance_screen.h"
 
-#include <cstdio>
 #include <string>
 
 #include "platform/keys.h"
@@ -23,15 +22,6 @@ std::string stationLine(const grading::Station& station) {
   return station.name;
 }
 
-std::string windLine(const grading::Exercise& exercise) {
-  if (!exercise.wind || exercise.wind->knots == 0) return "Wind: calm";
-  if (exercise.windHidden) return "Wind: there is a wind; you are not told it";
-  char text[48];
-  std::snprintf(text, sizeof text, "Wind: %03d degrees, %.0f knots",
-                grading::displayDegrees(exercise.wind->fromDegrees), exercise.wind->knots);
-  return text;
-}
-
 }  // namespace
 
 bool showClearance(Run& run, const grading::Exercise& exercise, grading::Standard standard,
@@ -44,7 +34,6 @@ bool showClearance(Run& run, const grading::Exercise& exercise, grading::Standar
   ++row;
   for (const grading::Station& station : exercise.stations)
     writeRow(run, row++, 3, stationLine(station));
-  writeRow(run, row++, 3, windLine(exercise));
   ++row;
   writeRow(run, row++, 7, "Graded by the " + std::string(standardLongName(standard)));
   writeRow(run, row++, 7,

@@ -107,9 +107,27 @@ std::string withUnit(const std::string& text, const std::string& unit) {
 std::string tableLine(const std::string& name, const std::string& value, const std::string& limit,
                       const std::string& source, const std::string& result) {
   char text[128];
-  std::snprintf(text, sizeof text, "%-25.25s %-11.11s %-15.15s %-19.19s %s", name.c_str(),
+  std::snprintf(text, sizeof text, "%-31.31s %-10.10s %-20.20s %-9.9s %s", name.c_str(),
                 value.c_str(), limit.c_str(), source.c_str(), result.c_str());
   return text;
+}
+
+// The sources in short, so the table keeps to one line a criterion; the help screen and the
+// results file name them in full.
+std::string shortSource(grading::Source source) {
+  switch (source) {
+    case grading::Source::FaaAcs:
+      return "FAA ACS";
+    case grading::Source::FaaPts:
+      return "FAA PTS";
+    case grading::Source::EasaSkillTest:
+      return "EASA test";
+    case grading::Source::IcaoProcedures:
+      return "ICAO";
+    case grading::Source::Trainer:
+      return "own";
+  }
+  return "";
 }
 
 int overallColour(grading::Overall overall) {
@@ -148,7 +166,7 @@ void drawTable(Run& run, const grading::Exercise& exercise, grading::Standard st
     const std::string result = std::string(c.passed ? "pass" : "fail") + (counts ? "" : "*");
     g.outTextXY(4, y,
                 tableLine(c.name, withUnit(c.valueText, c.unit), withUnit(c.limitText, c.unit),
-                          std::string(grading::sourceName(c.source)), result));
+                          shortSource(c.source), result));
     y += step;
   }
   g.setColor(kShownOnlyColour);

@@ -163,7 +163,7 @@ void drawVorDial(Run& run, const PanelReadings& r) {
   if (r.vorFlag == VorFlag::Off) return;
   // The needle moves sideways, in proportion, as on a course deviation indicator; it stays
   // inside the card's inner circle.
-  const double reach = p.longTickRadius - 4;
+  const double reach = p.shortTickRadius - 2;
   const double half = std::sqrt(std::max(0.0, reach * reach - double(r.vorNeedle) * r.vorNeedle));
   const int halfHeight = static_cast<int>(roundReal(half * run.display.aspectRatio));
   g.setColor(kNeedleColour);
