@@ -107,7 +107,7 @@ std::string withUnit(const std::string& text, const std::string& unit) {
 std::string tableLine(const std::string& name, const std::string& value, const std::string& limit,
                       const std::string& source, const std::string& result) {
   char text[128];
-  std::snprintf(text, sizeof text, "%-31.31s %-10.10s %-20.20s %-9.9s %s", name.c_str(),
+  std::snprintf(text, sizeof text, "%-30.30s %-10.10s %-20.20s %-9.9s %s", name.c_str(),
                 value.c_str(), limit.c_str(), source.c_str(), result.c_str());
   return text;
 }

@@ -44,7 +44,7 @@ constexpr std::array kKeysAndInstruments{
 std::string standardsLine(const grading::StandardsRow& row) {
   const std::string who = row.standard ? std::string(grading::standardName(*row.standard)) : "both";
   char text[96];
-  std::snprintf(text, sizeof text, "%-36.36s %-4s %6g %-5s %s", std::string(row.meaning).c_str(),
+  std::snprintf(text, sizeof text, "%-40.40s %-4s %5g %-5s %s", std::string(row.meaning).c_str(),
                 who.c_str(), row.value, std::string(row.unit).c_str(),
                 std::string(grading::sourceName(row.source)).c_str());
   return text;
@@ -57,11 +57,13 @@ int lineTop(const Run& run, int line) {
 
 void writeLine(Run& run, int line, int colour, std::string_view text) {
   run.g.setColor(colour);
-  run.g.outTextXY(12, lineTop(run, line), text);
+  run.g.outTextXY(8, lineTop(run, line), text);
 }
 
-bool waitForPage(Run& run, int line) {
-  writeLine(run, line, 10, "Any key: next page        [ESC] back to the menu");
+bool waitForPage(Run& run, int line, bool last) {
+  writeLine(
+      run, line, 10,
+      last ? "Any key: back to the menu" : "Any key: next page        [ESC] back to the menu");
   return waitForKey(run) != key::kEsc;
 }
 
@@ -72,19 +74,19 @@ void showHelp(Run& run) {
   int line = 0;
   for (const HelpLine& help : kKeysAndInstruments)
     writeLine(run, line++, help.colour, help.text);
-  if (!waitForPage(run, line + 1)) return;
+  if (!waitForPage(run, line + 1, false)) return;
 
   const auto table = grading::standardsTable();
   std::size_t next = 0;
   while (next < table.size()) {
     beginFramedScreen(run);
     writeLine(run, 0, 14, "The numbers the grading uses, and where each comes from");
-    writeLine(run, 1, 7, "what                                 who   value unit  source");
+    writeLine(run, 1, 7, "what                                     who  value unit  source");
     const int last = (run.g.getMaxY() - 20) / (lineTop(run, 1) - lineTop(run, 0)) - 3;
     line = 2;
     for (; next < table.size() && line < last; ++next)
       writeLine(run, line++, table[next].standard ? 15 : 3, standardsLine(table[next]));
-    if (!waitForPage(run, line + 1)) return;
+    if (!waitForPage(run, line + 1, next == table.size())) return;
   }
 }
 
