@@ -35,7 +35,8 @@ int runProgram(Run& run) {
   return 0;
 }
 
-int runMain(const Edition& edition, const BackendMaker& makeWindow) {
+int runOnMachine(std::string_view programName, const BackendMaker& makeWindow,
+                 const std::function<int(Machine&)>& body) {
   Settings settings;
   try {
     settings = parseSettings([](const char* name) { return std::getenv(name); });
@@ -46,18 +47,24 @@ int runMain(const Edition& edition, const BackendMaker& makeWindow) {
   std::unique_ptr<Machine> machine;
   try {
     machine = makeMachine(settings, makeWindow);
-    Run run(*machine, edition);
-    return runProgram(run);
+    return body(*machine);
   } catch (const DisplayUnavailable& error) {
-    std::cerr << "norvane: no display to open a window on (" << error.reason
+    std::cerr << programName << ": no display to open a window on (" << error.reason
               << "); set NORVANE_VIDEO=headless to run without one\n";
     return 1;
   } catch (const MachineLimitReached& limit) {
     machine->closeGraph();
-    std::cerr << "norvane: the run was cut off at NORVANE_LIMIT=" << limit.limitMs
+    std::cerr << programName << ": the run was cut off at NORVANE_LIMIT=" << limit.limitMs
               << " ms of machine time\n";
     return 3;
   }
+}
+
+int runMain(const Edition& edition, const BackendMaker& makeWindow) {
+  return runOnMachine("norvane", makeWindow, [&](Machine& machine) {
+    Run run(machine, edition);
+    return runProgram(run);
+  });
 }
 
 }  // namespace norvane

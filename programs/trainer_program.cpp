@@ -7,6 +7,7 @@
 #include "display/graphics_setup.h"
 #include "grading/results_file.h"
 #include "platform/durable_files.h"
+#include "programs/program.h"
 
 namespace norvane {
 
@@ -87,33 +88,14 @@ int runTrainerMain(int argc, char** argv, const BackendMaker& makeWindow) {
     std::cerr << parsed.error << "\n";
     return 2;
   }
-  const auto getenv = [](const char* name) { return std::getenv(name); };
-  Settings settings;
-  try {
-    settings = parseSettings(getenv);
-  } catch (const SettingsError& error) {
-    std::cerr << error.what() << "\n";
-    return 2;
-  }
   training::SessionOptions options;
   options.exercise = parsed.arguments->exercise;
   options.standard = parsed.arguments->standard;
-  options.dataFolder = userDataFolder(getenv);
-  std::unique_ptr<Machine> machine;
-  try {
-    machine = makeMachine(settings, makeWindow);
-    Run run(*machine, trainerEdition());
+  options.dataFolder = userDataFolder([](const char* name) { return std::getenv(name); });
+  return runOnMachine("nrvtrain", makeWindow, [&](Machine& machine) {
+    Run run(machine, trainerEdition());
     return runTrainerProgram(run, options);
-  } catch (const DisplayUnavailable& error) {
-    std::cerr << "nrvtrain: no display to open a window on (" << error.reason
-              << "); set NORVANE_VIDEO=headless to run without one\n";
-    return 1;
-  } catch (const MachineLimitReached& limit) {
-    machine->closeGraph();
-    std::cerr << "nrvtrain: the run was cut off at NORVANE_LIMIT=" << limit.limitMs
-              << " ms of machine time\n";
-    return 3;
-  }
+  });
 }
 
 }  // namespace norvane

@@ -11,16 +11,6 @@ namespace {
 
 constexpr int kFrameColour = 1;
 
-void drawFrame(Graphics& g, int inset) {
-  const int right = g.getMaxX() - inset;
-  const int bottom = g.getMaxY() - inset;
-  g.moveTo(inset, inset);
-  g.lineTo(right, inset);
-  g.lineTo(right, bottom);
-  g.lineTo(inset, bottom);
-  g.lineTo(inset, inset);
-}
-
 }  // namespace
 
 void prepareScreens(Run& run) {
@@ -39,8 +29,7 @@ void beginFramedScreen(Run& run) {
   setScreenViewPort(g);
   g.clearViewPort();
   g.setColor(kFrameColour);
-  drawFrame(g, 0);
-  drawFrame(g, 3);
+  drawDoubleFrame(g);
 }
 
 int rowTop(const Run& run, int row) {
