@@ -1,39 +1,24 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/support/process_run.h"
 
 namespace norvane {
 namespace {
 
-struct ProcessResult {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test_support::ProcessResult;
 
 // Runs a program with the given environment settings in a fresh folder, with no display.
 ProcessResult runProgram(const std::string& program, const std::string& environment) {
   const auto folder =
       std::filesystem::temp_directory_path() / ("norvane-process-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
-  const std::string command = "cd '" + folder.string() +
-                              "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
-                              environment + " '" + program + "' >out.txt 2>err.txt </dev/null";
-  const int status = std::system(command.c_str());
-  ProcessResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(folder / "out.txt"),
-                       slurp(folder / "err.txt")};
+  ProcessResult result =
+      test_support::runInFolder(folder, "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
+                                            environment + " '" + program + "'");
   std::filesystem::remove_all(folder);
   return result;
 }

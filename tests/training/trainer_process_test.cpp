@@ -1,39 +1,21 @@
 // nrvtrain as a user starts it: its command line, and what it says when that is wrong.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/support/process_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace norvane {
 namespace {
 
-struct ProcessResult {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test_support::ProcessResult;
 
 ProcessResult runTrainer(const std::string& arguments, const std::string& environment = "") {
   test_support::TempFolder folder("trainer-process");
-  const std::string command = "cd '" + folder.path().string() + "' && env XDG_DATA_HOME='" +
-                              folder.path().string() + "' NORVANE_VIDEO=headless " + environment +
-                              " '" NORVANE_NRVTRAIN "' " + arguments +
-                              " >out.txt 2>err.txt </dev/null";
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(folder / "out.txt"),
-          slurp(folder / "err.txt")};
+  return test_support::runInFolder(folder.path(), "env XDG_DATA_HOME='" + folder.path().string() +
+                                                      "' NORVANE_VIDEO=headless " + environment +
+                                                      " '" NORVANE_NRVTRAIN "' " + arguments);
 }
 
 struct BadStart {
