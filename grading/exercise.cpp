@@ -35,9 +35,14 @@ constexpr std::array<std::string_view, 12> kStationNames{"ARVEN", "BELTA", "CORI
                                                          "ISKRA", "JOLBE", "KARNO", "LUVEN"};
 
 // The free values drawn for what a code spells and those drawn for the flight come from
-// separate streams, so that spelling a value in the code never changes the others.
-constexpr std::uint64_t kSpelledStream = 1;
-constexpr std::uint64_t kFlightStream = 2;
+// separate streams, so that spelling a value in the code never changes the others; each type
+// has streams of its own, so one seed gives unlike exercises of different types.
+std::uint64_t spelledStream(ExerciseType type) {
+  return 2 * static_cast<std::uint64_t>(type) + 1;
+}
+std::uint64_t flightStream(ExerciseType type) {
+  return 2 * static_cast<std::uint64_t>(type) + 2;
+}
 
 std::string degrees3(int degrees) {
   char text[8];
@@ -359,9 +364,10 @@ void placeHoldStart(Exercise& exercise, SeededDraws& draws) {
   exercise.startPlace = {fix.x - velocity.x * kArrivalSeconds / 3600.0,
                          fix.y - velocity.y * kArrivalSeconds / 3600.0};
   exercise.startHeading = task.arrivalHeading;
-  const double legs = exercise.startAirspeed / 60.0 * 4.0;
-  exercise.timeLimitSeconds =
-      minutesAtLeast(kArrivalSeconds + 2.0 * flightSeconds(exercise, 4.0 * legs) + 180);
+  // A circuit takes four minutes at any speed (two timed legs, two standard-rate turns); room
+  // for the entry, the circuit after it and one more.
+  constexpr double kCircuitSeconds = 240;
+  exercise.timeLimitSeconds = minutesAtLeast(kArrivalSeconds + 3 * kCircuitSeconds + 180);
 }
 
 void placeArcStart(Exercise& exercise) {
@@ -407,7 +413,7 @@ StationKind fixedStationKind(const Exercise& exercise) {
 
 // Fills in everything the code does not spell, from the seed alone.
 Exercise withFlight(Exercise exercise) {
-  SeededDraws draws(exercise.seed, kFlightStream);
+  SeededDraws draws(exercise.seed, flightStream(exercise.type));
   exercise.stationKind = fixedStationKind(exercise);
   Station station;
   station.name = kStationNames[static_cast<std::size_t>(
@@ -643,7 +649,7 @@ Exercise randomExercise(ExerciseType type, std::uint32_t seed, const RandomOptio
   Exercise exercise;
   exercise.type = type;
   exercise.seed = seed % (kMaxSeed + 1);
-  SeededDraws draws(exercise.seed, kSpelledStream);
+  SeededDraws draws(exercise.seed, spelledStream(type));
   switch (type) {
     case ExerciseType::VorRadial:
     case ExerciseType::NdbBearing:

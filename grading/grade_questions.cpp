@@ -32,11 +32,21 @@ Assessment assessOrientation(const Exercise& exercise, Standard standard, const 
     radialError = std::abs(angleDifference(answer->value, radial));
     answerTime = answer->time - startTime;
     result.events.push_back({EventKind::Answered, answer->time, place});
-    // Then to the station along the radial the aircraft was on.
-    const double course = normalizeDegrees(radial + 180.0);
+    // Then to the station, on the course the pilot turned onto: the bearing to the station
+    // where the turn toward it ended.
+    const std::size_t answered = indexAt(samples, answer->time);
+    const double turningRate = limitFor(Limit::TurningRate, standard).value;
+    const double window = limitFor(Limit::JoinWindow, standard).value;
+    std::size_t from = answered;
+    while (from < samples.size() &&
+           !(std::abs(samples[from].turnRate) < turningRate &&
+             std::abs(angleDifference(bearingTo(samples[from].position, station),
+                                      samples[from].heading)) <= window))
+      ++from;
+    const Position turned = from < samples.size() ? samples[from].position : place;
+    const double course = bearingTo(turned, station);
     const StandardsRow& tolerance = courseTolerance(StationKind::VorDme, standard);
     const double cone = limitFor(Limit::StationCone, standard).value;
-    const std::size_t from = indexAt(samples, answer->time);
     tracking = analyseTracking(
         samples, from, samples.size(),
         [&](const TrackSample& sample) -> std::optional<double> {
@@ -51,14 +61,14 @@ Assessment assessOrientation(const Exercise& exercise, Standard standard, const 
       result.events.push_back({EventKind::Established, established.time, established.position});
     }
     const std::optional<Crossing> passage = firstCrossing(
-        samples, from, station, [&](const TrackSample&) { return course; },
+        samples, answered, station, [&](const TrackSample&) { return course; },
         limitFor(Limit::PassageRadius, standard).value);
     if (passage) {
       result.events.push_back({EventKind::StationPassage, passage->time, passage->place});
       result.done = true;
     }
     result.ideal =
-        courseLine(station, course, distanceBetween(place, station), 1.0, tolerance.value);
+        courseLine(station, course, distanceBetween(turned, station), 1.0, tolerance.value);
   }
   result.criteria.push_back(atMost("Radial found: error", radialError, "no answer",
                                    limitFor(Limit::RadialFound, standard)));

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "flight_builder.h"
 #include "grading/exercise.h"
 #include "grading/hold_entry.h"
-#include "tests/grading/flight_builder.h"
 
 namespace norvane::grading {
 namespace {

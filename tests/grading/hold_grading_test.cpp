@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "flight_builder.h"
+#include "grade_lookup.h"
+#include "grading/grade.h"
+
+namespace norvane::grading {
+namespace {
+
+// Held west of the fix on the 270 radial: inbound course 090, right turns, so the holding
+// side is south of the inbound course.
+constexpr Position kFix{0, 0};
+
+std::string holdCode(int arrivalHeading) {
+  char code[64];
+  std::snprintf(code, sizeof code, "HOLD-VOR-R270-RIGHT-H%03d-S1", arrivalHeading);
+  return code;
+}
+
+// Two minutes out on the arrival heading, then over the fix.
+FlightBuilder arriving(double heading, double sampleSeconds = 1.0) {
+  const double radians = (heading + 180.0) * std::numbers::pi / 180.0;
+  FlightBuilder flight({3.0 * std::sin(radians), 3.0 * std::cos(radians)}, heading, 90, {},
+                       sampleSeconds);
+  flight.straight(120);
+  return flight;
+}
+
+// Steers onto the inbound course 090 (y = 0) and along it over the fix, ending a second past.
+void inboundToFix(FlightBuilder& flight) {
+  flight.flyUntil([](const FlightBuilder& f) { return f.place().x >= 0; },
+                  [](const FlightBuilder& f) {
+                    const double wanted = 90 + std::clamp(f.place().y * 60, -45.0, 45.0);
+                    return std::clamp(wanted - f.heading(), -3.0, 3.0);
+                  });
+  flight.straight(1);
+}
+
+// One circuit of the pattern from over the fix: turn outbound, a leg steered onto the
+// outbound track two turn radii south of the inbound course, turn inbound and on to the fix.
+void flyCircuit(FlightBuilder& flight, double outboundSeconds = 60) {
+  const double outboundTrack = -2 * 90 / (60 * std::numbers::pi);
+  const auto steer = [=](const FlightBuilder& f) {
+    const double wanted = 270 - std::clamp((f.place().y - outboundTrack) * 60, -30.0, 30.0);
+    return std::clamp(wanted - f.heading(), -3.0, 3.0);
+  };
+  // Timed from abeam the fix, or from the end of the turn when that comes later.
+  flight.turnTo(270, 3, +1)
+      .flyUntil([](const FlightBuilder& f) { return f.place().x <= 0; }, steer);
+  flight.fly(outboundSeconds, steer);
+  flight.turnTo(90, 3, +1);
+  inboundToFix(flight);
+}
+
+struct EntryCase {
+  std::string name;
+  int arrivalHeading;
+  std::function<void(FlightBuilder&)> entry;  // from over the fix back to over it
+  std::string flown;
+  bool recommended;  // the entry flown is one the arrival heading calls for
+};
+
+TEST(HoldGrading, EachEntryFlownIsRecognisedAndJudgedAgainstTheArrival) {
+  const std::vector<EntryCase> cases = {
+      {"direct", 90, [](FlightBuilder& f) { flyCircuit(f); }, "direct", true},
+      {"teardrop", 240,
+       [](FlightBuilder& f) {
+         f.straight(60).turnTo(90, 3, +1);
+         inboundToFix(f);
+       },
+       "teardrop", true},
+      {"parallel", 330,
+       [](FlightBuilder& f) {
+         f.turnTo(270, 3, -1).straight(60).turnTo(135, 3, -1);
+         inboundToFix(f);
+       },
+       "parallel", true},
+      {"teardrop where direct is called for", 190,
+       [](FlightBuilder& f) {
+         f.turnTo(240, 3, +1).straight(60).turnTo(90, 3, +1);
+         inboundToFix(f);
+       },
+       "teardrop", false},
+      {"teardrop within five degrees of the parallel edge", 273,
+       [](FlightBuilder& f) {
+         f.turnTo(240, 3, -1).straight(60).turnTo(90, 3, +1);
+         inboundToFix(f);
+       },
+       "teardrop", true},
+      {"parallel within five degrees of the teardrop edge", 273,
+       [](FlightBuilder& f) {
+         f.turnTo(270, 3, -1).straight(60).turnTo(135, 3, -1);
+         inboundToFix(f);
+       },
+       "parallel", true},
+  };
+  for (const EntryCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Exercise exercise = exerciseOf(holdCode(c.arrivalHeading));
+    FlightBuilder flight = arriving(c.arrivalHeading);
+    c.entry(flight);
+    EXPECT_FALSE(taskDone(exercise, Standard::Faa, flight.track())) << "the entry alone";
+    flyCircuit(flight);
+    EXPECT_TRUE(taskDone(exercise, Standard::Faa, flight.track()));
+    const Grade grade = gradeAttempt(exercise, Standard::Faa, flight.track(), false);
+    const Criterion entry = criterionNamed(grade, "Entry (recommended for the arrival)");
+    EXPECT_EQ(entry.valueText, c.flown);
+    EXPECT_EQ(entry.passed, c.recommended) << entry.limitText;
+    EXPECT_EQ(entry.role, Role::Advisory);
+    EXPECT_EQ(entry.source, Source::IcaoProcedures);
+    // Every entry here stays in the holding airspace, and the circuit is flown to the book:
+    // the recommended entry is advice and never fails the attempt.
+    EXPECT_EQ(grade.overall, Overall::Passed);
+    for (const Criterion& criterion : grade.criteria) {
+      if (criterion.role != Role::Advisory) {
+        EXPECT_TRUE(criterion.passed) << criterion.name << " " << criterion.valueText;
+      }
+    }
+    // Within the seconds the one-second samples and the steering onto the course take.
+    EXPECT_NEAR(*criterionNamed(grade, "Outbound time (wind adjusted)").value, 60, 3);
+    EXPECT_NEAR(*criterionNamed(grade, "Inbound leg time").value, 60, 3);
+    EXPECT_NEAR(*criterionNamed(grade, "Rate of the turns").value, 3, 0.05);
+    for (const EventKind kind :
+         {EventKind::EntryBegan, EventKind::EntryFlown, EventKind::OutboundTiming,
+          EventKind::InboundTurn, EventKind::StationPassage})
+      EXPECT_TRUE(eventOf(grade, kind)) << eventName(kind);
+    EXPECT_NEAR(eventOf(grade, EventKind::EntryBegan)->time, 120, 0.5);
+  }
+}
+
+TEST(HoldGrading, TheEntryCriterionNamesBothEntriesNearAnEdgeAndTheHeadingAtTheFix) {
+  const Exercise exercise = exerciseOf(holdCode(273));
+  FlightBuilder flight = arriving(273);
+  flight.turnTo(270, 3, -1).straight(60).turnTo(135, 3, -1).flyTo(kFix).straight(1);
+  const Criterion entry =
+      criterionNamed(gradeAttempt(exercise, Standard::Faa, flight.track(), false),
+                     "Entry (recommended for the arrival)");
+  EXPECT_EQ(entry.limitText, "parallel or teardrop (heading 273 at the fix)");
+}
+
+TEST(HoldGrading, LeavingTheHoldingAirspaceFailsTheStandard) {
+  const Exercise exercise = exerciseOf(holdCode(90));
+  FlightBuilder flight = arriving(90);
+  flyCircuit(flight);
+  flyCircuit(flight, 150);  // two and a half minutes outbound
+  const Grade grade = gradeAttempt(exercise, Standard::Faa, flight.track(), false);
+  EXPECT_EQ(grade.overall, Overall::Failed);
+  const Criterion airspace = criterionNamed(grade, "Largest distance outside the holding airspace");
+  EXPECT_FALSE(airspace.passed);
+  EXPECT_EQ(airspace.source, Source::FaaAcs);
+  // 90 seconds too long at 90 knots, less the mile the airspace reaches beyond the turn.
+  EXPECT_NEAR(*airspace.value, 90.0 / 40 - 1.0, 0.1);
+  EXPECT_FALSE(criterionNamed(grade, "Outbound time (wind adjusted)").passed);
+  EXPECT_FALSE(criterionNamed(grade, "Inbound leg time").passed);
+}
+
+TEST(HoldGrading, NeverReachingTheFixGradesNothingAsFlown) {
+  const Exercise exercise = exerciseOf(holdCode(90));
+  FlightBuilder flight({-3, 2}, 90, 90);  // two miles north of the fix, passing it by
+  flight.straight(300);
+  const Grade grade = gradeAttempt(exercise, Standard::Easa, flight.track(), false);
+  EXPECT_EQ(grade.overall, Overall::Failed);
+  EXPECT_EQ(criterionNamed(grade, "Entry (recommended for the arrival)").valueText,
+            "never over the fix");
+  EXPECT_EQ(criterionNamed(grade, "Inbound leg time").valueText, "no circuit flown");
+  EXPECT_FALSE(taskDone(exercise, Standard::Easa, flight.track()));
+}
+
+TEST(HoldGrading, InWindTheOutboundLegTriplesTheInboundCorrection) {
+  // Wind from the north across the inbound course 090: the inbound leg heads left of it by the
+  // drift, the outbound leg three times that to the right of 270.
+  const Wind wind{360, 15};
+  const double drift = std::asin(15.0 / 90.0) * 180.0 / std::numbers::pi;
+  const Exercise exercise = exerciseOf(holdCode(90) + "-WIND360/15");
+  FlightBuilder flight({-3.0, 0.0}, 90 - drift, 90, wind);
+  flight.straightUntil([](const FlightBuilder& f) { return f.place().x >= 0; });
+  for (int circuit = 0; circuit < 2; ++circuit) {
+    flight.turnTo(270 + 3 * drift, 3, +1).straight(60).turnTo(90 - drift, 3, +1);
+    flight.straightUntil([](const FlightBuilder& f) { return f.place().x >= 0; }).straight(3);
+  }
+  for (const Standard standard : {Standard::Faa, Standard::Easa}) {
+    const Grade grade = gradeAttempt(exercise, standard, flight.track(), false);
+    const Criterion heading = criterionNamed(grade, "Outbound heading off the wind-corrected one");
+    EXPECT_NEAR(*heading.value, 0, 0.5);
+    EXPECT_TRUE(heading.passed);
+    EXPECT_EQ(heading.role, Role::Graded);
+  }
+  // Without the correction the heading is judged off by the tripled drift.
+  FlightBuilder uncorrected({-3.0, 0.0}, 90 - drift, 90, wind);
+  uncorrected.straightUntil([](const FlightBuilder& f) { return f.place().x >= 0; });
+  for (int circuit = 0; circuit < 2; ++circuit) {
+    uncorrected.turnTo(270, 3, +1).straight(60).turnTo(90 - drift, 3, +1).flyTo(kFix).straight(3);
+  }
+  const Criterion heading =
+      criterionNamed(gradeAttempt(exercise, Standard::Faa, uncorrected.track(), false),
+                     "Outbound heading off the wind-corrected one");
+  ASSERT_TRUE(heading.value) << heading.valueText;
+  EXPECT_NEAR(*heading.value, 3 * drift, 0.5);
+  EXPECT_FALSE(heading.passed);
+}
+
+TEST(HoldGrading, SamplesEveryPassOrEverySecondGradeAlike) {
+  const Exercise exercise = exerciseOf(holdCode(330));
+  std::vector<Grade> grades;
+  for (const double spacing : {0.01, 1.0}) {
+    FlightBuilder flight = arriving(330, spacing);
+    flight.turnTo(270, 3, -1).straight(60).turnTo(135, 3, -1).flyTo(kFix).straight(1);
+    flyCircuit(flight);
+    grades.push_back(gradeAttempt(exercise, Standard::Faa, flight.track(), false));
+  }
+  ASSERT_EQ(grades[0].criteria.size(), grades[1].criteria.size());
+  for (std::size_t i = 0; i < grades[0].criteria.size(); ++i) {
+    const Criterion& fine = grades[0].criteria[i];
+    const Criterion& coarse = grades[1].criteria[i];
+    SCOPED_TRACE(fine.name);
+    EXPECT_EQ(fine.passed, coarse.passed);
+    EXPECT_EQ(fine.value.has_value(), coarse.value.has_value());
+    if (fine.value && coarse.value) {
+      EXPECT_NEAR(*fine.value, *coarse.value, 1.0);
+    }
+  }
+  EXPECT_EQ(grades[0].overall, grades[1].overall);
+}
+
+}  // namespace
+}  // namespace norvane::grading
