@@ -17,6 +17,7 @@
 #include "platform/keys.h"
 #include "programs/trainer_program.h"
 #include "sim/edition.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/temp_folder.h"
 #include "training/pilot_controls.h"
 
@@ -30,9 +31,10 @@ using grading::ExerciseType;
 // back to the menu and the menu ends the program.
 class AutopilotBackend final : public Backend {
  public:
-  explicit AutopilotBackend(std::deque<std::uint8_t>& keys, bool& flying)
-      : inner_(makeHeadlessBackend()), keys_(keys), flying_(flying) {}
+  AutopilotBackend(std::deque<std::uint8_t>& keys, bool& flying, std::string& debriefTop)
+      : inner_(makeHeadlessBackend()), keys_(keys), flying_(flying), debriefTop_(debriefTop) {}
   void openDisplay(const Framebuffer& frame, Adapter adapter) override {
+    frame_ = &frame;
     inner_->openDisplay(frame, adapter);
   }
   void closeDisplay() override { inner_->closeDisplay(); }
@@ -43,6 +45,8 @@ class AutopilotBackend final : public Backend {
     if (flying_) {
       idlePolls_ = 0;
     } else if (keys_.empty() && keys.empty() && ++idlePolls_ > 20) {
+      // The first screen to wait after the flight is the debrief: its top line is kept.
+      if (debriefTop_.empty()) debriefTop_ = test_support::readScreenText(*frame_, 4, 259, 78);
       keys_.push_back(key::kEsc);
       idlePolls_ = 0;
     }
@@ -58,6 +62,8 @@ class AutopilotBackend final : public Backend {
   std::unique_ptr<Backend> inner_;
   std::deque<std::uint8_t>& keys_;
   bool& flying_;
+  std::string& debriefTop_;
+  const Framebuffer* frame_ = nullptr;
   int idlePolls_ = 0;
 };
 
@@ -228,7 +234,20 @@ class Autopilot {
 struct FlightRun {
   grading::ReadResults results;  // the results file after the run
   int exitCode = -1;
+  std::string debriefTop;       // the debrief's first line
+  int mapAircraftBeforeA = -1;  // pixels of the map aircraft's colour on the map
+  int mapAircraftAfterA = -1;
 };
+
+int mapAircraftPixels(const Run& run) {
+  int count = 0;
+  const Framebuffer& frame = run.g.frame();
+  for (int y = 1; y < run.display.mapBottomY; ++y) {
+    for (int x = 1; x < frame.width - 1; ++x)
+      count += frame.at(x, y) == 12 ? 1 : 0;
+  }
+  return count;
+}
 
 // Flies the exercise given at start; `escapeEarly` shows the map aircraft and presses ESC half
 // a minute into the flight.
@@ -236,27 +255,32 @@ FlightRun flyThrough(const grading::Exercise& exercise, bool escapeEarly = false
   test_support::TempFolder data("trainer-results");
   std::deque<std::uint8_t> keys{key::kEnter};  // the clearance
   bool flying = false;
+  FlightRun result;
   Autopilot autopilot(keys);
   Settings settings;
   settings.video = Video::Headless;
   settings.limitMs = 4 * 3600 * 1000;
   std::ostringstream text;
-  Machine machine(settings, std::make_unique<AutopilotBackend>(keys, flying), makeDiskFiles(), text,
-                  false);
+  Machine machine(settings, std::make_unique<AutopilotBackend>(keys, flying, result.debriefTop),
+                  makeDiskFiles(), text, false);
   Run run(machine, trainerEdition());
   SessionOptions options;
   options.exercise = exercise;
   options.dataFolder = data.path();
   options.watcher = [&](const grading::Exercise& e, const TrainerState& s) {
     flying = true;
-    if (escapeEarly && !s.mapUsed) keys.push_back('A');
+    if (escapeEarly && !s.mapUsed) {
+      result.mapAircraftBeforeA = mapAircraftPixels(run);
+      keys.push_back('A');
+    }
+    if (escapeEarly && s.mapUsed && flightSeconds(s) > 2 && result.mapAircraftAfterA < 0)
+      result.mapAircraftAfterA = mapAircraftPixels(run);
     if (escapeEarly && flightSeconds(s) > 30) {
       if (keys.empty()) keys.push_back(key::kEsc);
       return;
     }
     autopilot.fly(e, s);
   };
-  FlightRun result;
   result.exitCode = runTrainerProgram(run, options);
   result.results = grading::readResults(data.path() / "results.jsonl");
   return result;
@@ -282,6 +306,7 @@ TEST_P(EveryExercise, FlownToItsDebriefLeavesOneResultsLine) {
     EXPECT_TRUE(c.passed) << line.code << ": " << c.name << " " << c.valueText << ", "
                           << c.limitText;
   EXPECT_FALSE(line.mapUsed);
+  EXPECT_EQ(r.debriefTop, "PASSED  FAA instrument rating ACS  " + line.code);
 }
 
 INSTANTIATE_TEST_SUITE_P(Trainer, EveryExercise,
@@ -294,6 +319,9 @@ TEST(TrainerFlight, EscBeforeTheTaskIsDoneIsRecordedAsAbandonedWithTheMapUsed) {
   ASSERT_EQ(r.results.records.size(), 1u);
   EXPECT_EQ(r.results.records.front().overall, "abandoned");
   EXPECT_TRUE(r.results.records.front().mapUsed);
+  EXPECT_EQ(r.debriefTop.substr(0, 9), "ABANDONED") << r.debriefTop;
+  EXPECT_EQ(r.mapAircraftBeforeA, 0) << "the map shows no aircraft until A";
+  EXPECT_GT(r.mapAircraftAfterA, 10);
 }
 
 }  // namespace
