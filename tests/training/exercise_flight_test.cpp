@@ -251,7 +251,8 @@ int mapAircraftPixels(const Run& run) {
 
 // Flies the exercise given at start; `escapeEarly` shows the map aircraft and presses ESC half
 // a minute into the flight.
-FlightRun flyThrough(const grading::Exercise& exercise, bool escapeEarly = false) {
+FlightRun flyThrough(const grading::Exercise& exercise, bool escapeEarly = false,
+                     Adapter adapter = Adapter::Vga) {
   test_support::TempFolder data("trainer-results");
   std::deque<std::uint8_t> keys{key::kEnter};  // the clearance
   bool flying = false;
@@ -259,6 +260,7 @@ FlightRun flyThrough(const grading::Exercise& exercise, bool escapeEarly = false
   Autopilot autopilot(keys);
   Settings settings;
   settings.video = Video::Headless;
+  settings.adapter = adapter;
   settings.limitMs = 4 * 3600 * 1000;
   std::ostringstream text;
   Machine machine(settings, std::make_unique<AutopilotBackend>(keys, flying, result.debriefTop),
@@ -322,6 +324,18 @@ TEST(TrainerFlight, EscBeforeTheTaskIsDoneIsRecordedAsAbandonedWithTheMapUsed) {
   EXPECT_EQ(r.debriefTop.substr(0, 9), "ABANDONED") << r.debriefTop;
   EXPECT_EQ(r.mapAircraftBeforeA, 0) << "the map shows no aircraft until A";
   EXPECT_GT(r.mapAircraftAfterA, 10);
+}
+
+TEST(TrainerFlight, TheSameCodeFliesAndGradesAlikeOnEveryAdapter) {
+  // Only the map's picture knows the screen's pixel shape; the world and the grading do not.
+  const grading::Exercise exercise = grading::randomExercise(ExerciseType::DmeArc, 99);
+  const FlightRun vga = flyThrough(exercise);
+  ASSERT_EQ(vga.results.records.size(), 1u);
+  for (const Adapter adapter : {Adapter::Ega, Adapter::Hercules}) {
+    const FlightRun other = flyThrough(exercise, false, adapter);
+    ASSERT_EQ(other.results.records.size(), 1u);
+    EXPECT_EQ(other.results.records.front().criteria, vga.results.records.front().criteria);
+  }
 }
 
 }  // namespace
