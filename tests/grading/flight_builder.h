@@ -3,6 +3,7 @@
 // samples. Kept apart from the grading's own geometry so a fault there cannot hide itself.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -70,12 +71,15 @@ class FlightBuilder {
         done, [](const FlightBuilder&) { return 0.0; }, most);
   }
 
-  // Steers at up to standard rate to fly straight at `target`, until abeam or over it.
+  // Steers at up to standard rate to fly straight at `target`, until it has passed abeam.
   FlightBuilder& flyTo(Position target, double most = 3600) {
+    bool ahead = false;
     return flyUntil(
-        [=](const FlightBuilder& flight) {
-          const double ahead = flight.relativeBearing(target);
-          return std::abs(ahead) > 90.0;
+        [=, &ahead](const FlightBuilder& flight) {
+          const bool nowAhead = std::abs(flight.relativeBearing(target)) <= 90.0;
+          const bool passed = ahead && !nowAhead;
+          ahead = ahead || nowAhead;
+          return passed;
         },
         [=](const FlightBuilder& flight) {
           return std::clamp(flight.relativeBearing(target), -3.0, 3.0);
