@@ -63,13 +63,15 @@ LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$leak_suppressions:pri
 program_pid=$!
 
 window_found() {
-  window=$(xdotool search --pid "$program_pid" 2>/dev/null | head -n 1)
+  window=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -n 1) || true
   [ -n "$window" ]
 }
 wait_for 30 "the trainer's window" window_found
 
+# Real key events through the X server's test extension, into the focused window.
 press() {
-  xdotool key --window "$window" "$@"
+  timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the focus"
+  timeout 10 xdotool key --delay 40 "$@" || fail "xdotool could not press $*"
   sleep 0.7
 }
 press Return   # the clearance: fly
