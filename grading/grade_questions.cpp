@@ -118,13 +118,14 @@ Assessment assessTimeDistance(const Exercise& exercise, Standard standard, const
                                  answer ? "no groundspeed" : "no answer", trueMinutes, share));
   result.criteria.push_back(atMost("Heading held while timing", headingOff, "no answer",
                                    limitFor(Limit::Heading, standard)));
-  // The leg over which the bearing changes by ten degrees, and the bearings at its ends.
+  // The leg over which the bearing changes by the angle timed, and the bearings at its ends.
   const double startDistance = distanceBetween(exercise.startPlace, station);
-  const Position tenDegrees = moved(exercise.startPlace, exercise.startHeading,
-                                    startDistance * std::tan(10.0 * std::numbers::pi / 180.0));
-  result.ideal.path.push_back({exercise.startPlace, tenDegrees});
+  const double timed = limitFor(Limit::TimedBearingChange, standard).value;
+  const Position timedEnd = moved(exercise.startPlace, exercise.startHeading,
+                                  startDistance * std::tan(timed * std::numbers::pi / 180.0));
+  result.ideal.path.push_back({exercise.startPlace, timedEnd});
   result.ideal.band.push_back({station, exercise.startPlace});
-  result.ideal.band.push_back({station, tenDegrees});
+  result.ideal.band.push_back({station, timedEnd});
   return result;
 }
 

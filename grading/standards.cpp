@@ -60,6 +60,7 @@ constexpr auto kTable = std::to_array<StandardsRow>({
     {LeastStraight, kBoth, 10, "s", kOwn, "an entry's straight segment lasts at least"},
     {JoinWindow, kBoth, 30, "deg", kOwn, "heading this near the arc or final course joins it"},
     {FlownPassage, kBoth, 30, "s", kOwn, "between two passages over a holding fix at least"},
+    {TimedBearingChange, kBoth, 10, "deg", kOwn, "bearing change timed for the minutes to go"},
 });
 
 }  // namespace

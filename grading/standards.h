@@ -58,6 +58,7 @@ enum class Limit {
   LeastStraight,          // s: a straight segment of an entry lasts at least this
   JoinWindow,             // deg: heading this near the arc or final course has joined it
   FlownPassage,           // s after a passage over a holding fix before the next counts
+  TimedBearingChange,     // deg of bearing change timed for the time to a station
 };
 
 struct StandardsRow {
