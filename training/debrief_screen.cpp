@@ -8,6 +8,7 @@
 #include "platform/keys.h"
 #include "training/map_view.h"
 #include "training/menu_screen.h"
+#include "training/source_labels.h"
 #include "training/text_screens.h"
 
 namespace norvane::training {
@@ -114,24 +115,6 @@ std::string tableLine(const std::string& name, const std::string& value, const s
   return text;
 }
 
-// The sources in short, so the table keeps to one line a criterion; the help screen and the
-// results file name them in full.
-std::string shortSource(grading::Source source) {
-  switch (source) {
-    case grading::Source::FaaAcs:
-      return "FAA ACS";
-    case grading::Source::FaaPts:
-      return "FAA PTS";
-    case grading::Source::EasaSkillTest:
-      return "EASA test";
-    case grading::Source::IcaoProcedures:
-      return "ICAO";
-    case grading::Source::Trainer:
-      return "own";
-  }
-  return "";
-}
-
 int overallColour(grading::Overall overall) {
   switch (overall) {
     case grading::Overall::Passed:
@@ -168,7 +151,7 @@ void drawTable(Run& run, const grading::Exercise& exercise, grading::Standard st
     const std::string result = std::string(c.passed ? "pass" : "fail") + (counts ? "" : "*");
     g.outTextXY(4, y,
                 tableLine(c.name, withUnit(c.valueText, c.unit), withUnit(c.limitText, c.unit),
-                          shortSource(c.source), result));
+                          std::string(shortSourceName(c.source)), result));
     y += step;
   }
   g.setColor(kShownOnlyColour);
