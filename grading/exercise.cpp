@@ -515,9 +515,9 @@ std::vector<std::string> taskSentences(const Exercise& exercise) {
                 "Home to " + name +
                     ": turn to put the needle on the nose and keep it there to the station."};
       const bool to = task.sense == CourseSense::To;
-      return {start, "Intercept and track the " + degrees3(task.radial) + " bearing " +
+      return {start, "Intercept the " + degrees3(task.radial) + " bearing " +
                          (to ? "to " : "from ") + name +
-                         (to ? " and track it to the station and beyond." : ".")};
+                         (to ? " and track it to the station and beyond." : " and track it.")};
     }
     case ExerciseType::Hold: {
       const HoldTask& task = exercise.hold;

@@ -149,6 +149,18 @@ TEST(RandomExercise, EveryDrawnExerciseGivesItsCodeAndTheCodeGivesTheSameFlight)
         EXPECT_GT(drawn.timeLimitSeconds, 0);
         ASSERT_FALSE(drawn.stations.empty());
         EXPECT_GT(distanceBetween(drawn.startPlace, drawn.stations.front().place), 1.0);
+        std::string clearance;
+        for (const std::string& line : clearanceText(drawn)) {
+          EXPECT_LE(line.size(), 60u) << line;
+          clearance += line + " ";
+        }
+        EXPECT_NE(clearance.find(drawn.stations.front().name), std::string::npos) << clearance;
+        if (type == ExerciseType::Hold) {
+          EXPECT_NE(clearance.find(drawn.hold.turns == TurnDirection::Right ? "right turns"
+                                                                            : "left turns"),
+                    std::string::npos)
+              << clearance;
+        }
       }
     }
   }
