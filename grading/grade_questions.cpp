@@ -21,7 +21,6 @@ Assessment assessOrientation(const Exercise& exercise, Standard standard, const 
   const Samples& samples = track.samples;
   const Position station = taskStation(exercise).place;
   const std::optional<Answer> answer = firstAnswer(track);
-  const double startTime = samples.empty() ? 0.0 : samples.front().time;
   Assessment result;
   std::optional<double> radialError;
   std::optional<double> answerTime;
@@ -30,7 +29,7 @@ Assessment assessOrientation(const Exercise& exercise, Standard standard, const 
     const Position place = positionAt(samples, answer->time);
     const double radial = bearingTo(station, place);
     radialError = std::abs(angleDifference(answer->value, radial));
-    answerTime = answer->time - startTime;
+    answerTime = answer->time;
     result.events.push_back({EventKind::Answered, answer->time, place});
     // Then to the station, on the course the pilot turned onto: the bearing to the station
     // where the turn toward it ended.
