@@ -29,6 +29,7 @@ struct HoldPattern {
   double radius = 0;  // nm of a standard-rate turn
   double inboundGroundspeed = 0;
   double outboundGroundspeed = 0;
+  double idealOutboundSeconds = 0;  // timed from abeam, or from the turn's end when later
 
   PatternPoint of(Position place) const {
     const CourseOffset offset = courseOffset(place, fix, inbound);
@@ -53,7 +54,20 @@ HoldPattern patternFor(const Exercise& exercise, Standard standard, double airsp
   pattern.inboundGroundspeed = speed(pattern.inboundHeading);
   pattern.outboundGroundspeed = speed(
       headingForTrack(pattern.inbound + 180.0, airspeed, wind).value_or(pattern.inbound + 180));
-  pattern.leg = pattern.inboundGroundspeed * limitFor(Limit::HoldLegTime, standard).value / 3600.0;
+  const double legSeconds = limitFor(Limit::HoldLegTime, standard).value;
+  pattern.leg = pattern.inboundGroundspeed * legSeconds / 3600.0;
+  // A turn through 180 degrees drifts with the wind only: its own path comes back to where it
+  // began along the course. So the inbound leg is a minute when the outbound leg makes good the
+  // minute's distance and the drift of the turn at the far end; and, with a headwind inbound,
+  // the drift of the turn at the fix too, which then carries the aircraft past abeam before the
+  // turn is done and the timing begins at its end.
+  const double turnSeconds = 180.0 / limitFor(Limit::StandardRate, standard).value;
+  const double windAlong = wind.knots * std::cos((wind.fromDegrees + 180.0 - pattern.inbound) *
+                                                 std::numbers::pi / 180.0);
+  pattern.idealOutboundSeconds =
+      (pattern.inboundGroundspeed * legSeconds + windAlong * turnSeconds +
+       std::min(windAlong, 0.0) * turnSeconds) /
+      pattern.outboundGroundspeed;
   pattern.radius = standardRateRadius(airspeed);
   return pattern;
 }
@@ -329,10 +343,9 @@ Assessment assessHold(const Exercise& exercise, Standard standard, const Track& 
                                    circuit.largestInboundDeviation, noCircuit,
                                    courseTolerance(exercise.stationKind, standard)));
   const double legSeconds = limitFor(Limit::HoldLegTime, standard).value;
-  result.criteria.push_back(
-      near("Outbound time (wind adjusted)", circuit.outboundSeconds, noCircuit,
-           legSeconds * pattern.inboundGroundspeed / pattern.outboundGroundspeed,
-           limitFor(Limit::OutboundTimeTolerance, standard)));
+  result.criteria.push_back(near("Outbound time (wind adjusted)", circuit.outboundSeconds,
+                                 noCircuit, pattern.idealOutboundSeconds,
+                                 limitFor(Limit::OutboundTimeTolerance, standard)));
   result.criteria.push_back(near("Inbound leg time", circuit.inboundSeconds, noCircuit, legSeconds,
                                  limitFor(Limit::InboundLegTolerance, standard)));
   const std::size_t turnsEnd = circled ? circled->index : samples.size();

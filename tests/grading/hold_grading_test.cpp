@@ -214,6 +214,35 @@ TEST(HoldGrading, InWindTheOutboundLegTriplesTheInboundCorrection) {
   EXPECT_FALSE(heading.passed);
 }
 
+// Along the course the wind changes the groundspeeds and drifts both turns, which end where
+// they began in the moving air. Headwind inbound (wind from 090 at 15, groundspeeds 75 in and
+// 105 out): the turn at the fix drifts the aircraft past abeam, so timing starts at its end,
+// and the outbound leg makes good a minute at 75 less both turns' drift, 0.75 nm, 25.7 s.
+// Tailwind inbound (from 270): timed from abeam, a minute at 105 plus the far turn's drift,
+// 2 nm at 75 knots, 96 s.
+TEST(HoldGrading, AlongTheCourseTheWindAdjustedOutboundTimeGivesAMinuteInbound) {
+  struct Case {
+    int windFrom;
+    double outboundSeconds;
+  };
+  for (const Case& c : {Case{90, 4500.0 / 175}, Case{270, 96}}) {
+    SCOPED_TRACE(c.windFrom);
+    char code[64];
+    std::snprintf(code, sizeof code, "HOLD-VOR-R270-RIGHT-H090-S1-WIND%03d/15", c.windFrom);
+    const Exercise exercise = exerciseOf(code);
+    FlightBuilder flight({-3.0, 0.0}, 90, 90, *exercise.wind);
+    flight.straightUntil([](const FlightBuilder& f) { return f.place().x >= 0; }).straight(1);
+    flyCircuit(flight, c.outboundSeconds);
+    flyCircuit(flight, c.outboundSeconds);
+    const Grade grade = gradeAttempt(exercise, Standard::Faa, flight.track(), false);
+    const Criterion outbound = criterionNamed(grade, "Outbound time (wind adjusted)");
+    EXPECT_NEAR(*outbound.value, c.outboundSeconds, 2);
+    EXPECT_TRUE(outbound.passed) << outbound.limitText;
+    EXPECT_NEAR(*criterionNamed(grade, "Inbound leg time").value, 60, 3);
+    EXPECT_EQ(grade.overall, Overall::Passed);
+  }
+}
+
 TEST(HoldGrading, SamplesEveryPassOrEverySecondGradeAlike) {
   const Exercise exercise = exerciseOf(holdCode(330));
   std::vector<Grade> grades;
