@@ -184,7 +184,8 @@ Criterion airspaceCriterion(Standard standard, std::optional<double> outside) {
   criterion.unit = "nm";
   criterion.source = standardSource(standard);
   criterion.role = roleOf(criterion.source);
-  criterion.passed = outside && *outside <= 0;
+  // Judged as shown, to a hundredth of a mile.
+  criterion.passed = outside && std::round(*outside * 100.0) <= 0;
   return criterion;
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "flight_builder.h"
+#include "grading/criteria.h"
 
 namespace norvane::grading {
 namespace {
@@ -65,6 +66,32 @@ TEST(Grade, EveryCriterionOfEveryTypeIsGradedOnlyByItsStandardsOwnNumbers) {
       }
     }
   }
+}
+
+// The pilot reads a value to a tenth; one that reads as the limit meets it, one a tenth over
+// does not, and the text says which number was judged.
+TEST(Grade, ValuesAreJudgedAsTheyAreShown) {
+  const StandardsRow& course = limitFor(Limit::VorCourse, Standard::Faa);
+  struct Case {
+    double value;
+    const char* text;
+    bool passes;
+  };
+  for (const Case& c : {Case{7.5, "7.5", true}, Case{7.549, "7.5", true}, Case{7.551, "7.6", false},
+                        Case{0, "0.0", true}}) {
+    const Criterion criterion = atMost("Largest deviation", c.value, "", course);
+    EXPECT_EQ(criterion.valueText, c.text);
+    EXPECT_EQ(criterion.passed, c.passes) << c.value;
+    EXPECT_EQ(criterion.limitText, "at most 7.5");
+  }
+  const Criterion missing = atMost("Largest deviation", std::nullopt, "never established", course);
+  EXPECT_FALSE(missing.passed);
+  EXPECT_EQ(missing.valueText, "never established");
+  const StandardsRow& leg = limitFor(Limit::InboundLegTolerance, Standard::Faa);
+  EXPECT_TRUE(near("Inbound leg", 75.04, "", 60, leg).passed);
+  EXPECT_FALSE(near("Inbound leg", 75.06, "", 60, leg).passed);
+  EXPECT_TRUE(near("Inbound leg", 44.96, "", 60, leg).passed);
+  EXPECT_EQ(near("Inbound leg", 60, "", 60, leg).limitText, "60.0 +/- 15");
 }
 
 TEST(Grade, NothingFlownStillShowsEveryCriterionAndPassesNone) {
