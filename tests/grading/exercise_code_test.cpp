@@ -116,6 +116,8 @@ TEST(ExerciseCode, EveryBadCodeIsRefusedNamingWhatIsAccepted) {
       {"ORIENT-S1-BREEZE", "wind \"BREEZE\""},
       {"ORIENT-S1-WIND270/15-EXTRA", "\"EXTRA\" after the end of the code"},
       {"ORIENT--S1", "seed \"\""},
+      {"ORIENT-S1\n\x1b[2J", "seed \"S1??[2J\""},
+      {std::string(60, 'X'), "type \"XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX...\""},
   };
   for (const Case& bad : cases) {
     SCOPED_TRACE(bad.code);
