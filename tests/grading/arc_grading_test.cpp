@@ -100,6 +100,28 @@ TEST(ArcGrading, TurningInboundAtTheRadialItselfMissesTheLeadButNotTheCourse) {
   EXPECT_EQ(grade.overall, Overall::Passed);
 }
 
+// Outbound with a 40-knot tailwind the groundspeed is 130 knots and a standard-rate turn takes
+// 130 / (60 pi) = 0.69 nm: the lead is judged against that, not the still-air 0.48.
+TEST(ArcGrading, TheLeadOntoTheArcIsJudgedAtTheGroundspeedFlown) {
+  const Exercise exercise = exerciseOf("ARC-R360-D8-R090-S1-WIND180/40");
+  const double radius = 130 / (60 * std::numbers::pi);
+  struct Case {
+    double lead;
+    bool passes;
+  };
+  for (const Case& c : {Case{radius, true}, Case{kRadius - 0.2, false}}) {
+    SCOPED_TRACE(c.lead);
+    FlightBuilder flight({0, 5.5}, 360, 90, *exercise.wind);
+    flight.straightUntil([&](const FlightBuilder& f) { return f.place().y >= kArc - c.lead; });
+    flight.turn(90).straight(10);
+    const Criterion lead = criterionNamed(
+        gradeAttempt(exercise, Standard::Faa, flight.track(), false), "Lead onto the arc");
+    EXPECT_NEAR(*lead.value, c.lead, 130.0 / 3600) << "within a second's flight";
+    EXPECT_EQ(lead.passed, c.passes);
+    EXPECT_EQ(lead.limitText, "0.7 +/- 0.3");
+  }
+}
+
 TEST(ArcGrading, NeverJoiningTheArcFailsEveryPartOfIt) {
   const Exercise exercise = exerciseOf("ARC-R360-D8-R090-S1");
   FlightBuilder flight({0, 5.5}, 360, 90);
