@@ -130,10 +130,11 @@ std::optional<HoldEntry> entryFlown(const Samples& samples, std::size_t from, st
     const std::size_t first = k == 0 ? from : turns[k - 1].last + 1;
     const std::size_t stop = k < turns.size() ? turns[k].first : std::min(end, samples.size());
     if (first >= stop || samples[stop - 1].time - samples[first].time < leastStraight) continue;
-    const std::optional<double> heading = meanHeading(samples, first, stop);
-    if (!heading) continue;
-    const double offTeardrop = std::abs(angleDifference(*heading, teardrop));
-    const double offOutbound = std::abs(angleDifference(*heading, outbound));
+    // The direction the segment made good: in a crosswind the heading is off it by the
+    // correction, three times the inbound one on an outbound leg.
+    const double track = bearingTo(samples[first].position, samples[stop - 1].position);
+    const double offTeardrop = std::abs(angleDifference(track, teardrop));
+    const double offOutbound = std::abs(angleDifference(track, outbound));
     if (offTeardrop <= limitFor(Limit::TeardropHeading, standard).value &&
         offTeardrop < offOutbound)
       return HoldEntry::Teardrop;

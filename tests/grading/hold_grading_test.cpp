@@ -183,10 +183,11 @@ TEST(HoldGrading, NeverReachingTheFixGradesNothingAsFlown) {
 
 TEST(HoldGrading, InWindTheOutboundLegTriplesTheInboundCorrection) {
   // Wind from the north across the inbound course 090: the inbound leg heads left of it by the
-  // drift, the outbound leg three times that to the right of 270.
-  const Wind wind{360, 15};
-  const double drift = std::asin(15.0 / 90.0) * 180.0 / std::numbers::pi;
-  const Exercise exercise = exerciseOf(holdCode(90) + "-WIND360/15");
+  // drift, the outbound leg three times that to the right of 270, 38 degrees: the entry is
+  // still told by the track it made good.
+  const Wind wind{360, 20};
+  const double drift = std::asin(20.0 / 90.0) * 180.0 / std::numbers::pi;
+  const Exercise exercise = exerciseOf(holdCode(90) + "-WIND360/20");
   FlightBuilder flight({-3.0, 0.0}, 90 - drift, 90, wind);
   flight.straightUntil([](const FlightBuilder& f) { return f.place().x >= 0; });
   for (int circuit = 0; circuit < 2; ++circuit) {
@@ -199,6 +200,7 @@ TEST(HoldGrading, InWindTheOutboundLegTriplesTheInboundCorrection) {
     EXPECT_NEAR(*heading.value, 0, 0.5);
     EXPECT_TRUE(heading.passed);
     EXPECT_EQ(heading.role, Role::Graded);
+    EXPECT_EQ(criterionNamed(grade, "Entry (recommended for the arrival)").valueText, "direct");
   }
   // Without the correction the heading is judged off by the tripled drift.
   FlightBuilder uncorrected({-3.0, 0.0}, 90 - drift, 90, wind);
