@@ -42,7 +42,7 @@ constexpr auto kTable = std::to_array<StandardsRow>({
     {PassageRadius, kBoth, 1, "nm", kOwn, "station passage counted this near it"},
     {InboundLegTolerance, kBoth, 15, "s", kOwn, "inbound leg time within"},
     {OutboundTimeTolerance, kBoth, 15, "s", kOwn, "outbound time within (wind adjusted)"},
-    {TeardropHeading, kBoth, 15, "deg", kOwn, "teardrop heading within"},
+    {TeardropHeading, kBoth, 15, "deg", kOwn, "teardrop leg within this of its track"},
     {EntryOutboundWindow, kBoth, 30, "deg", kOwn, "entry outbound leg within this of C+180"},
     {TurnRateTolerance, kBoth, 0.5, "deg/s", kOwn, "turns in a hold near standard rate"},
     {HoldingSideMargin, kBoth, 1, "nm", kOwn, "holding airspace beyond the pattern, holding side"},

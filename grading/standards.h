@@ -40,7 +40,7 @@ enum class Limit {
   PassageRadius,          // nm: crossing the passage line this near the station passes it
   InboundLegTolerance,    // s
   OutboundTimeTolerance,  // s
-  TeardropHeading,        // deg: a straight segment this near the teardrop heading is one
+  TeardropHeading,        // deg: a straight segment making good this near the teardrop track
   EntryOutboundWindow,    // deg: a straight segment this near the outbound course is outbound
   TurnRateTolerance,      // deg/s around standard rate
   HoldingSideMargin,      // nm the holding airspace adds on the holding side
