@@ -35,59 +35,6 @@ int madeOdd(int value) {
   return value % 2 == 0 ? value + 1 : value;
 }
 
-// The rows `first` to `first + count - 1` of the shape table as screen points.
-std::vector<ScreenPoint> placeShape(const Run& run, int first, int count, int cx, int cy,
-                                    double factor, int turn) {
-  std::vector<ScreenPoint> points;
-  for (int row = first; row < first + count; ++row) {
-    const ShapeRow& shape = kShapeTable[static_cast<std::size_t>(row)];
-    points.push_back(run.tables.tablePoint(cx, cy, shape.angle + turn, shape.radius, factor));
-  }
-  return points;
-}
-
-void joinPoints(Graphics& g, const std::vector<ScreenPoint>& points, std::size_t from,
-                std::size_t to) {
-  for (std::size_t i = from; i < to; ++i)
-    g.line(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
-}
-
-void computeAnchors(Run& run) {
-  PanelAnchors& p = run.panel;
-  const int mx = run.g.getMaxX();
-  const int my = run.g.getMaxY();
-  const int q = mx / 3;
-  const int h = q / 2;
-  const int dialRowY = run.display.dialRowY;
-  p.adfCentreX = madeEven(3 * q - h);
-  p.adfCentreY = dialRowY;
-  p.vorCentreX = madeEven(2 * q - h);
-  p.vorCentreY = dialRowY;
-  p.diCentreX = madeEven(q - h);
-  p.diCentreY = dialRowY;
-  p.mapCentreX = madeOdd(q - h);
-  p.mapCentreY = my / 3;
-  if (run.edition.hasWind) {
-    p.windCentreX = static_cast<int>(roundReal(mx / 3.0 * 1.6)) - h;
-    p.windCentreY = my - 20;
-  }
-  // The faces are drawn with this radius; the moving parts use a slightly smaller one.
-  const std::int16_t fiveRows = wrapToInt16(5 * my);
-  p.dialRadius = static_cast<int>(roundReal(fiveRows / 25.0 / run.display.aspectRatio));
-}
-
-void drawMapFrame(Run& run) {
-  Graphics& g = run.g;
-  const int mx = g.getMaxX();
-  const int bottom = run.display.mapBottomY;
-  g.setColor(kMapFrameColour);
-  g.moveTo(0, 0);
-  g.lineTo(mx, 0);
-  g.lineTo(mx, bottom);
-  g.lineTo(0, bottom);
-  g.lineTo(0, 0);
-}
-
 void drawRims(Run& run) {
   const PanelAnchors& p = run.panel;
   run.g.setColor(kFaceColour);
@@ -113,13 +60,6 @@ void drawVorFace(Run& run) {
     g.line(x - 5, y - k * u, x + 5, y - k * u);
     g.line(x - 5, y + k * u, x + 5, y + k * u);
   }
-}
-
-void reduceDialRadius(Run& run) {
-  PanelAnchors& p = run.panel;
-  p.dialRadius -= run.display.adapterKind == Adapter::Vga ? 1 : 2;
-  p.shortTickRadius = p.dialRadius - static_cast<int>(roundReal(p.dialRadius / 15.0));
-  p.longTickRadius = p.dialRadius - static_cast<int>(roundReal(p.dialRadius / 10.0));
 }
 
 void drawTick(Run& run, int cx, int cy, int angle, int innerRadius) {
@@ -174,10 +114,6 @@ void drawStartTicks(Run& run) {
     const TickLine& t = set[static_cast<std::size_t>(i)];
     run.g.line(t.x1, t.y1, t.x2, t.y2);
   }
-}
-
-std::vector<ScreenPoint> placeAircraftSymbol(const Run& run, int cx, int cy, double factor) {
-  return placeShape(run, kAircraftFirstRow, kAircraftPoints, cx, cy + 7, factor, kUpright);
 }
 
 void drawAircraftSymbols(Run& run) {
@@ -242,6 +178,70 @@ void drawStatusRow(Run& run) {
 
 }  // namespace
 
+// The rows `first` to `first + count - 1` of the shape table as screen points.
+std::vector<ScreenPoint> placeShape(const Run& run, int first, int count, int cx, int cy,
+                                    double factor, int turn) {
+  std::vector<ScreenPoint> points;
+  for (int row = first; row < first + count; ++row) {
+    const ShapeRow& shape = kShapeTable[static_cast<std::size_t>(row)];
+    points.push_back(run.tables.tablePoint(cx, cy, shape.angle + turn, shape.radius, factor));
+  }
+  return points;
+}
+
+void joinPoints(Graphics& g, const std::vector<ScreenPoint>& points, std::size_t from,
+                std::size_t to) {
+  for (std::size_t i = from; i < to; ++i)
+    g.line(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
+}
+
+void computePanelAnchors(Run& run) {
+  PanelAnchors& p = run.panel;
+  const int mx = run.g.getMaxX();
+  const int my = run.g.getMaxY();
+  const int q = mx / 3;
+  const int h = q / 2;
+  const int dialRowY = run.display.dialRowY;
+  p.adfCentreX = madeEven(3 * q - h);
+  p.adfCentreY = dialRowY;
+  p.vorCentreX = madeEven(2 * q - h);
+  p.vorCentreY = dialRowY;
+  p.diCentreX = madeEven(q - h);
+  p.diCentreY = dialRowY;
+  p.mapCentreX = madeOdd(q - h);
+  p.mapCentreY = my / 3;
+  if (run.edition.hasWind) {
+    p.windCentreX = static_cast<int>(roundReal(mx / 3.0 * 1.6)) - h;
+    p.windCentreY = my - 20;
+  }
+  // The faces are drawn with this radius; the moving parts use a slightly smaller one.
+  const std::int16_t fiveRows = wrapToInt16(5 * my);
+  p.dialRadius = static_cast<int>(roundReal(fiveRows / 25.0 / run.display.aspectRatio));
+}
+
+void drawMapFrame(Run& run) {
+  Graphics& g = run.g;
+  const int mx = g.getMaxX();
+  const int bottom = run.display.mapBottomY;
+  g.setColor(kMapFrameColour);
+  g.moveTo(0, 0);
+  g.lineTo(mx, 0);
+  g.lineTo(mx, bottom);
+  g.lineTo(0, bottom);
+  g.lineTo(0, 0);
+}
+
+void reduceDialRadius(Run& run) {
+  PanelAnchors& p = run.panel;
+  p.dialRadius -= run.display.adapterKind == Adapter::Vga ? 1 : 2;
+  p.shortTickRadius = p.dialRadius - static_cast<int>(roundReal(p.dialRadius / 15.0));
+  p.longTickRadius = p.dialRadius - static_cast<int>(roundReal(p.dialRadius / 10.0));
+}
+
+std::vector<ScreenPoint> placeAircraftSymbol(const Run& run, int cx, int cy, double factor) {
+  return placeShape(run, kAircraftFirstRow, kAircraftPoints, cx, cy + 7, factor, kUpright);
+}
+
 ScreenPoint stationOnMap(const Run& run, int ndb) {
   const auto n = static_cast<std::size_t>(ndb);
   return {run.panel.mapCentreX + roundToInt16(run.state.radio.ndbX[n]),
@@ -272,7 +272,7 @@ void writeNdbLabel(Run& run, std::string_view name) {
 
 void drawPanel(Run& run) {
   Graphics& g = run.g;
-  computeAnchors(run);
+  computePanelAnchors(run);
   setScreenViewPort(g);
   g.clearViewPort();
   g.setWriteMode(WriteMode::Copy);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/palette.h"
 #include "sim/degree_tables.h"
@@ -14,6 +15,21 @@ namespace norvane {
 inline constexpr int kNeedleColour = kYellow;
 
 void drawPanel(Run& run);
+
+// The parts of the panel that the trainer's own screen shares.
+// The anchors, with the radius the dial faces are drawn with.
+void computePanelAnchors(Run& run);
+// The smaller radius every moving part of a dial uses, and the tick radii from it.
+void reduceDialRadius(Run& run);
+void drawMapFrame(Run& run);
+// The rows `first` to `first + count - 1` of the shape table as screen points, turned by `turn`.
+std::vector<ScreenPoint> placeShape(const Run& run, int first, int count, int cx, int cy,
+                                    double factor, int turn);
+// Lines from each point to the next, from point `from` to point `to`.
+void joinPoints(Graphics& g, const std::vector<ScreenPoint>& points, std::size_t from,
+                std::size_t to);
+// The aircraft outline seen from above, nose up, centred 7 pixels below (cx, cy).
+std::vector<ScreenPoint> placeAircraftSymbol(const Run& run, int cx, int cy, double factor);
 
 // Where NDB `ndb` (1..3) lies on the screen.
 ScreenPoint stationOnMap(const Run& run, int ndb);

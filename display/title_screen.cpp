@@ -19,21 +19,23 @@ void drawOutline(Graphics& g, const std::array<Point16, 17>& points) {
   }
 }
 
-void drawFrame(Graphics& g, int inset) {
-  const int right = g.getMaxX() - inset;
-  const int bottom = g.getMaxY() - inset;
-  g.moveTo(inset, inset);
-  g.lineTo(right, inset);
-  g.lineTo(right, bottom);
-  g.lineTo(inset, bottom);
-  g.lineTo(inset, inset);
-}
-
 int rowY(const Run& run, int row) {
   return static_cast<int>(roundReal(Graphics::textHeight("X") * row * run.title.rowHeightFactor));
 }
 
 }  // namespace
+
+void drawDoubleFrame(Graphics& g) {
+  for (const int inset : {0, 3}) {
+    const int right = g.getMaxX() - inset;
+    const int bottom = g.getMaxY() - inset;
+    g.moveTo(inset, inset);
+    g.lineTo(right, inset);
+    g.lineTo(right, bottom);
+    g.lineTo(inset, bottom);
+    g.lineTo(inset, inset);
+  }
+}
 
 void writeCentredLine(Run& run, int row, std::string_view text) {
   const int x = run.g.getMaxX() / 2 - Graphics::textWidth(text) / 2;
@@ -68,8 +70,7 @@ void showTitleScreen(Run& run) {
   title.rowHeightFactor = run.display.adapterKind == Adapter::Vga ? 2.0 : 1.5;
 
   g.setColor(kBlue);
-  drawFrame(g, 0);
-  drawFrame(g, 3);
+  drawDoubleFrame(g);
   for (const TitleRow& row : run.edition.helpRows) {
     g.setColor(row.colour);
     writeCentredLine(run, row.row, row.text);

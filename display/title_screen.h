@@ -11,6 +11,8 @@ namespace norvane {
 // Waits for ENTER (start) or ESC (quit, sets quitRequested).
 void showTitleScreen(Run& run);
 
+// The title screen's frame: the screen's edge and a second line 3 pixels inside it.
+void drawDoubleFrame(Graphics& g);
 void writeCentredLine(Run& run, int row, std::string_view text);
 void writeCentredScrambled(Run& run, int row, const ScrambledLine& line);
 // One step of the animation: the silhouette at `angle` degrees.

@@ -31,41 +31,53 @@ int runProgram(Run& run) {
   return 0;
 }
 
+std::optional<Settings> settingsFromEnvironment() {
+  try {
+    return parseSettings([](const char* name) { return std::getenv(name); });
+  } catch (const SettingsError& error) {
+    std::cerr << error.what() << "\n";
+    return std::nullopt;
+  }
+}
+
+int runOnMachine(std::string_view programName, const Settings& settings,
+                 const BackendMaker& makeWindow, const std::filesystem::path& filesFolder,
+                 const std::function<int(Machine&)>& body) {
+  std::unique_ptr<Machine> machine;
+  try {
+    machine = makeMachine(settings, makeWindow, filesFolder);
+    return body(*machine);
+  } catch (const DisplayUnavailable& error) {
+    std::cerr << programName << ": no display to open a window on (" << error.reason
+              << "); set NORVANE_VIDEO=headless to run without one\n";
+    return 1;
+  } catch (const MachineLimitReached& limit) {
+    machine->closeGraph();
+    std::cerr << programName << ": the run was cut off at NORVANE_LIMIT=" << limit.limitMs
+              << " ms of machine time\n";
+    return 3;
+  }
+}
+
 int runMain(const Edition& edition, const BackendMaker& makeWindow,
             const CommandLine& commandLine) {
   if (const std::optional<int> answered = answerInfoRequest(commandLine, std::cout)) {
     return *answered;
   }
-  const auto getenv = [](const char* name) { return std::getenv(name); };
-  Settings settings;
-  try {
-    settings = parseSettings(getenv);
-  } catch (const SettingsError& error) {
-    std::cerr << error.what() << "\n";
-    return 2;
-  }
+  const std::optional<Settings> settings = settingsFromEnvironment();
+  if (!settings) return 2;
   DemoFiles files;
   if (edition.hasScript) {
-    files = findDemoFiles(runningProgramFolder(), getenv);
+    files =
+        findDemoFiles(runningProgramFolder(), [](const char* name) { return std::getenv(name); });
     const std::string inUse = describeDemoFiles(files);
     if (!inUse.empty()) std::cerr << inUse << "\n";
   }
-  std::unique_ptr<Machine> machine;
-  try {
-    machine = makeMachine(settings, makeWindow, files.marksFolder);
-    Run run(*machine, edition);
+  return runOnMachine("norvane", *settings, makeWindow, files.marksFolder, [&](Machine& machine) {
+    Run run(machine, edition);
     run.demoScriptName = files.script;
     return runProgram(run);
-  } catch (const DisplayUnavailable& error) {
-    std::cerr << "norvane: no display to open a window on (" << error.reason
-              << "); set NORVANE_VIDEO=headless to run without one\n";
-    return 1;
-  } catch (const MachineLimitReached& limit) {
-    machine->closeGraph();
-    std::cerr << "norvane: the run was cut off at NORVANE_LIMIT=" << limit.limitMs
-              << " ms of machine time\n";
-    return 3;
-  }
+  });
 }
 
 }  // namespace norvane

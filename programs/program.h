@@ -1,5 +1,11 @@
-// The program run of either edition: start, title screen, flight, and the closing text.
+// The program run of every program: the process around it (settings, machine, exit codes) and,
+// for the editions, start, title screen, flight, and the closing text.
 #pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
 
 #include "programs/command_line.h"
 #include "sim/run.h"
@@ -10,9 +16,21 @@ namespace norvane {
 // headless run is cut off.
 int runProgram(Run& run);
 
-// The whole process: --help and --version answered from `commandLine`; otherwise settings from
-// the environment, the machine they describe (a window from `makeWindow`, or headless), the
-// demonstration's files (demo_files.h), the program. Gives the process exit code.
+// The machine settings from the environment; a bad one is explained in one line on stderr and
+// gives nothing (the process then ends with exit code 2).
+std::optional<Settings> settingsFromEnvironment();
+
+// The process around a program: the machine `settings` describe (a window from `makeWindow`,
+// or headless), its files in `filesFolder` (empty: the current folder), and `body` on it. A
+// window with no display is exit code 1, a headless run cut off at its limit 3; the messages
+// begin with `programName`.
+int runOnMachine(std::string_view programName, const Settings& settings,
+                 const BackendMaker& makeWindow, const std::filesystem::path& filesFolder,
+                 const std::function<int(Machine&)>& body);
+
+// The whole process of an edition: --help and --version answered from `commandLine`; otherwise
+// settings from the environment, the machine they describe, the demonstration's files
+// (demo_files.h), the program. Gives the process exit code.
 int runMain(const Edition& edition, const BackendMaker& makeWindow,
             const CommandLine& commandLine = {});
 

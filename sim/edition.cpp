@@ -120,6 +120,25 @@ constexpr Edition kSim{
     .hasAircraftSwitch = false,
 };
 
+constexpr std::array kTrainerTitleRows{
+    TitleRow{2, 14, "Norvane Trainer v2.0 - Norhaven Soft 1994"},
+};
+
+// The trainer draws its own screens; of the editions' routines it uses only the title rows.
+constexpr Edition kTrainer{
+    .title = kTrainerTitleRows[0].text,
+    .helpRows = kTrainerTitleRows,
+    .storedRows = {},
+    .hasScript = false,
+    .hasWind = true,
+    .hasNdbSelection = true,
+    .hasStatusRow = false,
+    .hasRecorder = false,
+    .hasMarks = false,
+    .hasOmniLine = true,
+    .hasAircraftSwitch = true,
+};
+
 }  // namespace
 
 const Edition& demoEdition() {
@@ -127,6 +146,9 @@ const Edition& demoEdition() {
 }
 const Edition& simEdition() {
   return kSim;
+}
+const Edition& trainerEdition() {
+  return kTrainer;
 }
 
 }  // namespace norvane

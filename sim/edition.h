@@ -37,5 +37,6 @@ struct Edition {
 
 const Edition& demoEdition();
 const Edition& simEdition();
+const Edition& trainerEdition();
 
 }  // namespace norvane

@@ -8,23 +8,14 @@
 #include <string>
 
 #include "sim/version.h"
+#include "tests/support/process_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace norvane {
 namespace {
 
-struct ProcessResult {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test_support::ProcessResult;
+using test_support::slurp;
 
 // A scratch tree for a program run: here/ is its current folder, empty at the start, data/ the
 // user's data home, and prefix/ may hold an installed copy. The machine's own data folders are

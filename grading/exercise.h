@@ -1,0 +1,127 @@
+// The trainer's exercises and their codes. A code spells every value an instructor chooses
+// (the radial, the turns, the arc's distance, the wind) and a seed from which everything else
+// is drawn (the station's name, where the flight starts, its airspeed), so the same code always
+// gives the same flight: VOR-R045-TO-I60-S4821, HOLD-NDB-R030-RIGHT-H250-S12-WIND270/15.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grading/geometry.h"
+#include "grading/hold_entry.h"
+
+namespace norvane::grading {
+
+enum class ExerciseType { VorRadial, NdbBearing, Hold, DmeArc, Orientation, TimeDistance };
+
+// "VOR radial", "NDB bearing", "Hold", "DME arc", "Orientation", "Time and distance".
+std::string_view exerciseTypeName(ExerciseType type);
+
+// What a station sends; each instrument shows only that.
+enum class StationKind { VorDme, Ndb, VorDmeNdb };
+
+struct Station {
+  std::string name;  // "KORVA"
+  Position place;
+  StationKind kind = StationKind::VorDme;
+  bool sendsVor() const { return kind != StationKind::Ndb; }
+  bool sendsDme() const { return kind != StationKind::Ndb; }
+  bool sendsNdb() const { return kind != StationKind::VorDme; }
+  friend bool operator==(const Station&, const Station&) = default;
+};
+
+// Toward the station (TO, inbound) or away from it (FROM, outbound).
+enum class CourseSense { To, From };
+
+// How a hold's arrival heading is set: spelled in the code, or drawn from the seed so that it
+// calls for the named entry, or lies within the edge band of a sector edge.
+enum class HoldArrival { Heading, Direct, Teardrop, Parallel, Edge };
+
+// VOR: track `radial` inbound (To: course radial + 180) or outbound (From: course radial).
+// NDB: track the bearing `radial` to the station (To: course radial) or from it (From: course
+// radial); the values are in whole degrees 1..360.
+struct CourseTask {
+  int radial = 360;
+  CourseSense sense = CourseSense::To;
+  int interceptAngle = 45;  // 30..90: the start heading's angle to the course
+  bool homing = false;      // NDB only: home to the station, no bearing to keep
+  friend bool operator==(const CourseTask&, const CourseTask&) = default;
+};
+
+// Hold at the station on `radial` (the radial or bearing FROM the fix on which the pattern
+// lies; inbound course radial + 180).
+struct HoldTask {
+  int radial = 360;
+  TurnDirection turns = TurnDirection::Right;
+  HoldArrival arrival = HoldArrival::Heading;
+  int arrivalHeading = 360;  // 1..360; drawn from the seed unless `arrival` is Heading
+  friend bool operator==(const HoldTask&, const HoldTask&) = default;
+};
+
+// Outbound on `startRadial`, the arc at `distanceNm` (4..12) the shorter way round to
+// `finalRadial`, then inbound on it.
+struct ArcTask {
+  int startRadial = 360;
+  int distanceNm = 8;
+  int finalRadial = 90;
+  bool clockwise() const;
+  friend bool operator==(const ArcTask&, const ArcTask&) = default;
+};
+
+struct Exercise {
+  ExerciseType type = ExerciseType::VorRadial;
+  std::uint32_t seed = 0;  // 0..kMaxSeed
+
+  // Spelled in the code (only the type's own part is used; the rest keeps its defaults).
+  StationKind stationKind = StationKind::VorDme;  // the station of the task
+  CourseTask course;                              // VorRadial, NdbBearing
+  HoldTask hold;                                  // Hold
+  ArcTask arc;                                    // DmeArc
+  std::optional<Wind> wind;                       // none: still air
+  bool windHidden = false;                        // the pilot is not told the wind
+
+  // Drawn from the seed.
+  std::vector<Station> stations;  // the station of the task first
+  Position startPlace;
+  double startHeading = 360;
+  double startAirspeed = 90;      // knots
+  double timeLimitSeconds = 600;  // flight seconds; the runner ends the exercise there
+
+  friend bool operator==(const Exercise&, const Exercise&) = default;
+};
+
+inline constexpr std::uint32_t kMaxSeed = 999999;
+
+// The station the task is flown on.
+const Station& taskStation(const Exercise& exercise);
+
+// The course the pilot is to keep: VOR radial and NDB bearing exercises (not homing).
+double trackedCourse(const Exercise& exercise);
+
+// The code of an exercise built from a code or by randomExercise, in canonical form.
+std::string exerciseCode(const Exercise& exercise);
+
+struct ParsedExercise {
+  std::optional<Exercise> exercise;
+  std::string error;  // when there is no exercise: what was wrong and what is accepted
+};
+
+// Reads a code (letters in either case); exerciseCode of the result gives it back in capitals.
+ParsedExercise parseExerciseCode(std::string_view text);
+
+struct RandomOptions {
+  std::optional<HoldArrival> holdArrival;  // none: an arrival heading drawn from the seed
+  bool wind = false;                       // draw a wind
+  bool hideWind = false;
+};
+
+// An exercise of `type` whose every free value comes from `seed` (taken modulo kMaxSeed + 1).
+Exercise randomExercise(ExerciseType type, std::uint32_t seed, const RandomOptions& options = {});
+
+// The clearance as the pilot reads it before the flight, a few lines of at most 60 characters.
+std::vector<std::string> clearanceText(const Exercise& exercise);
+
+}  // namespace norvane::grading

@@ -1,0 +1,151 @@
+// A DME arc: the lead onto it, keeping its distance, the lead radial onto the final course and
+// tracking that course inbound.
+#include <cmath>
+#include <functional>
+
+#include "grading/assessment.h"
+#include "grading/criteria.h"
+#include "grading/track_analysis.h"
+
+namespace norvane::grading {
+namespace {
+
+Polyline arcLine(Position station, double from, double to, double distance) {
+  constexpr double kStepDegrees = 2;
+  const double span = angleDifference(to, from);
+  const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(span) / kStepDegrees)));
+  Polyline line;
+  for (int step = 0; step <= steps; ++step)
+    line.push_back(moved(station, from + span * step / steps, distance));
+  return line;
+}
+
+// Where the turn that ends at sample `end` began: walking back while the aircraft turned the
+// way `sign` says.
+std::size_t turnStart(const Samples& samples, std::size_t end, double sign, double turningRate) {
+  std::size_t start = end;
+  while (start > 0 && samples[start - 1].turnRate * sign >= turningRate)
+    --start;
+  return start;
+}
+
+// The first sample from `from` on whose heading lies within `window` of `wanted`.
+std::optional<std::size_t> firstHeading(const Samples& samples, std::size_t from,
+                                        const std::function<double(const TrackSample&)>& wanted,
+                                        double window) {
+  for (std::size_t i = from; i < samples.size(); ++i)
+    if (std::abs(angleDifference(samples[i].heading, wanted(samples[i]))) <= window) return i;
+  return std::nullopt;
+}
+
+// The row of a lead measured along the arc, as degrees of radial at `distance`.
+StandardsRow asRadials(StandardsRow row, double distance) {
+  row.value = row.value * 60.0 / distance;
+  row.unit = "deg";
+  return row;
+}
+
+}  // namespace
+
+IdealPath plannedArc(const Exercise& exercise, Standard standard) {
+  const ArcTask& task = exercise.arc;
+  const Position station = taskStation(exercise).place;
+  const double distance = task.distanceNm;
+  const double band = limitFor(Limit::DmeArcBand, standard).value;
+  IdealPath ideal = courseLine(station, task.finalRadial + 180.0, distance, 0,
+                               courseTolerance(StationKind::VorDme, standard).value);
+  ideal.path.push_back({station, moved(station, task.startRadial, distance)});
+  ideal.path.push_back(arcLine(station, task.startRadial, task.finalRadial, distance));
+  ideal.band.push_back(arcLine(station, task.startRadial, task.finalRadial, distance - band));
+  ideal.band.push_back(arcLine(station, task.startRadial, task.finalRadial, distance + band));
+  return ideal;
+}
+
+Assessment assessArc(const Exercise& exercise, Standard standard, const Track& track) {
+  const Samples& samples = track.samples;
+  const ArcTask& task = exercise.arc;
+  const Position station = taskStation(exercise).place;
+  const double distance = task.distanceNm;
+  const double sign = task.clockwise() ? 1.0 : -1.0;
+  const double inbound = normalizeDegrees(task.finalRadial + 180.0);
+  const double window = limitFor(Limit::JoinWindow, standard).value;
+  const double turningRate = limitFor(Limit::TurningRate, standard).value;
+  const auto radialOf = [&](const TrackSample& sample) {
+    return bearingTo(station, sample.position);
+  };
+  Assessment result;
+
+  // On the arc once heading along it; the turn onto it began where the turning began.
+  const std::optional<std::size_t> joined = firstHeading(
+      samples, 0, [&](const TrackSample& sample) { return radialOf(sample) + sign * 90.0; },
+      window);
+  std::optional<double> lead;
+  double idealLead = standardRateRadius(exercise.startAirspeed);
+  if (joined) {
+    const TrackSample& begin = samples[turnStart(samples, *joined, sign, turningRate)];
+    lead = distance - distanceBetween(begin.position, station);
+    idealLead = standardRateRadius(groundspeedOf(begin));
+    result.events.push_back({EventKind::ArcTurn, begin.time, begin.position});
+  }
+  result.criteria.push_back(near("Lead onto the arc", lead, "never joined the arc", idealLead,
+                                 limitFor(Limit::ArcLead, standard)));
+
+  // Off the arc where the turn onto the final course began.
+  std::optional<std::size_t> finalTurn;
+  std::optional<double> leadRadial;
+  double idealLeadRadial = standardRateRadius(exercise.startAirspeed) * 60.0 / distance;
+  if (joined) {
+    const std::optional<std::size_t> onFinal = firstHeading(
+        samples, *joined, [&](const TrackSample&) { return inbound; }, window);
+    if (onFinal) {
+      finalTurn = turnStart(samples, *onFinal, sign, turningRate);
+      const TrackSample& begin = samples[*finalTurn];
+      leadRadial = sign * angleDifference(task.finalRadial, radialOf(begin));
+      idealLeadRadial = standardRateRadius(groundspeedOf(begin)) * 60.0 / distance;
+      result.events.push_back({EventKind::FinalTurn, begin.time, begin.position});
+    }
+  }
+  std::optional<double> largestOff;
+  if (joined) {
+    largestOff = 0.0;
+    for (std::size_t i = *joined; i < finalTurn.value_or(samples.size()); ++i)
+      largestOff =
+          std::max(*largestOff, std::abs(distanceBetween(samples[i].position, station) - distance));
+  }
+  result.criteria.push_back(atMost("Largest distance off the arc", largestOff,
+                                   "never joined the arc", limitFor(Limit::DmeArcBand, standard)));
+  result.criteria.push_back(near("Lead radial onto the final course", leadRadial,
+                                 "never turned inbound", idealLeadRadial,
+                                 asRadials(limitFor(Limit::ArcLead, standard), distance)));
+
+  const StandardsRow& tolerance = courseTolerance(StationKind::VorDme, standard);
+  Tracking tracking;
+  if (finalTurn) {
+    const double cone = limitFor(Limit::StationCone, standard).value;
+    tracking = analyseTracking(
+        samples, *finalTurn, samples.size(),
+        [&](const TrackSample& sample) -> std::optional<double> {
+          if (distanceBetween(sample.position, station) < cone) return std::nullopt;
+          return angularDeviation(sample.position, station, inbound);
+        },
+        {tolerance.value, limitFor(Limit::EstablishedAfter, standard).value,
+         limitFor(Limit::Overshoot, standard).value},
+        inbound);
+  }
+  const std::string never = finalTurn ? "never established" : "never turned inbound";
+  result.criteria.push_back(atMost("Largest deviation on the final course",
+                                   tracking.largestAfterEstablished, never, tolerance));
+  result.criteria.push_back(atLeast("Time within tolerance on the final course",
+                                    tracking.percentWithinAfterEstablished, never,
+                                    limitFor(Limit::TimeInTolerance, standard)));
+  if (tracking.established) {
+    const TrackSample& established = samples[*tracking.established];
+    result.events.push_back({EventKind::Established, established.time, established.position});
+    result.done = samples.back().time - established.time >=
+                  limitFor(Limit::FinalCourseToFinish, standard).value;
+  }
+  result.ideal = plannedArc(exercise, standard);
+  return result;
+}
+
+}  // namespace norvane::grading

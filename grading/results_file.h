@@ -1,0 +1,65 @@
+// The results file: one JSON object a line for every attempt, appended whole and synced, so a
+// power cut loses at most the line being written; reading skips a torn or damaged line with a
+// warning and never fails.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "grading/exercise.h"
+#include "grading/grade.h"
+#include "grading/standards.h"
+
+namespace norvane::grading {
+
+struct ResultCriterion {
+  std::string name;
+  std::optional<double> value;
+  std::string valueText;
+  std::string limitText;
+  std::string unit;
+  std::string source;  // sourceName
+  std::string role;    // roleName
+  bool passed = false;
+  friend bool operator==(const ResultCriterion&, const ResultCriterion&) = default;
+};
+
+struct ResultRecord {
+  std::string time;  // UTC, "2026-12-20T08:15:00Z"
+  std::string version;
+  std::string code;
+  std::string standard;  // standardName
+  std::vector<ResultCriterion> criteria;
+  std::string overall;  // overallName
+  bool mapUsed = false;
+  friend bool operator==(const ResultRecord&, const ResultRecord&) = default;
+};
+
+// The record of one graded attempt at `when`, with this program's version.
+ResultRecord makeResultRecord(const Exercise& exercise, Standard standard, const Grade& grade,
+                              std::chrono::system_clock::time_point when);
+
+// "results.jsonl" in `dataFolder` (userDataFolder()).
+std::filesystem::path resultsFilePath(const std::filesystem::path& dataFolder);
+
+// The record as one line of JSON, without a newline.
+std::string resultLine(const ResultRecord& record);
+
+// Appends the record's line to `file`, creating its folder and the file when needed; a line
+// torn by an earlier cut is ended first, so the new one stays whole. False with `error` when
+// that fails (nothing else is lost).
+bool appendResult(const std::filesystem::path& file, const ResultRecord& record,
+                  std::string& error);
+
+struct ReadResults {
+  std::vector<ResultRecord> records;
+  std::vector<std::string> warnings;  // one for each line skipped, naming its number and why
+};
+
+// Every readable record of `file`; a missing file has none and no warning.
+ReadResults readResults(const std::filesystem::path& file);
+
+}  // namespace norvane::grading

@@ -1,0 +1,108 @@
+#include "grading/standards.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <stdexcept>
+#include <string>
+
+namespace norvane::grading {
+namespace {
+
+using enum Limit;
+constexpr auto kFaa = Standard::Faa;
+constexpr auto kEasa = Standard::Easa;
+constexpr auto kAcs = Source::FaaAcs;
+constexpr auto kPts = Source::FaaPts;
+constexpr auto kEasaTest = Source::EasaSkillTest;
+constexpr auto kIcao = Source::IcaoProcedures;
+constexpr auto kOwn = Source::Trainer;
+constexpr std::optional<Standard> kBoth;
+
+constexpr auto kTable = std::to_array<StandardsRow>({
+    {VorCourse, kFaa, 7.5, "deg", kAcs, "VOR course (three-quarter scale)"},
+    {VorCourse, kEasa, 5, "deg", kEasaTest, "VOR course (radio-aid tracking)"},
+    {NdbBearing, kFaa, 10, "deg", kPts, "ADF or RMI bearing"},
+    {NdbBearing, kEasa, 5, "deg", kEasaTest, "ADF or RMI bearing (radio-aid tracking)"},
+    {DmeArcBand, kFaa, 1, "nm", kAcs, "DME arc distance"},
+    {DmeArcBand, kEasa, 1, "nm", kOwn, "DME arc distance (the skill test gives none)"},
+    {Heading, kFaa, 10, "deg", kAcs, "headings in a hold and while timing"},
+    {Heading, kEasa, 5, "deg", kEasaTest, "headings in a hold and while timing"},
+    {EntryEdgeBand, kBoth, 5, "deg", kIcao, "either entry this near a sector edge"},
+    {TeardropOffset, kBoth, 30, "deg", kIcao, "teardrop outbound off the reciprocal"},
+    {HoldLegTime, kBoth, 60, "s", kIcao, "inbound leg time"},
+    {StandardRate, kBoth, 3, "deg/s", kIcao, "standard rate of turn"},
+    {EstablishedAfter, kBoth, 15, "s", kOwn, "within tolerance this long: established"},
+    {EstablishWithin, kBoth, 180, "s", kOwn, "established within"},
+    {InterceptAngleLeast, kBoth, 20, "deg", kOwn, "intercept angle at least"},
+    {InterceptAngleMost, kBoth, 90, "deg", kOwn, "intercept angle at most"},
+    {Overshoot, kBoth, 10, "deg", kOwn, "overshoot at most (full scale)"},
+    {TimeInTolerance, kBoth, 90, "%", kOwn, "time within tolerance after established"},
+    {StationCone, kBoth, 0.5, "nm", kOwn, "deviation not graded this near the station"},
+    {PassageRadius, kBoth, 1, "nm", kOwn, "station passage counted this near it"},
+    {InboundLegTolerance, kBoth, 15, "s", kOwn, "inbound leg time within"},
+    {OutboundTimeTolerance, kBoth, 15, "s", kOwn, "outbound time within (wind adjusted)"},
+    {TeardropHeading, kBoth, 15, "deg", kOwn, "teardrop leg within this of its track"},
+    {EntryOutboundWindow, kBoth, 30, "deg", kOwn, "entry outbound leg within this of C+180"},
+    {TurnRateTolerance, kBoth, 0.5, "deg/s", kOwn, "turns in a hold near standard rate"},
+    {HoldingSideMargin, kBoth, 1, "nm", kOwn, "holding airspace beyond the pattern, holding side"},
+    {NonHoldingSideMargin, kBoth, 0.5, "nm", kOwn, "holding airspace, the other side"},
+    {ParallelEntryMargin, kBoth, 1.5, "nm", kOwn, "holding airspace during a parallel entry"},
+    {ArcLead, kBoth, 0.3, "nm", kOwn, "arc lead within this of the turn radius"},
+    {RadialFound, kBoth, 3, "deg", kOwn, "radial found within"},
+    {OrientationTime, kBoth, 180, "s", kOwn, "radial found within (time)"},
+    {TimeDistanceAnswer, kBoth, 15, "%", kOwn, "minutes to the station within"},
+    {EstablishedToFinish, kBoth, 120, "s", kOwn, "established this long ends the exercise"},
+    {FinalCourseToFinish, kBoth, 60, "s", kOwn, "on the final course this long ends an arc"},
+    {TurningRate, kBoth, 0.5, "deg/s", kOwn, "turning faster than this is a turn"},
+    {LeastTurn, kBoth, 30, "deg", kOwn, "a smaller turn is a correction within a leg"},
+    {LegWindow, kBoth, 45, "deg", kOwn, "a leg within this of its course"},
+    {LeastStraight, kBoth, 10, "s", kOwn, "an entry's straight segment lasts at least"},
+    {JoinWindow, kBoth, 30, "deg", kOwn, "heading this near the arc or final course joins it"},
+    {FlownPassage, kBoth, 30, "s", kOwn, "between two passages over a holding fix at least"},
+    {TimedBearingChange, kBoth, 10, "deg", kOwn, "bearing change timed for the minutes to go"},
+});
+
+}  // namespace
+
+std::string_view standardName(Standard standard) {
+  return standard == Standard::Faa ? "FAA" : "EASA";
+}
+
+std::optional<Standard> parseStandard(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (lower == "faa") return Standard::Faa;
+  if (lower == "easa") return Standard::Easa;
+  return std::nullopt;
+}
+
+std::string_view sourceName(Source source) {
+  switch (source) {
+    case Source::FaaAcs:
+      return "FAA IR ACS";
+    case Source::FaaPts:
+      return "FAA IR PTS (earlier)";
+    case Source::EasaSkillTest:
+      return "EASA IR skill test";
+    case Source::IcaoProcedures:
+      return "ICAO procedures";
+    case Source::Trainer:
+      return "trainer's own";
+  }
+  return "trainer's own";
+}
+
+std::span<const StandardsRow> standardsTable() {
+  return kTable;
+}
+
+const StandardsRow& limitFor(Limit limit, Standard standard) {
+  for (const StandardsRow& row : kTable) {
+    if (row.limit == limit && (!row.standard || *row.standard == standard)) return row;
+  }
+  throw std::logic_error("a limit without a row in the standards table");
+}
+
+}  // namespace norvane::grading

@@ -1,0 +1,36 @@
+// What the runner records of a flight for the grading: one sample a pass or one a flight second
+// (the grading interpolates between samples, so either spacing gives the same result within a
+// few hundredths of a mile), and the pilot's answers.
+#pragma once
+
+#include <vector>
+
+#include "grading/geometry.h"
+
+namespace norvane::grading {
+
+struct TrackSample {
+  double time = 0;  // flight seconds since the exercise began
+  Position position;
+  double heading = 0;       // degrees true
+  double airspeed = 0;      // knots
+  double turnRate = 0;      // degrees a second, positive to the right
+  Wind wind;                // the wind blowing then
+  double obs = 0;           // the course selected on the VOR
+  int selectedStation = 0;  // index into Exercise::stations
+  bool mapAircraftShown = false;
+};
+
+// ENTER where the exercise asks a question: in orientation the radial (the OBS then), in time
+// and distance the minutes to the station the pilot entered. The first answer is the one graded.
+struct Answer {
+  double time = 0;
+  double value = 0;
+};
+
+struct Track {
+  std::vector<TrackSample> samples;  // in time order
+  std::vector<Answer> answers;       // in time order
+};
+
+}  // namespace norvane::grading

@@ -1,0 +1,144 @@
+#include "grading/track_analysis.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace norvane::grading {
+
+Position positionAt(const Samples& samples, double time) {
+  if (samples.empty()) return {};
+  const std::size_t after = indexAt(samples, time);
+  if (after == 0) return samples.front().position;
+  if (after >= samples.size()) return samples.back().position;
+  const TrackSample& a = samples[after - 1];
+  const TrackSample& b = samples[after];
+  const double span = b.time - a.time;
+  const double fraction = span > 0 ? (time - a.time) / span : 1.0;
+  return {a.position.x + (b.position.x - a.position.x) * fraction,
+          a.position.y + (b.position.y - a.position.y) * fraction};
+}
+
+std::optional<Crossing> firstCrossing(const Samples& samples, std::size_t from, Position through,
+                                      const std::function<double(const TrackSample&)>& courseAt,
+                                      double radius) {
+  for (std::size_t i = std::max<std::size_t>(from, 1); i < samples.size(); ++i) {
+    const TrackSample& a = samples[i - 1];
+    const TrackSample& b = samples[i];
+    const std::optional<double> fraction =
+        crossingForward(a.position, b.position, through, courseAt(a));
+    if (!fraction) continue;
+    const Position place{a.position.x + (b.position.x - a.position.x) * *fraction,
+                         a.position.y + (b.position.y - a.position.y) * *fraction};
+    if (distanceBetween(place, through) > radius) continue;
+    return Crossing{a.time + (b.time - a.time) * *fraction, place,
+                    normalizeDegrees(a.heading + angleDifference(b.heading, a.heading) * *fraction),
+                    i};
+  }
+  return std::nullopt;
+}
+
+Tracking analyseTracking(const Samples& samples, std::size_t first, std::size_t end,
+                         const Deviation& deviation, const TrackingLimits& limits,
+                         std::optional<double> course) {
+  Tracking result;
+  end = std::min(end, samples.size());
+  std::optional<std::size_t> runStart;
+  int side = 0;           // the side of the course last seen, before the first crossing
+  int overshootSide = 0;  // after it, until the deviation comes back across
+  bool overshootOver = false;
+  for (std::size_t i = first; i < end; ++i) {
+    const TrackSample& sample = samples[i];
+    const std::optional<double> value = deviation(sample);
+    if (value && !result.interceptAngle && course && std::abs(*value) < limits.fullScale)
+      result.interceptAngle = std::abs(angleDifference(sample.heading, *course));
+    if (value && *value != 0) {
+      const int now = *value > 0 ? 1 : -1;
+      if (!overshootOver) {
+        if (overshootSide == 0 && side != 0 && now != side) overshootSide = now;
+        if (overshootSide != 0) {
+          if (now == overshootSide) {
+            result.overshoot = std::max(result.overshoot, std::abs(*value));
+          } else {
+            overshootOver = true;
+          }
+        }
+      }
+      side = now;
+    }
+    if (result.established) continue;
+    if (value && std::abs(*value) > limits.tolerance) {
+      runStart.reset();
+      continue;
+    }
+    if (!runStart) runStart = i;
+    if (sample.time - samples[*runStart].time >= limits.establishedAfter)
+      result.established = *runStart;
+  }
+  if (!result.established) return result;
+  double largest = 0;
+  double within = 0;
+  double total = 0;
+  for (std::size_t i = *result.established; i < end; ++i) {
+    const std::optional<double> value = deviation(samples[i]);
+    if (!value) continue;
+    largest = std::max(largest, std::abs(*value));
+    const double span = i + 1 < end ? samples[i + 1].time - samples[i].time : 0.0;
+    total += span;
+    if (std::abs(*value) <= limits.tolerance) within += span;
+  }
+  result.largestAfterEstablished = largest;
+  result.percentWithinAfterEstablished = total > 0 ? 100.0 * within / total : 100.0;
+  return result;
+}
+
+std::size_t indexAt(const Samples& samples, double time) {
+  return static_cast<std::size_t>(
+      std::lower_bound(samples.begin(), samples.end(), time,
+                       [](const TrackSample& sample, double t) { return sample.time < t; }) -
+      samples.begin());
+}
+
+std::vector<Turn> turnsIn(const Samples& samples, std::size_t first, std::size_t end,
+                          double turningRate, double leastChange) {
+  std::vector<Turn> turns;
+  end = std::min(end, samples.size());
+  std::size_t i = first;
+  while (i < end) {
+    const double rate = samples[i].turnRate;
+    if (std::abs(rate) < turningRate) {
+      ++i;
+      continue;
+    }
+    const bool right = rate > 0;
+    Turn turn{i, i, 0};
+    while (turn.last + 1 < end && std::abs(samples[turn.last + 1].turnRate) >= turningRate &&
+           (samples[turn.last + 1].turnRate > 0) == right)
+      ++turn.last;
+    // The heading changes from the sample before the turn to its last sample.
+    for (std::size_t k = std::max<std::size_t>(turn.first, 1); k <= turn.last; ++k)
+      turn.change += angleDifference(samples[k].heading, samples[k - 1].heading);
+    if (std::abs(turn.change) >= leastChange) turns.push_back(turn);
+    i = turn.last + 1;
+  }
+  return turns;
+}
+
+std::optional<double> meanHeading(const Samples& samples, std::size_t first, std::size_t end) {
+  double east = 0;
+  double north = 0;
+  end = std::min(end, samples.size());
+  for (std::size_t i = first; i < end; ++i) {
+    const Position direction = moved({}, samples[i].heading, 1.0);
+    east += direction.x;
+    north += direction.y;
+  }
+  if (first >= end || (east == 0 && north == 0)) return std::nullopt;
+  return bearingTo({}, {east, north});
+}
+
+double groundspeedOf(const TrackSample& sample) {
+  const Position velocity = groundVelocity(sample.heading, sample.airspeed, sample.wind);
+  return std::hypot(velocity.x, velocity.y);
+}
+
+}  // namespace norvane::grading

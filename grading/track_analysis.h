@@ -1,0 +1,78 @@
+// What the grading of every exercise type reads off a track: interpolated places and crossings,
+// how a deviation from a course develops (intercept, established, overshoot, keeping it), and
+// where the turns are.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "grading/geometry.h"
+#include "grading/track.h"
+
+namespace norvane::grading {
+
+using Samples = std::vector<TrackSample>;
+
+// The place at `time`, between the samples around it (the first or last outside them).
+Position positionAt(const Samples& samples, double time);
+
+struct Crossing {
+  double time = 0;
+  Position place;
+  double heading = 0;
+  std::size_t index = 0;  // the first sample after the crossing
+};
+
+// The first crossing, from sample `from` on, of the line through `through` square to the course
+// that `courseAt` gives for the sample before it, going that course's way, within `radius`.
+std::optional<Crossing> firstCrossing(const Samples& samples, std::size_t from, Position through,
+                                      const std::function<double(const TrackSample&)>& courseAt,
+                                      double radius);
+
+// The deviation of a sample from what it should keep, or empty where it is not graded (near
+// the station).
+using Deviation = std::function<std::optional<double>(const TrackSample&)>;
+
+struct TrackingLimits {
+  double tolerance = 0;         // within this counts as on course
+  double establishedAfter = 0;  // seconds within tolerance to be established
+  double fullScale = 0;         // the intercept angle is taken where deviation falls below this
+};
+
+struct Tracking {
+  std::optional<double> interceptAngle;  // heading to `course` where it fell below full scale
+  std::optional<std::size_t> established;
+  double overshoot = 0;  // beyond the course after the first crossing, until it came back
+  std::optional<double> largestAfterEstablished;
+  std::optional<double> percentWithinAfterEstablished;
+};
+
+// Samples [first, end) against a deviation; `course` (when given) is the course whose angle the
+// intercept is measured to.
+Tracking analyseTracking(const Samples& samples, std::size_t first, std::size_t end,
+                         const Deviation& deviation, const TrackingLimits& limits,
+                         std::optional<double> course);
+
+// The first sample at or after `time`.
+std::size_t indexAt(const Samples& samples, double time);
+
+struct Turn {
+  std::size_t first = 0;  // the first sample turning
+  std::size_t last = 0;   // the last sample turning
+  double change = 0;      // degrees, positive to the right
+};
+
+// The turns of at least `leastChange` degrees in samples [first, end): runs of samples turning
+// one way faster than `turningRate`.
+std::vector<Turn> turnsIn(const Samples& samples, std::size_t first, std::size_t end,
+                          double turningRate, double leastChange);
+
+// The mean direction of the headings of samples [first, end); empty when there are none.
+std::optional<double> meanHeading(const Samples& samples, std::size_t first, std::size_t end);
+
+// The speed over the ground of a sample, in knots.
+double groundspeedOf(const TrackSample& sample);
+
+}  // namespace norvane::grading

@@ -1,0 +1,107 @@
+#include "trainer_program.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+#include "display/graphics_setup.h"
+#include "grading/results_file.h"
+#include "platform/durable_files.h"
+#include "programs/program.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr std::string_view kAccepted = "accepted: an exercise code and --standard faa|easa";
+
+std::string unknownArgument(std::string_view what, std::string_view text) {
+  return "nrvtrain: " + std::string(what) + " '" + std::string(text) + "'; " +
+         std::string(kAccepted);
+}
+
+bool takeStandard(std::string_view value, TrainerArguments& into, std::string& error) {
+  if (const auto standard = grading::parseStandard(value)) {
+    into.standard = *standard;
+    return true;
+  }
+  error = "nrvtrain: unknown standard '" + std::string(value) + "'; accepted: faa, easa";
+  return false;
+}
+
+}  // namespace
+
+ParsedTrainerArguments parseTrainerArguments(std::span<const std::string_view> arguments) {
+  TrainerArguments parsed;
+  bool codeSeen = false;
+  std::string error;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view a = arguments[i];
+    if (a == "--standard") {
+      if (i + 1 == arguments.size())
+        return {std::nullopt, "nrvtrain: --standard needs faa or easa"};
+      if (!takeStandard(arguments[++i], parsed, error)) return {std::nullopt, error};
+    } else if (a.starts_with("--standard=")) {
+      if (!takeStandard(a.substr(11), parsed, error)) return {std::nullopt, error};
+    } else if (a.starts_with("-")) {
+      return {std::nullopt, unknownArgument("unknown option", a)};
+    } else if (codeSeen) {
+      return {std::nullopt, unknownArgument("a second exercise code", a)};
+    } else {
+      grading::ParsedExercise code = grading::parseExerciseCode(a);
+      if (!code.exercise) return {std::nullopt, "nrvtrain: " + code.error};
+      parsed.exercise = std::move(code.exercise);
+      codeSeen = true;
+    }
+  }
+  return {parsed, ""};
+}
+
+int runTrainerProgram(Run& run, const training::SessionOptions& options) {
+  initGraphics(run);
+  if (!run.display.graphicsOk) {
+    writeUnsupportedAdapter(run);
+    return 0;
+  }
+  try {
+    training::runTrainerSession(run, options);
+  } catch (const WindowClosed&) {
+    // Closing the window ends the trainer at once, the proper way.
+  }
+  run.machine.closeGraph();
+  TextScreen& text = run.machine.text();
+  text.clear();
+  text.write(run.edition.title);
+  text.endLine();
+  if (!options.dataFolder.empty()) {
+    text.write("Your attempts are kept in " +
+               grading::resultsFilePath(options.dataFolder).string());
+    text.endLine();
+  }
+  return 0;
+}
+
+int runTrainerMain(const CommandLine& commandLine, const BackendMaker& makeWindow) {
+  if (const std::optional<int> answered = answerInfoRequest(commandLine, std::cout)) {
+    return *answered;
+  }
+  const std::vector<std::string_view> arguments(commandLine.arguments.begin(),
+                                                commandLine.arguments.end());
+  const ParsedTrainerArguments parsed = parseTrainerArguments(arguments);
+  if (!parsed.arguments) {
+    std::cerr << parsed.error << "\n";
+    return 2;
+  }
+  const std::optional<Settings> settings = settingsFromEnvironment();
+  if (!settings) return 2;
+  training::SessionOptions options;
+  options.exercise = parsed.arguments->exercise;
+  options.standard = parsed.arguments->standard;
+  options.dataFolder = userDataFolder([](const char* name) { return std::getenv(name); });
+  return runOnMachine("nrvtrain", *settings, makeWindow, {}, [&](Machine& machine) {
+    Run run(machine, trainerEdition());
+    return runTrainerProgram(run, options);
+  });
+}
+
+}  // namespace norvane

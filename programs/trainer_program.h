@@ -1,0 +1,36 @@
+// The program run of nrvtrain: its command line, the machine of the settings, the trainer, and
+// the closing text.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/machine.h"
+#include "programs/command_line.h"
+#include "training/trainer_session.h"
+
+namespace norvane {
+
+struct TrainerArguments {
+  std::optional<grading::Exercise> exercise;
+  grading::Standard standard = grading::Standard::Faa;
+};
+
+struct ParsedTrainerArguments {
+  std::optional<TrainerArguments> arguments;
+  std::string error;  // one line: what was wrong and what is accepted
+};
+
+// An optional exercise code and --standard faa|easa (or --standard=...), in any order.
+ParsedTrainerArguments parseTrainerArguments(std::span<const std::string_view> arguments);
+
+// Runs the trainer on `run` and gives its exit code; an unsupported adapter is refused as the
+// editions refuse it.
+int runTrainerProgram(Run& run, const training::SessionOptions& options);
+
+// The whole process: --help and --version, the arguments, settings, machine, trainer. Gives the
+// process exit code.
+int runTrainerMain(const CommandLine& commandLine, const BackendMaker& makeWindow);
+
+}  // namespace norvane

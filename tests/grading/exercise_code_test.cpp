@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "flight_builder.h"
+#include "grading/exercise.h"
+#include "grading/hold_entry.h"
+
+namespace norvane::grading {
+namespace {
+
+std::string lowercase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+Exercise parsed(const std::string& code) {
+  const ParsedExercise result = parseExerciseCode(code);
+  if (!result.exercise) ADD_FAILURE() << result.error;
+  return result.exercise.value_or(Exercise{});
+}
+
+TEST(ExerciseCode, EveryKindOfCodeReadsBackAsItself) {
+  const std::vector<std::string> codes = {
+      "VOR-R045-TO-I60-S4821",
+      "VOR-R360-FROM-I30-S0",
+      "VOR-R001-TO-I90-S999999-WIND270/15",
+      "NDB-HOME-S7",
+      "NDB-B120-TO-I45-S7-HIDDENWIND090/40",
+      "NDB-B300-FROM-I35-S12",
+      "HOLD-NDB-R030-RIGHT-H250-S12",
+      "HOLD-VOR-R180-LEFT-H001-S3-WIND360/5",
+      "HOLD-VOR-R270-RIGHT-DIRECT-S5",
+      "HOLD-NDB-R090-LEFT-TEARDROP-S5",
+      "HOLD-VOR-R135-RIGHT-PARALLEL-S5",
+      "HOLD-NDB-R315-LEFT-EDGE-S77-HIDDENWIND200/25",
+      "ARC-R090-D10-R180-S5",
+      "ARC-R350-D4-R030-S6",
+      "ARC-R180-D12-R020-S8-WIND045/10",
+      "ORIENT-S99",
+      "ORIENT-S1-HIDDENWIND120/20",
+      "TIME-NDB-S42",
+      "TIME-VOR-S42-WIND010/12",
+  };
+  for (const std::string& code : codes) {
+    SCOPED_TRACE(code);
+    const Exercise exercise = parsed(code);
+    EXPECT_EQ(exerciseCode(exercise), code);
+    const ParsedExercise lower = parseExerciseCode(lowercase(code));
+    ASSERT_TRUE(lower.exercise) << lower.error;
+    EXPECT_EQ(*lower.exercise, exercise);
+  }
+}
+
+TEST(ExerciseCode, TheCodeSpellsWhatTheExerciseHolds) {
+  const Exercise hold = parsed("HOLD-NDB-R030-LEFT-H250-S12-HIDDENWIND270/15");
+  EXPECT_EQ(hold.type, ExerciseType::Hold);
+  EXPECT_EQ(hold.stationKind, StationKind::Ndb);
+  EXPECT_EQ(hold.hold.radial, 30);
+  EXPECT_EQ(hold.hold.turns, TurnDirection::Left);
+  EXPECT_EQ(hold.hold.arrivalHeading, 250);
+  ASSERT_TRUE(hold.wind);
+  EXPECT_EQ(*hold.wind, (Wind{270, 15}));
+  EXPECT_TRUE(hold.windHidden);
+  EXPECT_DOUBLE_EQ(hold.startHeading, 250);
+
+  const Exercise inbound = parsed("VOR-R045-TO-I60-S4821");
+  EXPECT_DOUBLE_EQ(trackedCourse(inbound), 225);
+  EXPECT_DOUBLE_EQ(trackedCourse(parsed("VOR-R045-FROM-I60-S4821")), 45);
+  EXPECT_DOUBLE_EQ(trackedCourse(parsed("NDB-B120-TO-I45-S7")), 120);
+  EXPECT_DOUBLE_EQ(std::abs(angleDifference(inbound.startHeading, 225)), 60);
+  EXPECT_TRUE(parsed("ARC-R090-D10-R180-S5").arc.clockwise());
+  EXPECT_FALSE(parsed("ARC-R030-D10-R350-S5").arc.clockwise());
+}
+
+TEST(ExerciseCode, EveryBadCodeIsRefusedNamingWhatIsAccepted) {
+  struct Case {
+    std::string code;
+    std::string named;  // what the message must say
+  };
+  const std::vector<Case> cases = {
+      {"", "exercise type \"\": accepted VOR, NDB, HOLD, ARC, ORIENT or TIME"},
+      {"ILS-R045-S1", "exercise type \"ILS\""},
+      {"VOR", "ends before its radial"},
+      {"VOR-R000-TO-I60-S1", "radial \"R000\": accepted R001 to R360"},
+      {"VOR-R361-TO-I60-S1", "radial \"R361\""},
+      {"VOR-R45-TO-I60-S1", "radial \"R45\""},
+      {"VOR-R045-IN-I60-S1", "direction \"IN\": accepted TO or FROM"},
+      {"VOR-R045-TO-I25-S1", "intercept angle \"I25\": accepted I30 to I90"},
+      {"VOR-R045-TO-I95-S1", "intercept angle \"I95\""},
+      {"VOR-R045-TO-I60", "ends before its seed"},
+      {"VOR-R045-TO-I60-S", "seed \"S\": accepted S0 to S999999"},
+      {"VOR-R045-TO-I60-S01", "seed \"S01\""},
+      {"VOR-R045-TO-I60-S1000000", "seed \"S1000000\""},
+      {"VOR-R045-TO-I60-S-1", "seed \"S\""},
+      {"NDB-R045-TO-I60-S1", "NDB task \"R045\": accepted HOME or B001 to B360"},
+      {"HOLD-DME-R030-RIGHT-H250-S1", "station \"DME\": accepted VOR or NDB"},
+      {"HOLD-VOR-R030-UP-H250-S1", "turns \"UP\": accepted RIGHT or LEFT"},
+      {"HOLD-VOR-R030-RIGHT-X250-S1", "arrival \"X250\""},
+      {"HOLD-VOR-R030-RIGHT-H400-S1", "arrival heading \"H400\""},
+      {"ARC-R090-D3-R180-S1", "arc distance \"D3\": accepted D4 to D12"},
+      {"ARC-R090-D13-R180-S1", "arc distance \"D13\""},
+      {"ARC-R090-D08-R180-S1", "arc distance \"D08\""},
+      {"ARC-R090-D8-R100-S1", "final radial \"R100\""},
+      {"ARC-R090-D8-R270-S1", "final radial \"R270\""},
+      {"TIME-ADF-S1", "station \"ADF\""},
+      {"ORIENT-S1-WIND270", "wind \"WIND270\": accepted WIND270/15 or HIDDENWIND270/15"},
+      {"ORIENT-S1-WIND270/0", "wind \"WIND270/0\""},
+      {"ORIENT-S1-WIND270/41", "wind \"WIND270/41\""},
+      {"ORIENT-S1-WIND000/10", "wind \"WIND000/10\""},
+      {"ORIENT-S1-BREEZE", "wind \"BREEZE\""},
+      {"ORIENT-S1-WIND270/15-EXTRA", "\"EXTRA\" after the end of the code"},
+      {"ORIENT--S1", "seed \"\""},
+      {"ORIENT-S1\n\x1b[2J", "seed \"S1??[2J\""},
+      {std::string(60, 'X'), "type \"XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX...\""},
+  };
+  for (const Case& bad : cases) {
+    SCOPED_TRACE(bad.code);
+    const ParsedExercise result = parseExerciseCode(bad.code);
+    EXPECT_FALSE(result.exercise);
+    EXPECT_NE(result.error.find(bad.named), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("Codes look like VOR-R045-TO-I60-S4821"), std::string::npos);
+    EXPECT_EQ(result.error.find('\n'), std::string::npos) << "one line on stderr";
+  }
+}
+
+constexpr std::array kTypes{ExerciseType::VorRadial,   ExerciseType::NdbBearing,
+                            ExerciseType::Hold,        ExerciseType::DmeArc,
+                            ExerciseType::Orientation, ExerciseType::TimeDistance};
+
+TEST(RandomExercise, EveryDrawnExerciseGivesItsCodeAndTheCodeGivesTheSameFlight) {
+  std::vector<RandomOptions> options(4);
+  options[1].wind = true;
+  options[2].wind = true;
+  options[2].hideWind = true;
+  options[3].holdArrival = HoldArrival::Edge;
+  for (const ExerciseType type : kTypes) {
+    for (std::uint32_t seed = 0; seed < 40; ++seed) {
+      for (const RandomOptions& option : options) {
+        const Exercise drawn = randomExercise(type, seed * 7919, option);
+        const std::string code = exerciseCode(drawn);
+        SCOPED_TRACE(code);
+        EXPECT_EQ(parsed(code), drawn);
+        EXPECT_EQ(randomExercise(type, seed * 7919, option), drawn) << "the same seed, again";
+        EXPECT_EQ(drawn.wind.has_value(), option.wind);
+        EXPECT_GT(drawn.timeLimitSeconds, 0);
+        ASSERT_FALSE(drawn.stations.empty());
+        EXPECT_GT(distanceBetween(drawn.startPlace, drawn.stations.front().place), 1.0);
+        std::string clearance;
+        for (const std::string& line : clearanceText(drawn)) {
+          EXPECT_LE(line.size(), 60u) << line;
+          clearance += line + " ";
+        }
+        EXPECT_NE(clearance.find(drawn.stations.front().name), std::string::npos) << clearance;
+        if (type == ExerciseType::Hold) {
+          EXPECT_NE(clearance.find(drawn.hold.turns == TurnDirection::Right ? "right turns"
+                                                                            : "left turns"),
+                    std::string::npos)
+              << clearance;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(randomExercise(ExerciseType::Hold, kMaxSeed + 5).seed, 4u);
+}
+
+TEST(RandomExercise, CourseStartsNeedAnInterceptOfThirtyToNinetyDegreesFromBeyondFullScale) {
+  for (const ExerciseType type : {ExerciseType::VorRadial, ExerciseType::NdbBearing}) {
+    for (std::uint32_t seed = 0; seed < 200; ++seed) {
+      const Exercise exercise = randomExercise(type, seed);
+      if (exercise.course.homing) continue;
+      SCOPED_TRACE(exerciseCode(exercise));
+      const double course = trackedCourse(exercise);
+      const double intercept = std::abs(angleDifference(exercise.startHeading, course));
+      EXPECT_GE(intercept, 30);
+      EXPECT_LE(intercept, 90);
+      const double deviation =
+          angularDeviation(exercise.startPlace, exercise.stations.front().place, course);
+      EXPECT_GT(std::abs(deviation), 10.0) << "the needle starts pegged";
+      // Flying the start heading closes on the course.
+      FlightBuilder flight(exercise.startPlace, exercise.startHeading, exercise.startAirspeed);
+      flight.straight(30);
+      EXPECT_LT(std::abs(angularDeviation(flight.place(), exercise.stations.front().place, course)),
+                std::abs(deviation));
+    }
+  }
+}
+
+TEST(RandomExercise, HoldArrivalsCallForTheEntryAskedForAndReachTheFix) {
+  struct Case {
+    HoldArrival arrival;
+    HoldEntry entry;
+  };
+  for (const Case& wanted : {Case{HoldArrival::Direct, HoldEntry::Direct},
+                             Case{HoldArrival::Teardrop, HoldEntry::Teardrop},
+                             Case{HoldArrival::Parallel, HoldEntry::Parallel}}) {
+    for (std::uint32_t seed = 0; seed < 60; ++seed) {
+      RandomOptions options;
+      options.holdArrival = wanted.arrival;
+      options.wind = seed % 2 == 1;
+      const Exercise exercise = randomExercise(ExerciseType::Hold, seed, options);
+      SCOPED_TRACE(exerciseCode(exercise));
+      const EntryCall call = entryFor(exercise.hold.arrivalHeading, exercise.hold.radial + 180.0,
+                                      exercise.hold.turns, 5);
+      EXPECT_EQ(call.recommended, wanted.entry);
+      EXPECT_FALSE(call.nearEdge()) << "a clear case, away from the edges";
+      // Holding the arrival heading in the exercise's wind leads over the fix.
+      FlightBuilder flight(exercise.startPlace, exercise.startHeading, exercise.startAirspeed,
+                           exercise.wind.value_or(Wind{}));
+      flight.straight(120);
+      EXPECT_LT(distanceBetween(flight.place(), exercise.stations.front().place), 0.02);
+    }
+  }
+  RandomOptions edge;
+  edge.holdArrival = HoldArrival::Edge;
+  for (std::uint32_t seed = 0; seed < 60; ++seed) {
+    const Exercise exercise = randomExercise(ExerciseType::Hold, seed, edge);
+    SCOPED_TRACE(exerciseCode(exercise));
+    EXPECT_TRUE(
+        entryFor(exercise.hold.arrivalHeading, exercise.hold.radial + 180.0, exercise.hold.turns, 5)
+            .nearEdge());
+  }
+}
+
+TEST(Clearance, StatesTheHoldInWordsThatCannotBeMisread) {
+  const std::vector<std::string> lines =
+      clearanceText(parsed("HOLD-NDB-R030-RIGHT-H250-S12-WIND270/15"));
+  std::string text;
+  for (const std::string& line : lines) {
+    EXPECT_LE(line.size(), 60u) << line;
+    text += line + " ";
+  }
+  EXPECT_NE(text.find("Hold northeast of "), std::string::npos) << text;
+  EXPECT_NE(text.find(" NDB on the 030 bearing from the NDB, inbound course 210, right turns, "
+                      "one-minute legs."),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("heading 250"), std::string::npos) << text;
+  EXPECT_NE(text.find("Wind 270 at 15 knots."), std::string::npos) << text;
+
+  std::string left;
+  for (const std::string& line :
+       clearanceText(parsed("HOLD-VOR-R180-LEFT-H001-S3-HIDDENWIND090/5")))
+    left += line + " ";
+  EXPECT_NE(left.find("Hold south of "), std::string::npos) << left;
+  EXPECT_NE(left.find(" VOR/DME on the 180 radial, inbound course 360, left turns"),
+            std::string::npos)
+      << left;
+  EXPECT_NE(left.find("Wind not given"), std::string::npos) << left;
+  EXPECT_EQ(left.find("090"), std::string::npos) << "a hidden wind is not told: " << left;
+}
+
+}  // namespace
+}  // namespace norvane::grading

@@ -1,0 +1,134 @@
+#include "grading/results_file.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "flight_builder.h"
+#include "grade_lookup.h"
+#include "sim/version.h"
+#include "tests/support/temp_folder.h"
+
+namespace norvane::grading {
+namespace {
+
+using test_support::TempFolder;
+
+std::string contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void appendRaw(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary | std::ios::app) << text;
+}
+
+// A graded attempt: on the course all the way with the map aircraft shown for a while.
+ResultRecord attempt(const std::string& code, Standard standard, bool abandoned) {
+  const Exercise exercise = exerciseOf(code);
+  FlightBuilder flight({1.0, 0}, 90, 90);
+  flight.straight(20).showMap(true).straight(130);
+  const Grade grade = gradeAttempt(exercise, standard, flight.track(), abandoned);
+  // 2026-12-20 08:15:00 UTC.
+  const auto when = std::chrono::system_clock::time_point(std::chrono::seconds(1797754500));
+  return makeResultRecord(exercise, standard, grade, when);
+}
+
+TEST(ResultsFile, ALineHoldsEveryFieldOfTheAttemptAsJson) {
+  const ResultRecord record = attempt("VOR-R090-FROM-I45-S1", Standard::Easa, false);
+  const std::string line = resultLine(record);
+  EXPECT_EQ(line.find('\n'), std::string::npos);
+  const nlohmann::json object = nlohmann::json::parse(line);
+  EXPECT_EQ(object["time"], "2026-12-20T08:15:00Z");
+  EXPECT_EQ(object["version"], std::string(kVersion));
+  EXPECT_EQ(object["code"], "VOR-R090-FROM-I45-S1");
+  EXPECT_EQ(object["standard"], "EASA");
+  EXPECT_EQ(object["overall"], "passed");
+  EXPECT_EQ(object["map_used"], true);
+  ASSERT_FALSE(object["criteria"].empty());
+  for (const auto& criterion : object["criteria"]) {
+    for (const char* field :
+         {"name", "value", "value_text", "limit", "unit", "source", "role", "result"})
+      EXPECT_TRUE(criterion.contains(field)) << field << " in " << criterion.dump();
+  }
+  const auto& largest = object["criteria"][3];
+  EXPECT_EQ(largest["name"], "Largest deviation after established");
+  EXPECT_EQ(largest["limit"], "at most 5");
+  EXPECT_EQ(largest["unit"], "deg");
+  EXPECT_EQ(largest["source"], "EASA IR skill test");
+  EXPECT_EQ(largest["role"], "graded");
+  EXPECT_EQ(largest["result"], "pass");
+  EXPECT_TRUE(largest["value"].is_number());
+}
+
+TEST(ResultsFile, AttemptsAppendedAreReadBackAsTheyWereInAFolderMadeForThem) {
+  TempFolder folder("results");
+  const auto file = resultsFilePath(folder / "norvane");
+  EXPECT_EQ(file.filename(), "results.jsonl");
+  const ResultRecord passed = attempt("VOR-R090-FROM-I45-S1", Standard::Faa, false);
+  const ResultRecord abandoned = attempt("HOLD-NDB-R030-RIGHT-H250-S12", Standard::Easa, true);
+  std::string error;
+  ASSERT_TRUE(appendResult(file, passed, error)) << error;
+  ASSERT_TRUE(appendResult(file, abandoned, error)) << error;
+  const ReadResults read = readResults(file);
+  EXPECT_TRUE(read.warnings.empty());
+  ASSERT_EQ(read.records.size(), 2u);
+  EXPECT_EQ(read.records[0], passed);
+  EXPECT_EQ(read.records[1], abandoned);
+  EXPECT_EQ(read.records[1].overall, "abandoned");
+  EXPECT_FALSE(read.records[1].criteria.empty());
+}
+
+TEST(ResultsFile, TornAndDamagedLinesAreSkippedWithAWarningAndNothingElseIsLost) {
+  TempFolder folder("results");
+  const auto file = resultsFilePath(folder.path());
+  const ResultRecord first = attempt("VOR-R090-FROM-I45-S1", Standard::Faa, false);
+  std::string error;
+  ASSERT_TRUE(appendResult(file, first, error)) << error;
+  appendRaw(file, "not json at all\n");
+  appendRaw(file, "{\"time\": \"2026-12-20T08:00:00Z\", \"code\": 7}\n");
+  appendRaw(file, "[1, 2, 3]\n");
+  // A cut while the next line was written: its start is there, its end and newline are not.
+  const std::string whole = resultLine(first);
+  appendRaw(file, whole.substr(0, whole.size() / 2));
+  const ReadResults torn = readResults(file);
+  ASSERT_EQ(torn.records.size(), 1u);
+  EXPECT_EQ(torn.records[0], first);
+  ASSERT_EQ(torn.warnings.size(), 4u);
+  EXPECT_NE(torn.warnings[0].find("line 2"), std::string::npos) << torn.warnings[0];
+  EXPECT_NE(torn.warnings[1].find("line 3"), std::string::npos) << torn.warnings[1];
+  EXPECT_NE(torn.warnings[2].find("line 4"), std::string::npos) << torn.warnings[2];
+  EXPECT_NE(torn.warnings[3].find("line 5 was cut off"), std::string::npos) << torn.warnings[3];
+
+  // The next attempt after the cut is not swallowed by the torn line.
+  const ResultRecord next = attempt("ORIENT-S3", Standard::Easa, true);
+  ASSERT_TRUE(appendResult(file, next, error)) << error;
+  const ReadResults after = readResults(file);
+  ASSERT_EQ(after.records.size(), 2u);
+  EXPECT_EQ(after.records[1], next);
+  EXPECT_EQ(after.warnings.size(), 4u) << "the torn line is now a damaged whole one";
+  EXPECT_EQ(contents(file).back(), '\n');
+}
+
+TEST(ResultsFile, AMissingFileHasNoResultsAndNoWarning) {
+  TempFolder folder("results");
+  const ReadResults read = readResults(folder / "results.jsonl");
+  EXPECT_TRUE(read.records.empty());
+  EXPECT_TRUE(read.warnings.empty());
+}
+
+TEST(ResultsFile, AFolderThatCannotBeMadeIsReportedNotFatal) {
+  TempFolder folder("results");
+  appendRaw(folder / "norvane", "a file where the folder should be");
+  std::string error;
+  EXPECT_FALSE(appendResult(resultsFilePath(folder / "norvane"),
+                            attempt("ORIENT-S3", Standard::Faa, false), error));
+  EXPECT_NE(error.find("norvane"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace norvane::grading

@@ -1,0 +1,369 @@
+// Headless flights of every exercise type, from the clearance to the debrief and the results
+// line, flown by a small autopilot that reads the trainer's state and presses keys as a pilot
+// would.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "grading/exercise.h"
+#include "grading/geometry.h"
+#include "grading/results_file.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/keys.h"
+#include "programs/trainer_program.h"
+#include "sim/edition.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/temp_folder.h"
+#include "training/pilot_controls.h"
+
+namespace norvane::training {
+namespace {
+
+using grading::ExerciseType;
+
+// The headless machine, with the autopilot's keys entering the keyboard buffer as typed. When
+// nothing is flying and no key is due, the screens waiting for a key get ESC: the debrief goes
+// back to the menu and the menu ends the program.
+class AutopilotBackend final : public Backend {
+ public:
+  AutopilotBackend(std::deque<std::uint8_t>& keys, bool& flying, std::string& debriefTop)
+      : inner_(makeHeadlessBackend()), keys_(keys), flying_(flying), debriefTop_(debriefTop) {}
+  void openDisplay(const Framebuffer& frame, Adapter adapter) override {
+    frame_ = &frame;
+    inner_->openDisplay(frame, adapter);
+  }
+  void closeDisplay() override { inner_->closeDisplay(); }
+  bool followsRealTime() const override { return false; }
+  std::int64_t nowMicros() override { return inner_->nowMicros(); }
+  void waitUntil(std::int64_t micros, KeyBuffer& keys) override { inner_->waitUntil(micros, keys); }
+  void poll(KeyBuffer& keys) override {
+    if (flying_) {
+      idlePolls_ = 0;
+    } else if (keys_.empty() && keys.empty() && ++idlePolls_ > 20) {
+      // The first screen to wait after the flight is the debrief: its top line is kept.
+      if (debriefTop_.empty()) debriefTop_ = test_support::readScreenText(*frame_, 4, 259, 78);
+      keys_.push_back(key::kEsc);
+      idlePolls_ = 0;
+    }
+    flying_ = false;
+    if (!keys_.empty() && keys.empty()) {
+      keys.push_back(keys_.front());
+      keys_.pop_front();
+    }
+  }
+  std::optional<JoystickReading> joystick() override { return std::nullopt; }
+
+ private:
+  std::unique_ptr<Backend> inner_;
+  std::deque<std::uint8_t>& keys_;
+  bool& flying_;
+  std::string& debriefTop_;
+  const Framebuffer* frame_ = nullptr;
+  int idlePolls_ = 0;
+};
+
+double bearingFrom(const grading::Position& from, const grading::Position& to) {
+  return grading::bearingTo(from, to);
+}
+
+// Flies like a steady pilot: picks a heading, turns towards it at standard rate or half of it,
+// and keeps the OBS on the course it is told.
+class Autopilot {
+ public:
+  explicit Autopilot(std::deque<std::uint8_t>& keys) : keys_(keys) {}
+
+  void fly(const grading::Exercise& e, const TrainerState& s) {
+    if (!keys_.empty()) return;  // one decision at a time, as keys are taken one a pass
+    const grading::Station& station = e.stations.front();
+    const double t = flightSeconds(s);
+    switch (e.type) {
+      case ExerciseType::VorRadial:
+      case ExerciseType::NdbBearing:
+        if (e.course.homing) {
+          steerTo(s, bearingFrom(s.aircraft.position, station.place));
+        } else {
+          setObs(s, grading::trackedCourse(e));
+          track(s, station.place, grading::trackedCourse(e));
+        }
+        break;
+      case ExerciseType::Hold:
+        hold(e, s);
+        break;
+      case ExerciseType::DmeArc:
+        arc(e, s);
+        break;
+      case ExerciseType::Orientation: {
+        const double radial = bearingFrom(station.place, s.aircraft.position);
+        if (!answered_) {
+          if (setObs(s, std::round(radial))) {
+            keys_.push_back(key::kEnter);
+            answered_ = true;
+          }
+          return;
+        }
+        steerTo(s, bearingFrom(s.aircraft.position, station.place));
+        break;
+      }
+      case ExerciseType::TimeDistance:
+        if (!answered_ && t > 20) {
+          const grading::Position v = grading::groundVelocity(
+              s.aircraft.heading, s.aircraft.airspeed, e.wind.value_or(grading::Wind{}));
+          const double minutes = grading::distanceBetween(s.aircraft.position, station.place) /
+                                 std::hypot(v.x, v.y) * 60;
+          char text[16];
+          std::snprintf(text, sizeof text, "%.1f", minutes);
+          keys_.push_back(key::kEnter);
+          for (const char* c = text; *c; ++c)
+            keys_.push_back(static_cast<std::uint8_t>(*c));
+          keys_.push_back(key::kEnter);
+          answered_ = true;
+        }
+        break;
+    }
+  }
+
+ private:
+  // True when the OBS already shows `course`; else one step towards it.
+  bool setObs(const TrainerState& s, double course) {
+    const double d = grading::angleDifference(course, s.obs);
+    if (std::fabs(d) < 0.5) return true;
+    keys_.push_back(d > 0 ? '+' : '-');
+    return false;
+  }
+
+  void steerTo(const TrainerState& s, double heading) {
+    const double error = grading::angleDifference(heading, s.aircraft.heading);
+    double rate = 0;
+    if (std::fabs(error) > 8) {
+      rate = error > 0 ? 3 : -3;
+    } else if (std::fabs(error) > 1) {
+      rate = error > 0 ? 1.5 : -1.5;
+    }
+    setRate(s, rate);
+  }
+
+  void setRate(const TrainerState& s, double rate) {
+    const double now = s.aircraft.turnRate;
+    if (std::fabs(now - rate) < 0.1) return;
+    if (rate == 0) {
+      keys_.push_back('5');
+    } else {
+      keys_.push_back(rate > now ? '6' : '4');
+    }
+  }
+
+  // Intercepts at up to 45 degrees and holds the course line through `through`.
+  void track(const TrainerState& s, const grading::Position& through, double course) {
+    const grading::CourseOffset off = grading::courseOffset(s.aircraft.position, through, course);
+    const double correction = std::clamp(-off.cross * 150, -45.0, 45.0);
+    steerTo(s, course + correction);
+  }
+
+  // Whatever the arrival, home to the fix, then fly the racetrack: turn outbound, a minute's
+  // leg, turn inbound, track the inbound course to the fix.
+  void hold(const grading::Exercise& e, const TrainerState& s) {
+    const grading::Position fix = e.stations.front().place;
+    const double inbound = grading::normalizeDegrees(e.hold.radial + 180);
+    const double outbound = e.hold.radial;
+    const double turn = e.hold.turns == grading::TurnDirection::Right ? 3 : -3;
+    const double t = flightSeconds(s);
+    switch (phase_) {
+      case 0:  // to the fix
+        steerTo(s, bearingFrom(s.aircraft.position, fix));
+        if (grading::distanceBetween(s.aircraft.position, fix) < 0.15) phase_ = 1;
+        break;
+      case 1:  // turn outbound in the holding direction
+        setRate(s, turn);
+        if (std::fabs(grading::angleDifference(outbound, s.aircraft.heading)) < 5) {
+          phase_ = 2;
+          since_ = t;
+        }
+        break;
+      case 2:
+        steerTo(s, outbound);
+        if (t - since_ > 60) phase_ = 3;
+        break;
+      case 3:
+        setRate(s, turn);
+        if (std::fabs(grading::angleDifference(inbound, s.aircraft.heading)) < 5) phase_ = 4;
+        break;
+      case 4:
+        track(s, fix, inbound);
+        if (grading::courseOffset(s.aircraft.position, fix, inbound).along > 0) phase_ = 1;
+        break;
+    }
+  }
+
+  void arc(const grading::Exercise& e, const TrainerState& s) {
+    const grading::Position station = e.stations.front().place;
+    const double distance = grading::distanceBetween(station, s.aircraft.position);
+    const double radial = bearingFrom(station, s.aircraft.position);
+    const bool clockwise = e.arc.clockwise();
+    const double radius = grading::standardRateRadius(s.aircraft.airspeed);
+    const double lead = radius * 60 / e.arc.distanceNm;
+    const double toFinal = grading::angleDifference(e.arc.finalRadial, radial);
+    switch (phase_) {
+      case 0:
+        track(s, station, e.arc.startRadial);
+        if (distance > e.arc.distanceNm - radius) phase_ = 1;
+        break;
+      case 1: {
+        const double offArc = distance - e.arc.distanceNm;
+        const double along = radial + (clockwise ? 90 : -90);
+        steerTo(s, along + std::clamp(offArc * 40, -30.0, 30.0) * (clockwise ? 1 : -1));
+        if (std::fabs(toFinal) < lead) phase_ = 2;
+        break;
+      }
+      case 2:
+        track(s, station, grading::normalizeDegrees(e.arc.finalRadial + 180));
+        break;
+    }
+  }
+
+  std::deque<std::uint8_t>& keys_;
+  bool answered_ = false;
+  int phase_ = 0;
+  double since_ = 0;
+};
+
+struct FlightRun {
+  grading::ReadResults results;  // the results file after the run
+  int exitCode = -1;
+  std::string debriefTop;       // the debrief's first line
+  int mapAircraftBeforeA = -1;  // pixels of the map aircraft's colour on the map
+  int mapAircraftAfterA = -1;
+};
+
+int mapAircraftPixels(const Run& run) {
+  int count = 0;
+  const Framebuffer& frame = run.g.frame();
+  for (int y = 1; y < run.display.mapBottomY; ++y) {
+    for (int x = 1; x < frame.width - 1; ++x)
+      count += frame.at(x, y) == 12 ? 1 : 0;
+  }
+  return count;
+}
+
+struct FlightPlan {
+  bool escapeEarly = false;  // show the map aircraft, then ESC half a minute into the flight
+  Adapter adapter = Adapter::Vga;
+  grading::Standard standard = grading::Standard::Faa;
+  bool typedOnMenu = false;  // the code typed on the menu rather than given at start
+};
+
+FlightRun flyThrough(const grading::Exercise& exercise, const FlightPlan& plan = {}) {
+  const bool escapeEarly = plan.escapeEarly;
+  test_support::TempFolder data("trainer-results");
+  std::deque<std::uint8_t> keys;
+  if (plan.typedOnMenu) {
+    keys.push_back('C');
+    for (const char c : grading::exerciseCode(exercise))
+      keys.push_back(static_cast<std::uint8_t>(std::tolower(static_cast<unsigned char>(c))));
+    keys.insert(keys.end(), {key::kEnter, key::kEnter});  // take the code, fly it
+  }
+  keys.push_back(key::kEnter);  // the clearance
+  bool flying = false;
+  FlightRun result;
+  Autopilot autopilot(keys);
+  Settings settings;
+  settings.video = Video::Headless;
+  settings.adapter = plan.adapter;
+  settings.limitMs = 4 * 3600 * 1000;
+  std::ostringstream text;
+  Machine machine(settings, std::make_unique<AutopilotBackend>(keys, flying, result.debriefTop),
+                  makeDiskFiles(), text, false);
+  Run run(machine, trainerEdition());
+  SessionOptions options;
+  if (!plan.typedOnMenu) options.exercise = exercise;
+  options.standard = plan.standard;
+  options.dataFolder = data.path();
+  options.watcher = [&](const grading::Exercise& e, const TrainerState& s) {
+    flying = true;
+    if (escapeEarly && !s.mapUsed) {
+      result.mapAircraftBeforeA = mapAircraftPixels(run);
+      keys.push_back('A');
+    }
+    if (escapeEarly && s.mapUsed && flightSeconds(s) > 2 && result.mapAircraftAfterA < 0)
+      result.mapAircraftAfterA = mapAircraftPixels(run);
+    if (escapeEarly && flightSeconds(s) > 30) {
+      if (keys.empty()) keys.push_back(key::kEsc);
+      return;
+    }
+    autopilot.fly(e, s);
+  };
+  result.exitCode = runTrainerProgram(run, options);
+  result.results = grading::readResults(data.path() / "results.jsonl");
+  return result;
+}
+
+class EveryExercise : public ::testing::TestWithParam<ExerciseType> {};
+
+TEST_P(EveryExercise, FlownToItsDebriefLeavesOneResultsLine) {
+  // The autopilot flies every hold as a direct entry, so it is given an arrival that calls for one.
+  const grading::Exercise exercise =
+      grading::randomExercise(GetParam(), 4242, {.holdArrival = grading::HoldArrival::Direct});
+  const FlightRun r = flyThrough(exercise);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(r.results.warnings.empty());
+  ASSERT_EQ(r.results.records.size(), 1u) << "one line for the attempt";
+  const grading::ResultRecord& line = r.results.records.front();
+  EXPECT_EQ(line.code, grading::exerciseCode(exercise));
+  EXPECT_EQ(line.standard, "FAA");
+  EXPECT_FALSE(line.criteria.empty());
+  // The runner ended the finished task by itself, and the steady flying passed.
+  EXPECT_EQ(line.overall, "passed") << line.code;
+  for (const grading::ResultCriterion& c : line.criteria)
+    EXPECT_TRUE(c.passed) << line.code << ": " << c.name << " " << c.valueText << ", "
+                          << c.limitText;
+  EXPECT_FALSE(line.mapUsed);
+  EXPECT_EQ(r.debriefTop, "PASSED  FAA instrument rating ACS  " + line.code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trainer, EveryExercise,
+                         ::testing::Values(ExerciseType::VorRadial, ExerciseType::NdbBearing,
+                                           ExerciseType::Hold, ExerciseType::DmeArc,
+                                           ExerciseType::Orientation, ExerciseType::TimeDistance));
+
+TEST(TrainerFlight, EscBeforeTheTaskIsDoneIsRecordedAsAbandonedWithTheMapUsed) {
+  const FlightRun r =
+      flyThrough(grading::randomExercise(ExerciseType::Hold, 7), {.escapeEarly = true});
+  ASSERT_EQ(r.results.records.size(), 1u);
+  EXPECT_EQ(r.results.records.front().overall, "abandoned");
+  EXPECT_TRUE(r.results.records.front().mapUsed);
+  EXPECT_EQ(r.debriefTop.substr(0, 9), "ABANDONED") << r.debriefTop;
+  EXPECT_EQ(r.mapAircraftBeforeA, 0) << "the map shows no aircraft until A";
+  EXPECT_GT(r.mapAircraftAfterA, 10);
+}
+
+TEST(TrainerFlight, TheSameCodeFliesAndGradesAlikeOnEveryAdapter) {
+  // Only the map's picture knows the screen's pixel shape; the world and the grading do not.
+  const grading::Exercise exercise = grading::randomExercise(ExerciseType::DmeArc, 99);
+  const FlightRun vga = flyThrough(exercise);
+  ASSERT_EQ(vga.results.records.size(), 1u);
+  for (const Adapter adapter : {Adapter::Ega, Adapter::Hercules}) {
+    const FlightRun other = flyThrough(exercise, {.adapter = adapter});
+    ASSERT_EQ(other.results.records.size(), 1u);
+    EXPECT_EQ(other.results.records.front().criteria, vga.results.records.front().criteria);
+  }
+}
+
+TEST(TrainerFlight, ACodeTypedOnTheMenuIsFlownAndGradedByTheStandardChosen) {
+  const grading::Exercise exercise = grading::randomExercise(ExerciseType::NdbBearing, 31);
+  const FlightRun r =
+      flyThrough(exercise, {.standard = grading::Standard::Easa, .typedOnMenu = true});
+  ASSERT_EQ(r.results.records.size(), 1u);
+  const grading::ResultRecord& line = r.results.records.front();
+  EXPECT_EQ(line.code, grading::exerciseCode(exercise)) << "typed in small letters";
+  EXPECT_EQ(line.standard, "EASA");
+  EXPECT_EQ(r.debriefTop.find("EASA instrument rating skill test"), line.overall.size() + 2)
+      << r.debriefTop;
+}
+
+}  // namespace
+}  // namespace norvane::training

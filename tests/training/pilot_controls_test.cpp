@@ -1,0 +1,111 @@
+#include "training/pilot_controls.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace norvane::training {
+namespace {
+
+TrainerState after(const std::string& keys, TrainerState state = {}) {
+  for (char key : keys)
+    applyPilotKey(state, static_cast<std::uint8_t>(key));
+  return state;
+}
+
+struct KeyCase {
+  const char* keys;
+  double turnRate;
+  double airspeed;
+};
+
+class KeyLimits : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyLimits, TurnRateAndAirspeed) {
+  const KeyCase& c = GetParam();
+  const TrainerState s = after(c.keys);
+  EXPECT_DOUBLE_EQ(s.aircraft.turnRate, c.turnRate) << c.keys;
+  EXPECT_DOUBLE_EQ(s.aircraft.airspeed, c.airspeed) << c.keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trainer, KeyLimits,
+    ::testing::Values(KeyCase{"6", 1.5, 90}, KeyCase{"66", 3, 90}, KeyCase{"666", 4.5, 90},
+                      KeyCase{"66666", 4.5, 90},  // never past 1.5 times standard rate
+                      KeyCase{"44444", -4.5, 90}, KeyCase{"6645", 0, 90}, KeyCase{"8", 0, 100},
+                      KeyCase{"88888888", 0, 160}, KeyCase{"2222", 0, 60},
+                      KeyCase{"2222222", 0, 60}));
+
+TEST(TrainerControls, TheObsGoesRoundWithoutASeam) {
+  TrainerState s;
+  s.obs = 360;
+  EXPECT_EQ(after("+", s).obs, 1);
+  s.obs = 1;
+  EXPECT_EQ(after("-", s).obs, 360);
+  EXPECT_EQ(after("---+", s).obs, 359);
+}
+
+TEST(TrainerControls, TheStopwatchStartsStopsAndGoesBackToZero) {
+  TrainerState s = after("T");
+  EXPECT_TRUE(s.stopwatch.running);
+  s.stopwatch.passes = 1234;
+  s = after("T", s);
+  EXPECT_FALSE(s.stopwatch.running);
+  EXPECT_EQ(s.stopwatch.passes, 1234);
+  s = after("T", s);
+  EXPECT_EQ(s.stopwatch.passes, 0);
+  EXPECT_FALSE(s.stopwatch.running);
+}
+
+TEST(TrainerControls, TheMapAircraftIsRecordedAsUsed) {
+  TrainerState s = after("AA");
+  EXPECT_FALSE(s.mapAircraftOn);
+  EXPECT_TRUE(s.mapUsed) << "switching it off again does not undo that it was seen";
+}
+
+JoystickReading stick(int ax, int ay, int by, int switches = 240) {
+  return {static_cast<std::uint16_t>(ax), static_cast<std::uint16_t>(ay), 200,
+          static_cast<std::uint16_t>(by), static_cast<std::uint16_t>(switches)};
+}
+
+TEST(TrainerStick, FullDeflectionIsOneAndAHalfStandardRate) {
+  TrainerState s = after("Y");
+  calibrateStick(s.stick, stick(200, 200, 200));
+  steerFromStick(s, stick(400, 200, 200));
+  EXPECT_DOUBLE_EQ(s.aircraft.turnRate, 4.5);
+  steerFromStick(s, stick(100, 200, 200));
+  EXPECT_DOUBLE_EQ(s.aircraft.turnRate, -2.25);
+  steerFromStick(s, stick(203, 200, 200));
+  EXPECT_DOUBLE_EQ(s.aircraft.turnRate, 0) << "a stick at rest near its centre flies straight";
+}
+
+TEST(TrainerStick, NoLeverButtonOrCalibrationTakesTheAirspeedBelow60) {
+  TrainerState s = after("Y");
+  calibrateStick(s.stick, stick(200, 200, 200));
+  steerFromStick(s, stick(200, 200, 400, 224));  // lever right back, a button pressed
+  EXPECT_DOUBLE_EQ(s.aircraft.airspeed, 60);
+  steerFromStick(s, stick(200, 200, 0));
+  EXPECT_DOUBLE_EQ(s.aircraft.airspeed, 160);
+  calibrateStick(s.stick, stick(0, 0, 400));
+  EXPECT_DOUBLE_EQ(s.aircraft.airspeed, 160) << "calibration keeps the airspeed";
+
+  TrainerState j = after("J");
+  calibrateStick(j.stick, stick(200, 200, 200));
+  j.aircraft.airspeed = 61;
+  for (int pass = 0; pass < 1000; ++pass)
+    steerFromStick(j, stick(200, 400, 200, 0));  // held back, every button pressed
+  EXPECT_DOUBLE_EQ(j.aircraft.airspeed, 60);
+}
+
+TEST(TrainerStick, TheKeypadStillWorksBetweenLeverMoves) {
+  TrainerState s = after("Y");
+  calibrateStick(s.stick, stick(200, 200, 200));
+  steerFromStick(s, stick(200, 200, 100));
+  EXPECT_DOUBLE_EQ(s.aircraft.airspeed, 135);
+  s = after("8", s);
+  steerFromStick(s, stick(200, 200, 100));
+  EXPECT_DOUBLE_EQ(s.aircraft.airspeed, 145) << "an unmoved lever leaves the keypad's speed";
+}
+
+}  // namespace
+}  // namespace norvane::training

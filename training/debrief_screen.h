@@ -1,0 +1,21 @@
+// The debrief: the map zoomed to the flight with the flown track, the ideal path and its
+// tolerance band and the marks of what happened; the table of every criterion; the result.
+#pragma once
+
+#include <string>
+
+#include "grading/exercise.h"
+#include "grading/grade.h"
+#include "grading/track.h"
+#include "sim/run.h"
+
+namespace norvane::training {
+
+enum class DebriefAction { Again, NewOfType, Menu };
+
+// `note` is a line under the table (where the result was saved, or why it was not).
+DebriefAction showDebrief(Run& run, const grading::Exercise& exercise, grading::Standard standard,
+                          const grading::Track& track, const grading::Grade& grade,
+                          const std::string& note);
+
+}  // namespace norvane::training

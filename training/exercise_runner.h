@@ -1,0 +1,35 @@
+// Flies one exercise: the pilot's keys and stick, the world once a pass, the panel and the map,
+// the track for the grading; ends by itself when the task is done or the time is up, or on ESC.
+#pragma once
+
+#include <functional>
+
+#include "grading/exercise.h"
+#include "grading/standards.h"
+#include "grading/track.h"
+#include "sim/run.h"
+#include "training/trainer_panel.h"
+#include "training/trainer_state.h"
+
+namespace norvane::training {
+
+// Called after every pass with the state as it then is; a test's autopilot reads it.
+using PassWatcher = std::function<void(const grading::Exercise&, const TrainerState&)>;
+
+struct FlightSetup {
+  grading::Standard standard = grading::Standard::Faa;
+  AdfCard card = AdfCard::Fixed;
+  PassWatcher watcher;
+};
+
+struct FlownExercise {
+  grading::Track track;
+  bool abandoned = false;  // ESC before the task was done
+};
+
+// The state at the start of the exercise.
+TrainerState startState(const grading::Exercise& exercise);
+
+FlownExercise flyExercise(Run& run, const grading::Exercise& exercise, const FlightSetup& setup);
+
+}  // namespace norvane::training

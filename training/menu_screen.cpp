@@ -1,0 +1,257 @@
+#include "menu_screen.h"
+
+#include <array>
+#include <string>
+
+#include "display/title_screen.h"
+#include "platform/keys.h"
+#include "platform/palette.h"
+#include "sim/shape_table.h"
+#include "training/text_screens.h"
+
+namespace norvane::training {
+
+namespace {
+
+using grading::ExerciseType;
+using grading::HoldArrival;
+
+struct TypeRow {
+  char key;
+  ExerciseType type;
+  int colour;
+  std::string_view text;
+};
+
+constexpr std::array kTypeRows{
+    TypeRow{'1', ExerciseType::VorRadial, 12, "1 - VOR radial: intercept and track, TO or FROM  "},
+    TypeRow{'2', ExerciseType::NdbBearing, 12, "2 - NDB bearing: home, or track to or from      "},
+    TypeRow{'3', ExerciseType::Hold, 3, "3 - Hold: entry and one circuit at a VOR or NDB "},
+    TypeRow{'4', ExerciseType::DmeArc, 3, "4 - DME arc: onto the arc, round, inbound       "},
+    TypeRow{'5', ExerciseType::Orientation, 9, "5 - Orientation: find your radial, fly to it    "},
+    TypeRow{'6', ExerciseType::TimeDistance, 9, "6 - Time and distance: minutes to the station  "},
+};
+
+constexpr int kFirstTypeRow = 8;
+constexpr int kStandardRow = 15;
+constexpr int kCardRow = 16;
+constexpr int kWindRow = 17;
+constexpr int kArrivalRow = 18;
+constexpr int kHelpRow = 19;
+constexpr int kCodeLabelRow = 20;
+constexpr int kCodeRow = 21;
+constexpr int kKeysRow = 25;
+constexpr int kSilhouetteRow = 26;
+constexpr int kChoiceColour = kLightGreen;
+
+// Every row of the menu is the same width, so its left edges line up when centred.
+std::string padded(std::string text) {
+  text.resize(56, ' ');
+  return text;
+}
+
+std::string_view windName(WindChoice wind) {
+  switch (wind) {
+    case WindChoice::Calm:
+      return "calm";
+    case WindChoice::Shown:
+      return "a wind, shown on the panel";
+    case WindChoice::Hidden:
+      return "a wind, not shown";
+  }
+  return "";
+}
+
+std::string_view arrivalName(const std::optional<HoldArrival>& arrival) {
+  if (!arrival) return "any arrival heading";
+  switch (*arrival) {
+    case HoldArrival::Direct:
+      return "an arrival for a direct entry";
+    case HoldArrival::Teardrop:
+      return "an arrival for a teardrop entry";
+    case HoldArrival::Parallel:
+      return "an arrival for a parallel entry";
+    case HoldArrival::Edge:
+      return "an arrival near a sector edge";
+    case HoldArrival::Heading:
+      return "any arrival heading";
+  }
+  return "";
+}
+
+std::optional<HoldArrival> nextArrival(const std::optional<HoldArrival>& arrival) {
+  if (!arrival) return HoldArrival::Direct;
+  switch (*arrival) {
+    case HoldArrival::Direct:
+      return HoldArrival::Teardrop;
+    case HoldArrival::Teardrop:
+      return HoldArrival::Parallel;
+    case HoldArrival::Parallel:
+      return HoldArrival::Edge;
+    default:
+      return std::nullopt;
+  }
+}
+
+void writeChoices(Run& run, const MenuChoices& c) {
+  run.g.setWriteMode(WriteMode::Copy);
+  writeRow(run, kStandardRow, kChoiceColour,
+           padded("S - standard: " + std::string(standardLongName(c.standard))));
+  writeRow(run, kCardRow, kChoiceColour,
+           padded(std::string("R - ADF needle on: ") +
+                  (c.card == AdfCard::Rmi ? "an RMI, the card turns" : "a fixed card")));
+  writeRow(run, kWindRow, kChoiceColour, padded("W - wind: " + std::string(windName(c.wind))));
+  writeRow(run, kArrivalRow, kChoiceColour,
+           padded("E - hold: " + std::string(arrivalName(c.holdArrival))));
+  if (c.exercise) {
+    writeRow(run, kCodeLabelRow, 7,
+             std::string(grading::exerciseTypeName(c.exercise->type)) +
+                 " - exercise code for your instructor:");
+    writeRow(run, kCodeRow, 14, grading::exerciseCode(*c.exercise));
+  } else {
+    writeRow(run, kCodeLabelRow, 7, "Choose an exercise with 1 to 6, or type its code after C.");
+    writeRow(run, kCodeRow, 14, "");
+  }
+  run.g.setWriteMode(WriteMode::Xor);
+  run.g.setColor(kLightRed);
+}
+
+void drawFirstSilhouette(Run& run) {
+  TitleMemory& title = run.title;
+  title.titleAircraftY = rowTop(run, kSilhouetteRow);
+  const int centreX = run.g.getMaxX() / 6;
+  for (int i = 1; i <= kAircraftPoints; ++i) {
+    const ShapeRow& shape = kShapeTable[kAircraftFirstRow - 1 + i];
+    const ScreenPoint p =
+        run.tables.tablePoint(centreX, title.titleAircraftY, shape.angle + 270, shape.radius);
+    title.outlinePoints[i] = {static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(p.y)};
+  }
+  for (int i = 1; i < kAircraftPoints; ++i) {
+    run.g.line(title.outlinePoints[i].x, title.outlinePoints[i].y, title.outlinePoints[i + 1].x,
+               title.outlinePoints[i + 1].y);
+  }
+}
+
+// What is wrong with a typed code, short enough for one row: the grading's message without
+// the code itself and the list of examples after it.
+std::string shortCodeError(const std::string& error) {
+  std::string text = error;
+  if (const auto field = text.find("\": "); field != std::string::npos)
+    text = text.substr(field + 3);
+  if (const auto examples = text.find(". Codes look like"); examples != std::string::npos)
+    text = text.substr(0, examples);
+  return text;
+}
+
+bool isCodeCharacter(std::uint8_t code) {
+  return (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9') || code == '-' || code == '/';
+}
+
+// The code an instructor handed out, typed on the code row; ESC leaves the menu as it was.
+void typeCode(Run& run, MenuChoices& choices) {
+  constexpr std::size_t kLongestCode = 60;
+  std::string typed;
+  std::string problem;
+  for (;;) {
+    run.g.setWriteMode(WriteMode::Copy);
+    if (problem.empty()) {
+      writeRow(run, kCodeLabelRow, 7, "Type the code, [ENTER] to take it, [ESC] to leave it:");
+    } else {
+      writeRow(run, kCodeLabelRow, 12, problem);
+    }
+    writeRow(run, kCodeRow, 14, typed + "_");
+    run.g.setWriteMode(WriteMode::Xor);
+    run.g.setColor(kLightRed);
+    const std::uint8_t code = waitForKey(run);
+    if (code == key::kEsc) return;
+    if (code == key::kBackspace) {
+      if (!typed.empty()) typed.pop_back();
+    } else if (code == key::kEnter) {
+      grading::ParsedExercise parsed = grading::parseExerciseCode(typed);
+      if (parsed.exercise) {
+        choices.exercise = std::move(parsed.exercise);
+        return;
+      }
+      problem = shortCodeError(parsed.error);
+    } else if (isCodeCharacter(code) && typed.size() < kLongestCode) {
+      typed += static_cast<char>(code);
+    }
+  }
+}
+
+std::optional<ExerciseType> typeOfKey(std::uint8_t code) {
+  for (const TypeRow& row : kTypeRows) {
+    if (row.key == code) return row.type;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string_view standardLongName(grading::Standard standard) {
+  return standard == grading::Standard::Faa ? "FAA instrument rating ACS"
+                                            : "EASA instrument rating skill test";
+}
+
+grading::Exercise drawExercise(Run& run, ExerciseType type, const MenuChoices& choices) {
+  grading::RandomOptions options;
+  options.holdArrival = choices.holdArrival;
+  options.wind = choices.wind != WindChoice::Calm;
+  options.hideWind = choices.wind == WindChoice::Hidden;
+  // The machine clock in milliseconds is as good a seed as any; the code keeps it.
+  const auto ms = static_cast<std::uint64_t>(run.machine.nowMicros() / 1000);
+  const auto seed = static_cast<std::uint32_t>((ms * 2654435761ULL) % (grading::kMaxSeed + 1));
+  return grading::randomExercise(type, seed, options);
+}
+
+MenuAction showMenu(Run& run, MenuChoices& choices) {
+  beginFramedScreen(run);
+  writeRow(run, 2, 14, run.edition.title);
+  writeRow(run, 4, 7, "Graded exercises for the instrument pilot: radials and bearings,");
+  writeRow(run, 5, 7, "holds, DME arcs, orientation and time and distance, flown by the");
+  writeRow(run, 6, 7, "instruments and debriefed against the tolerances of a check ride.");
+  for (std::size_t i = 0; i < kTypeRows.size(); ++i) {
+    writeRow(run, kFirstTypeRow + static_cast<int>(i), kTypeRows[i].colour,
+             padded(std::string(kTypeRows[i].text)));
+  }
+  writeRow(run, kHelpRow, 3, padded("H - help: keys, instruments, the standards' numbers"));
+  writeRow(run, kKeysRow, 10, "Select [1-6] exercise or [C]ode, [ENTER] fly it, [ESC]-quit");
+  writeChoices(run, choices);
+  drawFirstSilhouette(run);
+
+  int angle = 270;
+  for (;;) {
+    run.machine.delay(10);
+    turnTitleAircraft(run, angle);
+    angle = angle == 359 ? 0 : angle + 1;
+    if (!run.machine.keyPressed()) continue;
+    const std::uint8_t code = readPlainKey(run);
+    if (const auto type = typeOfKey(code)) {
+      choices.exercise = drawExercise(run, *type, choices);
+    } else if (code == key::kEnter && choices.exercise) {
+      return MenuAction::Fly;
+    } else if (code == key::kEsc) {
+      return MenuAction::Quit;
+    } else if (code == 'C') {
+      typeCode(run, choices);
+    } else if (code == 'H') {
+      return MenuAction::Help;
+    } else if (code == 'S') {
+      choices.standard = choices.standard == grading::Standard::Faa ? grading::Standard::Easa
+                                                                    : grading::Standard::Faa;
+    } else if (code == 'R') {
+      choices.card = choices.card == AdfCard::Fixed ? AdfCard::Rmi : AdfCard::Fixed;
+    } else if (code == 'W') {
+      choices.wind = choices.wind == WindChoice::Calm    ? WindChoice::Shown
+                     : choices.wind == WindChoice::Shown ? WindChoice::Hidden
+                                                         : WindChoice::Calm;
+    } else if (code == 'E') {
+      choices.holdArrival = nextArrival(choices.holdArrival);
+    } else {
+      continue;
+    }
+    writeChoices(run, choices);
+  }
+}
+
+}  // namespace norvane::training

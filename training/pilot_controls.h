@@ -1,0 +1,34 @@
+// The trainer's controls: the keypad sets the rate of turn in half-standard-rate steps and the
+// airspeed in steps of 10 knots; a joystick or yoke steers in proportion. The airspeed never
+// leaves 60 to 160 knots, whatever key, button or calibration.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/backend.h"
+#include "training/trainer_state.h"
+
+namespace norvane::training {
+
+inline constexpr double kTurnRateStep = kStandardRate / 2;
+inline constexpr double kMaxTurnRate = 1.5 * kStandardRate;
+inline constexpr double kAirspeedStep = 10;
+inline constexpr double kMinAirspeed = 60;
+inline constexpr double kMaxAirspeed = 160;
+
+// What a key asks of the runner beyond the state it changes.
+enum class KeyEffect { None, Answer, NextStation, Calibrate };
+
+// Carries out one key code (already in upper case); the calibration itself needs the stick, so
+// the caller does it on KeyEffect::Calibrate.
+KeyEffect applyPilotKey(TrainerState& state, std::uint8_t code);
+
+// Takes the stick's centre and lever position as they are now; the airspeed stays as it is.
+void calibrateStick(StickSetup& stick, const JoystickReading& reading);
+
+// One pass of steering from the stick, when a stick mode is chosen: the x axis sets the rate of
+// turn (full deflection 1.5 times standard rate), the joystick's y axis moves the airspeed, the
+// yoke's lever sets it.
+void steerFromStick(TrainerState& state, const JoystickReading& reading);
+
+}  // namespace norvane::training

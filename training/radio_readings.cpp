@@ -1,0 +1,36 @@
+#include "radio_readings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace norvane::training {
+
+VorReading readVor(const Position& aircraft, const grading::Station& station, double obs) {
+  if (!station.sendsVor()) return {};
+  const double bearingTo = grading::bearingTo(aircraft, station.place);
+  const double courseToBearing = grading::angleDifference(bearingTo, obs);
+  VorReading reading;
+  if (std::fabs(courseToBearing) <= 90.0) {
+    reading.flag = VorFlag::To;
+    reading.degreesOff = courseToBearing;
+  } else {
+    // On the FROM side the needle compares the course with the radial the aircraft is on.
+    reading.flag = VorFlag::From;
+    reading.degreesOff = grading::angleDifference(obs, bearingTo + 180.0);
+  }
+  reading.deflection = std::clamp(reading.degreesOff / kVorFullScaleDegrees, -1.0, 1.0);
+  return reading;
+}
+
+std::optional<double> readDme(const Position& aircraft, const grading::Station& station) {
+  if (!station.sendsDme()) return std::nullopt;
+  return grading::distanceBetween(aircraft, station.place);
+}
+
+double readAdf(const Aircraft& aircraft, const grading::Station& station) {
+  if (!station.sendsNdb()) return kAdfParkedBearing;
+  return grading::normalizeDegrees(grading::bearingTo(aircraft.position, station.place) -
+                                   aircraft.heading);
+}
+
+}  // namespace norvane::training

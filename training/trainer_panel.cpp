@@ -1,0 +1,336 @@
+#include "trainer_panel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "display/message_line.h"
+#include "display/panel.h"
+#include "platform/palette.h"
+#include "platform/real48.h"
+#include "sim/shape_table.h"
+
+namespace norvane::training {
+
+namespace {
+
+constexpr int kFaceColour = kWhite;
+constexpr int kReadoutColour = kCyan;
+constexpr int kWarningColour = kLightRed;
+constexpr int kDiSymbolColour = kLightRed;
+constexpr int kAdfSymbolColour = kLightBlue;
+constexpr int kTurnScaleColour = kLightRed;
+constexpr int kTextColour = kLightGrey;
+constexpr int kUpright = 270;
+// The turn scale: pixels for one degree a second of turn.
+constexpr double kTurnPixelsPerRate = 20;
+
+constexpr const char* kCardLabels[] = {"N", "3",  "6",  "E", "12", "15",
+                                       "S", "21", "24", "W", "30", "33"};
+
+// Where the parts of the panel lie on this screen.
+struct Layout {
+  int rimRadius;
+  int rimHeight;  // the rim's half height on the screen
+  int row1Y;      // the two text rows between the map and the dials
+  int row2Y;
+  int vorDot;  // the VOR face's unit: dots every unit, full scale at five
+};
+
+Layout layoutOf(const Run& run) {
+  const PanelAnchors& p = run.panel;
+  Layout l{};
+  l.rimRadius = p.dialRadius + (run.display.adapterKind == Adapter::Vga ? 1 : 2);
+  l.rimHeight = static_cast<int>(roundReal(l.rimRadius * run.display.aspectRatio));
+  const int dialTop = p.diCentreY - l.rimHeight - 1;
+  const int free = dialTop - run.display.mapBottomY - 1;
+  l.row1Y = run.display.mapBottomY + 1 + std::max(0, (free - 17) / 2);
+  l.row2Y = l.row1Y + 9;
+  l.vorDot = l.rimRadius / 6;
+  return l;
+}
+
+TextBox dialBox(const Run& run, int cx, int cy) {
+  const Layout l = layoutOf(run);
+  return {cx - l.rimRadius - 1, cy - l.rimHeight - 1, cx + l.rimRadius + 1,
+          std::min(cy + l.rimHeight + 1, run.g.getMaxY())};
+}
+
+// Two-thirds of the screen's width between the dials holds the text readouts.
+TextBox readoutBox(const Run& run, int centreX, int rowY) {
+  const Layout l = layoutOf(run);
+  return {centreX - l.rimRadius, rowY, centreX + l.rimRadius, rowY + 7};
+}
+
+void drawTicks(Run& run, int cx, int cy, int turn) {
+  const PanelAnchors& p = run.panel;
+  run.g.setColor(kFaceColour);
+  for (int a = 0; a < 360; a += 5) {
+    const int inner = a % 10 == 0 ? p.longTickRadius : p.shortTickRadius;
+    const ScreenPoint from = run.tables.tablePoint(cx, cy, a + turn, inner);
+    const ScreenPoint to = run.tables.tablePoint(cx, cy, a + turn, p.dialRadius);
+    run.g.line(from.x, from.y, to.x, to.y);
+  }
+}
+
+void drawRim(Run& run, int cx, int cy) {
+  run.g.setColor(kFaceColour);
+  run.g.circle(cx, cy, layoutOf(run).rimRadius);
+}
+
+// A card whose 0 lies at screen angle `turn`: the heading card turns, the ADF card does not.
+void drawCard(Run& run, int cx, int cy, int turn, bool letters, double factor) {
+  drawTicks(run, cx, cy, turn);
+  for (int i = 0; i < 12; ++i) {
+    const std::string label = letters ? kCardLabels[i] : std::to_string(i * 3);
+    const ScreenPoint d = run.tables.tablePoint(0, 0, i * 30 + turn, run.panel.dialRadius, factor);
+    run.g.outTextXY(cx + d.x - Graphics::textWidth(label) / 2, cy + d.y - 3, label);
+  }
+}
+
+void drawAircraft(Run& run, int cx, int cy, double factor, int colour) {
+  const auto symbol = placeAircraftSymbol(run, cx, cy, factor);
+  run.g.setColor(colour);
+  joinPoints(run.g, symbol, 0, symbol.size() - 1);
+}
+
+// The small texts inside a dial below its centre: rows 40 and 50 below on VGA, closer on the
+// flatter screens.
+int lowerTextY(const Run& run, int cy, int row) {
+  return cy + (run.display.adapterKind == Adapter::Vga ? 40 : 30) + 10 * row;
+}
+
+std::string dmeText(int tenths) {
+  if (tenths < 0) return "--.-";
+  char text[16];
+  std::snprintf(text, sizeof text, "%d.%d", tenths / 10, tenths % 10);
+  return text;
+}
+
+void drawHeadingDial(Run& run, const PanelReadings& r) {
+  const PanelAnchors& p = run.panel;
+  const int cx = p.diCentreX;
+  const int cy = p.diCentreY;
+  clearBox(run, dialBox(run, cx, cy));
+  drawRim(run, cx, cy);
+  run.g.setColor(kFaceColour);
+  drawCard(run, cx, cy, kUpright - r.heading, true, 0.78);
+  // The lubber line at the top of the card.
+  const int top = cy - layoutOf(run).rimHeight;
+  run.g.setColor(kDiSymbolColour);
+  run.g.line(cx, top, cx,
+             cy - static_cast<int>(roundReal(p.longTickRadius * run.display.aspectRatio)));
+  drawAircraft(run, cx, cy, 1.2, kDiSymbolColour);
+  run.g.setColor(kReadoutColour);
+  run.g.outTextXY(cx - 16, lowerTextY(run, cy, 0), dmeText(r.dmeTenths));
+  run.g.outTextXY(cx - 12, lowerTextY(run, cy, 1), "DME");
+}
+
+void drawVorDial(Run& run, const PanelReadings& r) {
+  Graphics& g = run.g;
+  const PanelAnchors& p = run.panel;
+  const Layout l = layoutOf(run);
+  const int cx = p.vorCentreX;
+  const int cy = p.vorCentreY;
+  const bool flat = run.display.adapterKind == Adapter::Ega;
+  clearBox(run, dialBox(run, cx, cy));
+  drawRim(run, cx, cy);
+  drawTicks(run, cx, cy, 0);
+  // Ring and dots every two degrees, as the editions' face.
+  g.setColor(kFaceColour);
+  g.circle(cx, cy, l.vorDot);
+  for (int k = 2; k <= 5; ++k) {
+    g.circle(cx + k * l.vorDot, cy, 2);
+    g.circle(cx - k * l.vorDot, cy, 2);
+  }
+  g.circle(cx, cy, 2);
+
+  if (r.vorFlag != VorFlag::Off) {
+    // The needle moves sideways, in proportion, as on a course deviation indicator; it stays
+    // inside the card's inner circle.
+    const double reach = p.shortTickRadius - 2;
+    const double half = std::sqrt(std::max(0.0, reach * reach - double(r.vorNeedle) * r.vorNeedle));
+    const int halfHeight = static_cast<int>(roundReal(half * run.display.aspectRatio));
+    g.setColor(kNeedleColour);
+    for (int x : {cx + r.vorNeedle, cx + r.vorNeedle + 1})
+      g.line(x, cy - halfHeight, x, cy + halfHeight);
+  }
+
+  // The flag and the OBS are windows in the face: the needle passes behind them.
+  const int flagY = cy - (flat ? 20 : 30);
+  const int obsY = cy + (flat ? 10 : 20);
+  if (r.vorFlag == VorFlag::Off) {
+    g.setColor(kWarningColour);
+    writeInBox(run, {cx + 34, flagY, cx + 57, flagY + 7}, "OFF");
+  } else {
+    g.setColor(kReadoutColour);
+    writeInBox(run, {cx + 30, flagY, cx + 61, flagY + 7},
+               r.vorFlag == VorFlag::To ? " TO " : "FROM");
+  }
+  char obs[8];
+  std::snprintf(obs, sizeof obs, "%03d", r.obs);
+  g.setColor(kReadoutColour);
+  writeInBox(run, {cx + 30, obsY, cx + 53, obsY + 7}, obs);
+  writeInBox(run, {cx + 30, obsY + 10, cx + 53, obsY + 17}, "OBS");
+}
+
+void drawAdfDial(Run& run, const PanelReadings& r, AdfCard card) {
+  Graphics& g = run.g;
+  const PanelAnchors& p = run.panel;
+  const int cx = p.adfCentreX;
+  const int cy = p.adfCentreY;
+  clearBox(run, dialBox(run, cx, cy));
+  drawRim(run, cx, cy);
+  g.setColor(kFaceColour);
+  drawCard(run, cx, cy, card == AdfCard::Rmi ? kUpright - r.heading : kUpright, false, 0.8);
+  drawAircraft(run, cx, cy, 0.7, kAdfSymbolColour);
+  g.setColor(kReadoutColour);
+  g.outTextXY(cx - 12, lowerTextY(run, cy, 1), card == AdfCard::Rmi ? "RMI" : "ADF");
+  // The arrow of the shape table: tip, tail and two barbs.
+  std::vector<ScreenPoint> arrow =
+      placeShape(run, kArrowFirstRow, 4, cx, cy, p.dialRadius / 95.0, kUpright + r.adfNeedle);
+  g.setColor(kNeedleColour);
+  g.line(arrow[0].x, arrow[0].y, arrow[1].x, arrow[1].y);
+  g.line(arrow[0].x, arrow[0].y, arrow[2].x, arrow[2].y);
+  g.line(arrow[0].x, arrow[0].y, arrow[3].x, arrow[3].y);
+}
+
+void drawTurnIndicator(Run& run, const PanelReadings& r) {
+  Graphics& g = run.g;
+  const Layout l = layoutOf(run);
+  const int cx = run.panel.diCentreX;
+  const TextBox box{cx - l.rimRadius, l.row1Y, cx + l.rimRadius, l.row2Y + 8};
+  clearBox(run, box);
+  const int scaleY = l.row2Y + 7;
+  const auto at = [&](double rate) {
+    return cx + static_cast<int>(roundReal(rate * kTurnPixelsPerRate));
+  };
+  g.setColor(kTurnScaleColour);
+  g.line(at(-4.5), scaleY, at(4.5), scaleY);
+  for (double rate : {-4.5, -1.5, 1.5, 4.5})
+    g.line(at(rate), scaleY, at(rate), scaleY - 3);
+  g.setColor(kFaceColour);
+  g.line(cx, scaleY, cx, scaleY - 5);
+  // Standard rate, left and right: the marks a rate-one turn lines up with.
+  for (double rate : {-3.0, 3.0})
+    g.line(at(rate), scaleY, at(rate), l.row1Y);
+  g.outTextXY(at(-3.0) - 12, l.row1Y, "L");
+  g.outTextXY(at(3.0) + 5, l.row1Y, "R");
+  g.setColor(kNeedleColour);
+  const int x = cx + r.turnMarker;
+  for (int dx = -2; dx <= 2; ++dx)
+    g.line(x + dx, scaleY - 2 - (2 - std::abs(dx)) * 2, x + dx, scaleY - 2);
+}
+
+void writeReadout(Run& run, int centreX, int rowY, int colour, const std::string& text) {
+  run.g.setColor(colour);
+  writeInBox(run, readoutBox(run, centreX, rowY), text);
+}
+
+std::string airspeedText(int knots) {
+  char text[24];
+  std::snprintf(text, sizeof text, "IAS %3d KT", knots);
+  return text;
+}
+
+std::string windText(const PanelReadings& r) {
+  if (r.windHidden) return "WIND HIDDEN";
+  if (r.windKnots == 0) return "WIND CALM";
+  char text[32];
+  std::snprintf(text, sizeof text, "WIND %03d/%d KT", r.windFrom, r.windKnots);
+  return text;
+}
+
+std::string stopwatchText(const PanelReadings& r) {
+  const int seconds = std::min(r.stopwatchSeconds, 99 * 60 + 59);
+  char text[32];
+  std::snprintf(text, sizeof text, "TIME %02d:%02d%s", seconds / 60, seconds % 60,
+                r.stopwatchRunning ? " RUN" : "");
+  return text;
+}
+
+int wholeDegrees360(double degrees) {
+  return static_cast<int>(roundReal(grading::normalizeDegrees(degrees))) % 360;
+}
+
+std::string_view stationKindName(grading::StationKind kind) {
+  switch (kind) {
+    case grading::StationKind::VorDme:
+      return "VOR/DME";
+    case grading::StationKind::Ndb:
+      return "NDB";
+    case grading::StationKind::VorDmeNdb:
+      return "VOR/DME/NDB";
+  }
+  return "";
+}
+
+}  // namespace
+
+int vorFullScalePixels(const Run& run) {
+  return 5 * layoutOf(run).vorDot;
+}
+
+PanelReadings readPanel(const Run& run, const TrainerState& state, const grading::Station& station,
+                        bool windHidden) {
+  const Aircraft& aircraft = state.aircraft;
+  PanelReadings r;
+  r.heading = wholeDegrees360(aircraft.heading);
+  if (const auto dme = readDme(aircraft.position, station))
+    r.dmeTenths = static_cast<int>(roundReal(*dme * 10));
+  const VorReading vor = readVor(aircraft.position, station, state.obs);
+  r.vorFlag = vor.flag;
+  r.vorNeedle = static_cast<int>(roundReal(vor.deflection * vorFullScalePixels(run)));
+  r.obs = static_cast<int>(roundReal(state.obs));
+  r.adfNeedle = wholeDegrees360(readAdf(aircraft, station));
+  r.turnMarker = static_cast<int>(roundReal(aircraft.turnRate * kTurnPixelsPerRate));
+  r.airspeed = static_cast<int>(roundReal(aircraft.airspeed));
+  r.windHidden = windHidden;
+  r.windFrom = wholeDegrees360(state.wind.fromDegrees);
+  if (r.windFrom == 0) r.windFrom = 360;
+  r.windKnots = static_cast<int>(roundReal(state.wind.knots));
+  r.stopwatchSeconds = static_cast<int>(state.stopwatch.passes / kPassesPerSecond);
+  r.stopwatchRunning = state.stopwatch.running;
+  r.station = station.name + " " + std::string(stationKindName(station.kind));
+  return r;
+}
+
+void drawTrainerPanel(Run& run, PanelMemory& memory) {
+  computePanelAnchors(run);
+  reduceDialRadius(run);
+  Graphics& g = run.g;
+  g.setWriteMode(WriteMode::Copy);
+  g.setViewPort(0, run.display.mapBottomY + 1, g.getMaxX(), g.getMaxY(), true);
+  g.clearViewPort();
+  setScreenViewPort(g);
+  memory.drawn = false;
+}
+
+void updateTrainerPanel(Run& run, PanelMemory& memory, const PanelReadings& r, AdfCard card) {
+  const PanelReadings& old = memory.shown;
+  const bool all = !memory.drawn;
+  run.g.setWriteMode(WriteMode::Copy);
+  const PanelAnchors& p = run.panel;
+  const Layout l = layoutOf(run);
+  if (all || r.heading != old.heading || r.dmeTenths != old.dmeTenths) drawHeadingDial(run, r);
+  if (all || r.vorFlag != old.vorFlag || r.vorNeedle != old.vorNeedle || r.obs != old.obs)
+    drawVorDial(run, r);
+  if (all || r.adfNeedle != old.adfNeedle || (card == AdfCard::Rmi && r.heading != old.heading))
+    drawAdfDial(run, r, card);
+  if (all || r.turnMarker != old.turnMarker) drawTurnIndicator(run, r);
+  if (all || r.airspeed != old.airspeed)
+    writeReadout(run, p.vorCentreX, l.row1Y, kTextColour, airspeedText(r.airspeed));
+  if (all || r.windHidden != old.windHidden || r.windFrom != old.windFrom ||
+      r.windKnots != old.windKnots)
+    writeReadout(run, p.vorCentreX, l.row2Y, kReadoutColour, windText(r));
+  if (all || r.stopwatchSeconds != old.stopwatchSeconds ||
+      r.stopwatchRunning != old.stopwatchRunning)
+    writeReadout(run, p.adfCentreX, l.row1Y, kNeedleColour, stopwatchText(r));
+  if (all || r.station != old.station)
+    writeReadout(run, p.adfCentreX, l.row2Y, kFaceColour, r.station);
+  memory.shown = r;
+  memory.drawn = true;
+}
+
+}  // namespace norvane::training

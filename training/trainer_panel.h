@@ -1,0 +1,55 @@
+// The trainer's panel below the map, in the editions' layout: the heading indicator with the DME
+// on the left, the VOR in the middle, the ADF or RMI on the right, and above them the turn
+// indicator and the readouts of airspeed, wind and stopwatch. Each part is redrawn whole, in its
+// own box, only when what it shows has changed.
+#pragma once
+
+#include <string>
+
+#include "sim/run.h"
+#include "training/radio_readings.h"
+#include "training/trainer_state.h"
+
+namespace norvane::training {
+
+enum class AdfCard { Fixed, Rmi };
+
+// What the panel shows, in the units it is drawn in: two readings that draw the same picture
+// compare equal.
+struct PanelReadings {
+  int heading = 0;     // whole degrees, 0 up to 359
+  int dmeTenths = -1;  // tenths of a nm; -1 without a DME
+  VorFlag vorFlag = VorFlag::Off;
+  int vorNeedle = 0;  // pixels right of the centre
+  int obs = 360;
+  int adfNeedle = 90;  // whole degrees relative to the nose
+  int turnMarker = 0;  // pixels right of the centre of the turn scale
+  int airspeed = 90;
+  bool windHidden = false;
+  int windFrom = 0;
+  int windKnots = 0;
+  int stopwatchSeconds = 0;
+  bool stopwatchRunning = false;
+  std::string station;  // the selected station's name and what it sends
+
+  bool operator==(const PanelReadings&) const = default;
+};
+
+struct PanelMemory {
+  bool drawn = false;  // nothing of the panel is on the screen yet
+  PanelReadings shown;
+};
+
+// The readings of this pass, placed for this screen.
+PanelReadings readPanel(const Run& run, const TrainerState& state, const grading::Station& station,
+                        bool windHidden);
+
+// Computes the panel anchors for the open mode; the screen is cleared below the map.
+void drawTrainerPanel(Run& run, PanelMemory& memory);
+// Redraws each part whose reading changed, in copy mode.
+void updateTrainerPanel(Run& run, PanelMemory& memory, const PanelReadings& readings, AdfCard card);
+
+// The pixels the VOR needle moves for a full-scale deflection on this screen.
+int vorFullScalePixels(const Run& run);
+
+}  // namespace norvane::training

@@ -1,0 +1,25 @@
+// The trainer from its first screen to its last: the menu (or the exercise given at start), the
+// clearance, the flight, the grading, the results line and the debrief, and round again.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "grading/exercise.h"
+#include "grading/standards.h"
+#include "sim/run.h"
+#include "training/exercise_runner.h"
+
+namespace norvane::training {
+
+struct SessionOptions {
+  std::optional<grading::Exercise> exercise;  // flown first, without the menu
+  grading::Standard standard = grading::Standard::Faa;
+  std::filesystem::path dataFolder;  // where results.jsonl goes; empty: nowhere to keep it
+  PassWatcher watcher;
+};
+
+// Runs on open graphics until the pilot quits on the menu.
+void runTrainerSession(Run& run, const SessionOptions& options);
+
+}  // namespace norvane::training

@@ -1,0 +1,46 @@
+// Everything one exercise flight of the trainer keeps between passes: the aircraft, the radios,
+// the pilot's switches, the stopwatch and the stick set-up. One plain struct, owned by the runner.
+#pragma once
+
+#include <cstdint>
+
+#include "training/flight_world.h"
+
+namespace norvane::training {
+
+// The stopwatch goes round three states with one key: running, stopped, back to zero.
+struct Stopwatch {
+  bool running = false;
+  std::int64_t passes = 0;  // flight passes counted while running
+};
+
+struct StickSetup {
+  bool keyboardControl = true;
+  bool joystickControl = false;  // with keyboardControl false: joystick, else the yoke
+  int centreX = 200;
+  int centreY = 200;
+  int leverCentre = 200;
+  int leverShown = -1;  // the lever reading last applied; the lever acts only when it moves
+};
+
+struct TrainerState {
+  Aircraft aircraft;
+  Wind wind;
+  double obs = 360;  // 1 up to 360
+  int selectedStation = 0;
+  bool omniOn = false;
+  bool mapAircraftOn = false;
+  bool mapUsed = false;  // the aircraft was shown on the map at some time
+  bool paused = false;
+  bool endRequested = false;
+  Stopwatch stopwatch;
+  StickSetup stick;
+  std::int64_t passes = 0;  // flight passes since the exercise began, pauses left out
+};
+
+// Seconds of flight since the exercise began.
+inline double flightSeconds(const TrainerState& state) {
+  return static_cast<double>(state.passes) * kSecondsPerPass;
+}
+
+}  // namespace norvane::training
