@@ -34,6 +34,7 @@ inline constexpr std::uint8_t kScanDel = 83;
 }  // namespace key
 
 // The codes of a key named as in NORVANE_KEYS ("ENTER", "F3", "KP8", "n", ...), or nothing.
+// Names are read in any case ("enter", "kp8"); a single character stands for itself.
 std::optional<KeyCodes> keyCodesByName(std::string_view name);
 
 // DOS UpCase: only 'a'..'z' change.

@@ -42,6 +42,8 @@ Adapter adapterOf(GraphDriver driver) {
 }
 
 constexpr std::int64_t kMicrosPerMs = 1000;
+// Longer than a frame of the window, far shorter than a user notices as a jump.
+constexpr std::int64_t kLongestLateMicros = 50000;
 constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
 
 }  // namespace
@@ -141,8 +143,10 @@ void Machine::delay(int ms) {
 void Machine::endPass() {
   const std::int64_t now = backend_->nowMicros();
   if (backend_->followsRealTime()) {
-    // Keep a steady pace, but never rush to catch up after the program was held up.
-    passDue_ = std::max(passDue_ + passMicros_, now);
+    // Keep a steady pace: the window runs the passes that fell due since its last frame
+    // together, so a pass may start up to a frame late. Never rush to catch up after the
+    // program was held up for longer.
+    passDue_ = std::max(passDue_ + passMicros_, now - kLongestLateMicros);
   } else {
     passDue_ = now + passMicros_;
   }
@@ -208,14 +212,14 @@ void Machine::takeScreenshot(const std::string& file) {
     std::cerr << "norvane: no screenshot " << file << ": the graphics screen is not open\n";
     return;
   }
-  if (!writePalettePng(file, graphics_.frame())) {
-    std::cerr << "norvane: cannot write the screenshot " << file << "\n";
+  if (std::string whyNot; !writePalettePng(file, graphics_.frame(), whyNot)) {
+    std::cerr << "norvane: cannot write the screenshot " << file << ": " << whyNot << "\n";
   }
 }
 
 std::unique_ptr<Machine> makeMachine(const Settings& settings, const BackendMaker& makeWindow) {
   std::unique_ptr<Backend> backend =
-      settings.video == Video::Headless ? makeHeadlessBackend() : makeWindow();
+      settings.video == Video::Headless ? makeHeadlessBackend() : makeWindow(settings);
   return std::make_unique<Machine>(settings, std::move(backend), makeDiskFiles(), std::cout,
                                    isatty(STDOUT_FILENO) != 0);
 }

@@ -97,7 +97,7 @@ class Machine {
 };
 
 // Opens the window backend; only the programs link one, so they hand it in.
-using BackendMaker = std::function<std::unique_ptr<Backend>()>;
+using BackendMaker = std::function<std::unique_ptr<Backend>(const Settings& settings)>;
 
 // The machine of the settings: the window `makeWindow` opens or the headless backend, real
 // files, standard output. A window that cannot open throws DisplayUnavailable (backend.h).

@@ -46,6 +46,7 @@ struct Settings {
   std::vector<ScriptedScreenshot> screenshots;
   std::int64_t heapBytes = 16777216;
   std::int64_t limitMs = 3600000;
+  bool debug = false;  // the libraries' own messages are shown
   bool operator==(const Settings&) const = default;
 };
 

@@ -109,7 +109,7 @@ TEST(TitleScreen, RowsLandAtTheirRowsAndColoursOnEveryAdapter) {
 }
 
 TEST(Screenshots, HoldTheStandardPaletteAndTheColourNumbersDrawn) {
-  Framebuffer frame{16, 3, std::vector<std::uint8_t>(48)};
+  Framebuffer frame{16, 3, std::vector<std::uint8_t>(48), {}};
   for (int i = 0; i < 48; ++i)
     frame.pixels[i] = static_cast<std::uint8_t>(i % 16);
   const auto path = (std::filesystem::temp_directory_path() / "norvane-palette.png").string();
@@ -126,7 +126,7 @@ TEST(Screenshots, HoldTheStandardPaletteAndTheColourNumbersDrawn) {
 }
 
 TEST(Screenshots, AnUnwritablePathLeavesNoFile) {
-  Framebuffer frame{2, 2, std::vector<std::uint8_t>(4)};
+  Framebuffer frame{2, 2, std::vector<std::uint8_t>(4), {}};
   EXPECT_FALSE(writePalettePng("/nonexistent-folder/shot.png", frame));
 }
 

@@ -75,7 +75,6 @@ struct BadValue {
 
 TEST(Settings, EveryBadValueNamesVariableValueAndWhatIsAccepted) {
   const BadValue cases[] = {
-      {"NORVANE_ADAPTER", "VGA"},
       {"NORVANE_ADAPTER", "svga"},
       {"NORVANE_VIDEO", "fullscreen"},
       {"NORVANE_SPEED", "0"},

@@ -8,6 +8,6 @@
 namespace norvane {
 
 // Opens SDL's video, events and joystick; throws DisplayUnavailable when there is no display.
-std::unique_ptr<Backend> makeWindowBackend();
+std::unique_ptr<Backend> makeWindowBackend(const Settings& settings);
 
 }  // namespace norvane

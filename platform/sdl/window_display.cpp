@@ -136,7 +136,15 @@ std::vector<WindowDisplay::FrameArea> WindowDisplay::changedAreas(const Framebuf
   const auto width = static_cast<std::size_t>(frame.width);
   std::vector<FrameArea> areas;
   bool inRun = false;
+  const bool edits = frame.rowEdits.size() == static_cast<std::size_t>(frame.height) &&
+                     shownEdits_.size() == frame.rowEdits.size();
   for (int y = 0; y < frame.height; ++y) {
+    // A row nobody drew in since the last present is as it was.
+    if (edits &&
+        frame.rowEdits[static_cast<std::size_t>(y)] == shownEdits_[static_cast<std::size_t>(y)]) {
+      inRun = false;
+      continue;
+    }
     const std::uint8_t* shown = shownPixels_.data() + static_cast<std::size_t>(y) * width;
     const std::uint8_t* now = frame.pixels.data() + static_cast<std::size_t>(y) * width;
     if (std::memcmp(shown, now, width) == 0) {
@@ -172,8 +180,12 @@ void WindowDisplay::present(const Framebuffer& frame) {
   const bool whole = wholeWindowDue_ || !sameLayout;
   const std::vector<FrameArea> areas =
       whole ? std::vector{FrameArea{0, frame.width, 0, frame.height}} : changedAreas(frame);
+  shownEdits_ = frame.rowEdits;
   if (areas.empty()) return;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+    shownEdits_.clear();
+    return;
+  }
 
   if (whole) {
     layOut(*surface, frame);
@@ -209,6 +221,10 @@ void WindowDisplay::toggleFullScreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   wholeWindowDue_ = true;
+}
+
+void WindowDisplay::setTitle(const std::string& title) {
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 }  // namespace norvane

@@ -27,7 +27,7 @@ class KeyTranslator {
 };
 
 // Keys the window keeps for itself; the program never sees them.
-enum class HostAction { None, ToggleFullScreen, Screenshot };
+enum class HostAction { None, ToggleFullScreen, Screenshot, TogglePause, Slower, Faster };
 HostAction hostAction(const SDL_Keysym& key);
 
 // A real joystick device's state as SDL reports it.
