@@ -65,4 +65,20 @@ std::optional<KeyCodes> keyCodesByName(std::string_view written) {
   return std::nullopt;
 }
 
+std::string keyNameOf(const KeyCodes& codes) {
+  if (codes.size() == 1 && codes[0] > ' ' && codes[0] <= '~') {
+    return std::string(1, static_cast<char>(codes[0]));
+  }
+  const bool extended = codes.size() == 2 && codes[0] == key::kExtended;
+  for (const NamedKey& k : kNamedKeys) {
+    if (extended ? k.extended && k.second == codes[1] : !k.extended && codes == KeyCodes{k.first}) {
+      return std::string(k.name);
+    }
+  }
+  if (extended && codes[1] >= key::kScanF1 && codes[1] < key::kScanF1 + 10) {
+    return "F" + std::to_string(codes[1] - key::kScanF1 + 1);
+  }
+  return "?";
+}
+
 }  // namespace norvane

@@ -72,6 +72,10 @@ class Machine {
   // The BIOS joystick: four axes and the switch value.
   JoystickReading readJoystick();
 
+  // Headless, the scripted keys and screenshots whose time never came, in one line for the
+  // user; nothing when all were used, or in a window.
+  std::optional<std::string> unreachedEvents();
+
   Heap& heap() { return heap_; }
   FileService& files() { return *files_; }
 

@@ -14,6 +14,11 @@ namespace {
 
 constexpr const char* kScriptName = "DEMO.NRV";
 
+// A scripted key or screenshot timed after the end would otherwise go missing without a word.
+void reportUnreachedEvents(Machine& machine) {
+  if (const auto line = machine.unreachedEvents()) std::cerr << *line << "\n";
+}
+
 }  // namespace
 
 int runProgram(Run& run) {
@@ -47,7 +52,9 @@ int runMain(const Edition& edition, const BackendMaker& makeWindow) {
   try {
     machine = makeMachine(settings, makeWindow);
     Run run(*machine, edition);
-    return runProgram(run);
+    const int code = runProgram(run);
+    reportUnreachedEvents(*machine);
+    return code;
   } catch (const DisplayUnavailable& error) {
     std::cerr << "norvane: no display to open a window on (" << error.reason
               << "); set NORVANE_VIDEO=headless to run without one\n";
@@ -56,6 +63,7 @@ int runMain(const Edition& edition, const BackendMaker& makeWindow) {
     machine->closeGraph();
     std::cerr << "norvane: the run was cut off at NORVANE_LIMIT=" << limit.limitMs
               << " ms of machine time\n";
+    reportUnreachedEvents(*machine);
     return 3;
   }
 }

@@ -69,7 +69,9 @@ class SdlVideo {
     // display, unless it was asked for by name.
     const std::string driver = SDL_GetCurrentVideoDriver();
     const bool drawsNowhere = driver == "offscreen" || driver == "dummy";
-    if (drawsNowhere && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+    // An empty SDL_VIDEODRIVER asks for nothing, as SDL itself reads it.
+    const char* askedFor = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (drawsNowhere && (askedFor == nullptr || *askedFor == '\0')) {
       SDL_Quit();
       throw DisplayUnavailable{"no screen found, only SDL's " + driver + " video driver"};
     }

@@ -59,10 +59,11 @@ xvfb_pid=$!
 wait_for 30 "Xvfb to accept clients" test -s "$work/display"
 export DISPLAY=":$(head -n 1 "$work/display")"
 
-# Thrust 0.35 at heading 270: the aircraft moves 35 map pixels to the right every second of
-# machine time at the default 100 passes a second.
+# Thrust 0.2 at heading 270: the aircraft moves 20 map pixels to the right every second of
+# machine time at the default 100 passes a second, which leaves room on the map for the whole
+# test.
 cat >"$work/flight.nrs" <<'SCRIPT'
-8 x35
+8 x20
 wait 120s
 SCRIPT
 "$nrvscript" build "$work/flight.nrs" -o "$work/DEMO.NRV" >/dev/null
@@ -144,20 +145,20 @@ cmp -s "$frozen" "$shot" && fail "the flight did not go on after the pause"
 echo "the flight goes on after the pause"
 
 echo "== Pace"
-travel 1
+travel 2
 normal=$moved
 press ctrl+F12
 expect_title "Norvane - 2x"
-travel 1
+travel 2
 double=$moved
 ratio_near_two "$double" "$normal" || fail "at 2x the aircraft moved $double, at 1x $normal"
-echo "in one second: $normal pixels at 1x, $double at 2x"
+echo "in two seconds: $normal pixels at 1x, $double at 2x"
 press ctrl+F11 ctrl+F11
 expect_title "Norvane - 0.5x"
-travel 1
+travel 2
 half=$moved
 ratio_near_two "$normal" "$half" || fail "at 0.5x the aircraft moved $half, at 1x $normal"
-echo "in one second: $half pixels at 0.5x"
+echo "in two seconds: $half pixels at 0.5x"
 press ctrl+F12
 expect_title "Norvane"
 
