@@ -22,7 +22,10 @@ namespace norvane {
 
 namespace {
 
-constexpr std::int64_t kFrameMicros = 1000000 / 30;
+// The window's frame rate. Each frame costs a wake-up and a round trip to the X server; 25
+// frames a second keep the needles and the card moving smoothly, and at the default 100 passes
+// a second every frame shows the same four passes more.
+constexpr std::int64_t kFrameMicros = 1000000 / 25;
 // How long the window title names a screenshot just saved.
 constexpr std::int64_t kNoticeMicros = 2000000;
 // A long wait ends with the user's first event; this bounds it all the same.

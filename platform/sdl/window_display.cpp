@@ -115,6 +115,10 @@ SDL_Rect WindowDisplay::drawArea(const Framebuffer& frame, const FrameArea& area
   auto* target = static_cast<std::uint8_t*>(surface.pixels) +
                  static_cast<std::ptrdiff_t>(window.y) * surface.pitch +
                  window.x * surface.format->BytesPerPixel;
+  // The usual X surface holds 32-bit pixels laid out as ARGB (the alpha byte unused): those
+  // rows are written in place, any other layout is converted.
+  const bool sameLayout = surface.format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                          surface.format->format == SDL_PIXELFORMAT_RGB888;
   int convertedRow = -1;
   for (auto row = top; row != bottom; ++row, target += surface.pitch) {
     // A frame row drawn several window rows tall is converted once.
@@ -124,8 +128,12 @@ SDL_Rect WindowDisplay::drawArea(const Framebuffer& frame, const FrameArea& area
         *pixel++ = colours_[frame.at(*column, *row) & 15];
       convertedRow = *row;
     }
-    SDL_ConvertPixels(window.w, 1, SDL_PIXELFORMAT_ARGB8888, rowPixels_.data(), window.w * 4,
-                      surface.format->format, target, surface.pitch);
+    if (sameLayout) {
+      std::memcpy(target, rowPixels_.data(), static_cast<std::size_t>(window.w) * 4);
+    } else {
+      SDL_ConvertPixels(window.w, 1, SDL_PIXELFORMAT_ARGB8888, rowPixels_.data(), window.w * 4,
+                        surface.format->format, target, surface.pitch);
+    }
   }
   return window;
 }
