@@ -42,8 +42,6 @@ Adapter adapterOf(GraphDriver driver) {
 }
 
 constexpr std::int64_t kMicrosPerMs = 1000;
-// Longer than a frame of the window, far shorter than a user notices as a jump.
-constexpr std::int64_t kLongestLateMicros = 50000;
 constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
 
 }  // namespace
@@ -143,10 +141,8 @@ void Machine::delay(int ms) {
 void Machine::endPass() {
   const std::int64_t now = backend_->nowMicros();
   if (backend_->followsRealTime()) {
-    // Keep a steady pace: the window runs the passes that fell due since its last frame
-    // together, so a pass may start up to a frame late. Never rush to catch up after the
-    // program was held up for longer.
-    passDue_ = std::max(passDue_ + passMicros_, now - kLongestLateMicros);
+    // Keep a steady pace, but never rush to catch up after the program was held up.
+    passDue_ = std::max(passDue_ + passMicros_, now - backend_->longestLateMicros());
   } else {
     passDue_ = now + passMicros_;
   }

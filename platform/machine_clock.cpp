@@ -7,7 +7,11 @@ namespace norvane {
 std::int64_t MachineClock::machineAt(std::int64_t realMicros) const {
   const std::int64_t elapsed = std::max<std::int64_t>(realMicros - realAnchor_, 0);
   if (paused_) return machineAnchor_;
-  return machineAnchor_ + (paceShift_ >= 0 ? elapsed << paceShift_ : elapsed >> -paceShift_);
+  return machineAnchor_ + machineSpan(elapsed);
+}
+
+std::int64_t MachineClock::machineSpan(std::int64_t realMicros) const {
+  return paceShift_ >= 0 ? realMicros << paceShift_ : realMicros >> -paceShift_;
 }
 
 std::optional<std::int64_t> MachineClock::realAt(std::int64_t machineMicros) const {

@@ -15,6 +15,9 @@ class MachineClock {
   // The real time at which machine time reaches `machineMicros`; nothing while stopped.
   std::optional<std::int64_t> realAt(std::int64_t machineMicros) const;
 
+  // How much machine time passes in `realMicros` of real time while running.
+  std::int64_t machineSpan(std::int64_t realMicros) const;
+
   // Each takes effect at the real time given; machine time never jumps.
   void togglePause(std::int64_t realMicros);
   void faster(std::int64_t realMicros);

@@ -37,6 +37,7 @@ TEST(MachineClock, PaceDoublesAndHalvesBetweenAQuarterAndEightTimes) {
     EXPECT_EQ(clock.paceText(), pace);
   }
   EXPECT_EQ(clock.machineAt(real + 4000), machine + 1000);
+  EXPECT_EQ(clock.machineSpan(40000), 10000);
   // The real time a machine time is reached is never too early.
   EXPECT_EQ(clock.realAt(machine + 1), real + 4);
   EXPECT_EQ(clock.machineAt(*clock.realAt(machine + 1)), machine + 1);

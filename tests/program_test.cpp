@@ -125,9 +125,12 @@ TEST(Screenshots, HoldTheStandardPaletteAndTheColourNumbersDrawn) {
   std::filesystem::remove(path);
 }
 
-TEST(Screenshots, AnUnwritablePathLeavesNoFile) {
+TEST(Screenshots, AnUnwritablePathLeavesNoFileAndSaysWhy) {
   Framebuffer frame{2, 2, std::vector<std::uint8_t>(4), {}};
   EXPECT_FALSE(writePalettePng("/nonexistent-folder/shot.png", frame));
+  std::string whyNot;
+  EXPECT_FALSE(writePalettePng("/nonexistent-folder/shot.png", frame, whyNot));
+  EXPECT_EQ(whyNot, "No such file or directory");
 }
 
 }  // namespace

@@ -109,6 +109,10 @@ class WindowBackend final : public Backend {
 
   std::int64_t nowMicros() override { return clock_.machineAt(realMicros()); }
 
+  // The passes of a frame run together at its start, the last of them up to a frame late; a
+  // second frame of slack covers a wake-up that comes late itself.
+  std::int64_t longestLateMicros() const override { return clock_.machineSpan(2 * kFrameMicros); }
+
   void waitUntil(std::int64_t micros, KeyBuffer& keys) override {
     if (nowMicros() >= micros) {
       poll(keys);

@@ -5,14 +5,14 @@
 # aircraft got between two of the window's own Ctrl+F5 screenshots tells how much machine time
 # passed.
 #
-#   host_time_test.sh NRVDEMO NRVSCRIPT PICTURE_PROBE
+#   host_time_test.sh NRVDEMO NRVSIM NRVSCRIPT PICTURE_PROBE
 #
 # Exit code 0 when every check passed, 1 on the first failure (the folder is kept and named),
 # 77 when Xvfb is not installed.
 set -euo pipefail
 
-if [ $# -ne 3 ]; then
-  echo "usage: $0 NRVDEMO NRVSCRIPT PICTURE_PROBE" >&2
+if [ $# -ne 4 ]; then
+  echo "usage: $0 NRVDEMO NRVSIM NRVSCRIPT PICTURE_PROBE" >&2
   exit 1
 fi
 if ! command -v Xvfb >/dev/null; then
@@ -24,14 +24,15 @@ command -v xdotool >/dev/null || {
   exit 1
 }
 
-nrvdemo=$(readlink -f "$1") nrvscript=$(readlink -f "$2") probe=$(readlink -f "$3")
+nrvdemo=$(readlink -f "$1") nrvsim=$(readlink -f "$2") nrvscript=$(readlink -f "$3")
+probe=$(readlink -f "$4")
 leak_suppressions=$(dirname "$(readlink -f "$0")")/leak_suppressions.txt
 unset "${!NORVANE_@}" SDL_VIDEODRIVER SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/norvane-host-time.XXXXXX")
-xvfb_pid="" demo_pid="" passed=false
+xvfb_pid="" program_pid="" passed=false
 cleanup() {
-  if [ -n "$demo_pid" ]; then kill "$demo_pid" 2>/dev/null || true; fi
+  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   wait 2>/dev/null || true
   if $passed; then rm -rf "$work"; fi
@@ -67,18 +68,42 @@ cat >"$work/flight.nrs" <<'SCRIPT'
 wait 120s
 SCRIPT
 "$nrvscript" build "$work/flight.nrs" -o "$work/DEMO.NRV" >/dev/null
-cd "$work"
-LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$leak_suppressions:print_suppressions=0" \
-  NORVANE_KEYS=300:ENTER "$nrvdemo" >stdout.txt 2>stderr.txt &
-demo_pid=$!
+readonly leak_options="suppressions=$leak_suppressions:print_suppressions=0"
 
 window=""
 window_found() {
-  kill -0 "$demo_pid" 2>/dev/null || fail "nrvdemo ended early: $(cat stderr.txt)"
+  kill -0 "$program_pid" 2>/dev/null || fail "$program_name ended early: $(cat stderr.txt)"
   window=$(xdotool search --onlyvisible --name '^Norvane' 2>/dev/null | head -n 1) || true
   [ -n "$window" ]
 }
-wait_for 30 "the window to appear" window_found
+
+# start NAME BINARY: runs the program in a folder of its own (with the flight as its DEMO.NRV),
+# ENTER typed on the title screen by machine time.
+start() {
+  program_name=$1
+  mkdir -p "$work/$1"
+  cd "$work/$1"
+  cp "$work/DEMO.NRV" .
+  LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}$leak_options" NORVANE_KEYS=300:ENTER "$2" \
+    >stdout.txt 2>stderr.txt &
+  program_pid=$!
+  shots=0
+  wait_for 30 "the $1 window to appear" window_found
+}
+
+# finish: ESC ends the program with exit code 0, every Ctrl+F5 confirmed on stderr.
+finish() {
+  press Escape
+  wait_for 10 "$program_name to end" bash -c "! kill -0 $program_pid 2>/dev/null"
+  local code=0
+  wait "$program_pid" || code=$?
+  program_pid=""
+  [ "$code" -eq 0 ] || fail "$program_name ended with exit code $code: $(cat stderr.txt)"
+  [ "$(grep -c '^norvane: screenshot saved as ' stderr.txt)" -eq "$shots" ] ||
+    fail "not every Ctrl+F5 was confirmed on stderr: $(cat stderr.txt)"
+  ! grep -qv '^norvane: screenshot saved as ' stderr.txt || fail "stderr: $(cat stderr.txt)"
+  echo "$program_name ended; every Ctrl+F5 was confirmed with its file on stderr"
+}
 
 press() {
   timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the focus"
@@ -121,19 +146,20 @@ travel() {
     'BEGIN { printf "%.1f", b - a }')
 }
 
-# ratio_near_two A B: A / B lies within a fifth of 2.
+# ratio_near_two A B: A / B lies within 15 % of 2.
 ratio_near_two() {
-  awk -v a="$1" -v b="$2" 'BEGIN { exit !(b > 0 && a / b >= 1.6 && a / b <= 2.4) }'
+  awk -v a="$1" -v b="$2" 'BEGIN { exit !(b > 0 && a / b >= 1.7 && a / b <= 2.3) }'
 }
 
+start nrvdemo "$nrvdemo"
 sleep 1.5  # the flight is under way, thrust up
 echo "== Pause"
 press Pause
 expect_title "Norvane - paused"
 screenshot
 frozen=$shot
+expect_title "Norvane - paused - saved $frozen"
 sleep 1
-press 4 # a key typed in the pause waits for the machine
 screenshot
 cmp -s "$frozen" "$shot" || fail "the picture changed during the pause ($frozen, $shot)"
 echo "the picture stays during a pause"
@@ -162,15 +188,27 @@ echo "in two seconds: $half pixels at 0.5x"
 press ctrl+F12
 expect_title "Norvane"
 
-press Escape
-wait_for 10 "nrvdemo to end" bash -c "! kill -0 $demo_pid 2>/dev/null"
-code=0
-wait "$demo_pid" || code=$?
-demo_pid=""
-[ "$code" -eq 0 ] || fail "nrvdemo ended with exit code $code: $(cat stderr.txt)"
-[ "$(grep -c '^norvane: screenshot saved as ' stderr.txt)" -eq "$shots" ] ||
-  fail "not every Ctrl+F5 was confirmed on stderr: $(cat stderr.txt)"
-! grep -qv '^norvane: screenshot saved as ' stderr.txt || fail "stderr: $(cat stderr.txt)"
-echo "every Ctrl+F5 was confirmed with its file on stderr"
+finish
+
+echo "== Keys typed during a pause"
+# nrvsim starts standing still; thrust typed during the pause moves it only afterwards.
+start nrvsim "$nrvsim"
+sleep 1
+press Pause
+expect_title "Norvane - paused"
+screenshot
+before=$shot
+press 8 8 8 8 8 8 8 8 8 8 8 8 8 8 8 8 8 8 8 8
+sleep 1
+screenshot
+cmp -s "$before" "$shot" || fail "keys typed during the pause acted at once ($before, $shot)"
+press Pause
+sleep 1.5
+screenshot
+awk -v a="$(aircraft_x "$before")" -v b="$(aircraft_x "$shot")" \
+  'BEGIN { d = b - a; exit !(d > 10 || d < -10) }' ||
+  fail "the thrust typed during the pause did not act after it ($before, $shot)"
+echo "the thrust typed during the pause acts after it"
+finish
 passed=true
 echo "PASS"
