@@ -32,9 +32,10 @@ constexpr std::int64_t kNoticeMicros = 2000000;
 constexpr std::int64_t kLongestWaitMicros = 250000;
 constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
 
-// While SDL starts, the system libraries it tries (Wayland among them) write their own
-// complaints straight to stderr, such as the one about XDG_RUNTIME_DIR; they mean nothing to a
-// user of an X display. They are shown only when asked for.
+// While SDL starts and opens the window and the joysticks, the system libraries it tries
+// (Wayland among them) write their own complaints straight to stderr, such as the one about
+// XDG_RUNTIME_DIR; they mean nothing to a user of an X display. They are shown only when asked
+// for.
 class QuietStderr {
  public:
   explicit QuietStderr(bool quiet) {
@@ -45,11 +46,13 @@ class QuietStderr {
     if (saved_ >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
     if (nowhere >= 0) close(nowhere);
   }
-  ~QuietStderr() {
+  ~QuietStderr() { end(); }
+  void end() {
     if (saved_ < 0) return;
     std::fflush(stderr);
     dup2(saved_, STDERR_FILENO);
     close(saved_);
+    saved_ = -1;
   }
   QuietStderr(const QuietStderr&) = delete;
   QuietStderr& operator=(const QuietStderr&) = delete;
@@ -61,12 +64,9 @@ class QuietStderr {
 // SDL's video and events for as long as the backend lives.
 class SdlVideo {
  public:
-  explicit SdlVideo(bool debug) {
-    {
-      const QuietStderr quiet(!debug);
-      if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        throw DisplayUnavailable{SDL_GetError()};
-      }
+  SdlVideo() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      throw DisplayUnavailable{SDL_GetError()};
     }
     // Finding no screen, SDL falls back to a driver that draws into memory only; that is no
     // display, unless it was asked for by name.
@@ -90,7 +90,8 @@ class SdlVideo {
 class WindowBackend final : public Backend {
  public:
   explicit WindowBackend(const Settings& settings)
-      : video_(settings.debug), start_(std::chrono::steady_clock::now()) {
+      : startingQuietly_(!settings.debug), start_(std::chrono::steady_clock::now()) {
+    startingQuietly_.end();
     SDL_StartTextInput();
   }
 
@@ -284,6 +285,7 @@ class WindowBackend final : public Backend {
     if (display_.shown() && frame_ != nullptr) display_.present(*frame_);
   }
 
+  QuietStderr startingQuietly_;  // first, so that it covers the start of all the others
   SdlVideo video_;
   WindowDisplay display_;
   Joysticks joysticks_;
