@@ -7,7 +7,7 @@
 #   bench/window_pace.sh [BUILD_DIR]     (default: build/ next to this folder)
 #
 # Needs Xvfb and a build with the tests (for nrvscript and norvane_picture_probe). Targets: a
-# paced flight uses at most 2 % of one core, and the pace stays within 1 % of its setting.
+# paced flight uses at most 0.5 % of one core, and the pace stays within 1 % of its setting.
 #
 # Two flights: the first takes a picture every second for the pace; writing a PNG costs some
 # milliseconds, so the second, which measures the CPU time, takes its two pictures outside the
@@ -150,6 +150,6 @@ BEGIN {
     seconds, demo_ns / 1e9, cpu, threads
   printf "CPU of Xvfb showing it: %.3f s, %.2f %% of one core\n", xvfb_ns / 1e9,
     100 * xvfb_ns / 1e9 / seconds
-  printf "targets: CPU at most 2 %% %s; pace within 1 %% %s\n",
-    cpu <= 2 ? "met" : "MISSED", (deviation <= 1 && deviation >= -1) ? "met" : "MISSED"
+  printf "targets: CPU at most 0.5 %% %s; pace within 1 %% %s\n",
+    cpu <= 0.5 ? "met" : "MISSED", (deviation <= 1 && deviation >= -1) ? "met" : "MISSED"
 }'

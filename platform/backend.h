@@ -44,6 +44,9 @@ class Backend {
   // Lets machine time pass until `micros`: the window sleeps, still showing frames and reading
   // events into `keys`; headless only moves its clock. Never goes back in time.
   virtual void waitUntil(std::int64_t micros, KeyBuffer& keys) = 0;
+  // How much machine time a due pass may start late and still count for the pace; a program
+  // held up for longer is not rushed to catch up. Only a backend that follows real time asks.
+  virtual std::int64_t longestLateMicros() const { return 0; }
   // Reads pending events into `keys` without waiting.
   virtual void poll(KeyBuffer& keys) = 0;
 

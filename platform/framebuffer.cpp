@@ -65,6 +65,7 @@ void Graphics::open(int width, int height, int xAspect, int yAspect) {
   frame_.width = width;
   frame_.height = height;
   frame_.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+  frame_.rowEdits.assign(static_cast<std::size_t>(height), 0);
   xAspect_ = xAspect;
   yAspect_ = yAspect;
   setGraphMode();
@@ -72,6 +73,7 @@ void Graphics::open(int width, int height, int xAspect, int yAspect) {
 
 void Graphics::setGraphMode() {
   std::fill(frame_.pixels.begin(), frame_.pixels.end(), std::uint8_t{0});
+  touchRows(0, frame_.height - 1);
   view_ = {0, 0, getMaxX(), getMaxY()};
   clip_ = view_;
   cpX_ = 0;
@@ -96,6 +98,7 @@ void Graphics::setViewPort(int x1, int y1, int x2, int y2, bool clip) {
 }
 
 void Graphics::clearViewPort() {
+  touchRows(view_.top, view_.bottom);
   for (int y = view_.top; y <= view_.bottom; ++y) {
     auto row = frame_.pixels.begin() + static_cast<std::ptrdiff_t>(y) * frame_.width;
     std::fill(row + view_.left, row + view_.right + 1, std::uint8_t{0});
@@ -121,8 +124,16 @@ void Graphics::line(int x1, int y1, int x2, int y2) {
              bounded(static_cast<long long>(y2) + view_.top));
 }
 
+void Graphics::touchRows(long long top, long long bottom) {
+  const long long from = std::max(top, 0LL);
+  const long long to = std::min(bottom, static_cast<long long>(frame_.rowEdits.size()) - 1);
+  for (long long y = from; y <= to; ++y)
+    ++frame_.rowEdits[static_cast<std::size_t>(y)];
+}
+
 void Graphics::plotClipped(long long x, long long y, std::uint8_t colour, bool xorMode) {
   if (x < clip_.left || x > clip_.right || y < clip_.top || y > clip_.bottom) return;
+  ++frame_.rowEdits[static_cast<std::size_t>(y)];
   std::uint8_t& pixel =
       frame_.pixels[static_cast<std::size_t>(y) * frame_.width + static_cast<std::size_t>(x)];
   pixel = xorMode ? static_cast<std::uint8_t>(pixel ^ colour) : colour;
@@ -151,6 +162,8 @@ void Graphics::rasterLine(long long x1, long long y1, long long x2, long long y2
   const long long last = std::min(major, clipHigh - majorStart);
 
   if (first > last) return;
+  touchRows(std::max(std::min(y1, y2), static_cast<long long>(clip_.top)),
+            std::min(std::max(y1, y2), static_cast<long long>(clip_.bottom)));
 
   // The minor offset of step i is the rounded i * minorLength / major; it is found once for the
   // first step and then carried forward with an error term, which gives the same pixels.
@@ -266,6 +279,7 @@ void Graphics::drawGlyph(long long x, long long y, unsigned char code) {
   const auto colour = static_cast<std::uint8_t>(colour_);
   const bool inside =
       x >= clip_.left && x + 7 <= clip_.right && y >= clip_.top && y + 7 <= clip_.bottom;
+  if (inside) touchRows(y, y + 7);
   for (int row = 0; row < 8; ++row) {
     std::uint8_t* line = inside ? frame_.pixels.data() + (y + row) * frame_.width + x : nullptr;
     // Only the lit pixels of a row are visited, most significant bit (leftmost) first.

@@ -17,6 +17,9 @@ struct Framebuffer {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;  // colour numbers 0..15, row by row
+  // For each row, a count that every drawing that may change the row moves on, so that a
+  // viewer of the frame can pass over the rows nobody drew in. Empty: no count is kept.
+  std::vector<std::uint32_t> rowEdits;
 
   std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
@@ -66,6 +69,8 @@ class Graphics {
     int left, top, right, bottom;
   };
 
+  // Rows top..bottom of the screen may change, clipped to the frame.
+  void touchRows(long long top, long long bottom);
   void plotClipped(long long x, long long y, std::uint8_t colour, bool xorMode);
   void rasterLine(long long x1, long long y1, long long x2, long long y2);
   void drawGlyph(long long x, long long y, unsigned char code);

@@ -41,7 +41,16 @@ constexpr std::array kNamedKeys{
 
 }  // namespace
 
-std::optional<KeyCodes> keyCodesByName(std::string_view name) {
+std::optional<KeyCodes> keyCodesByName(std::string_view written) {
+  // One character is that character, so "n" and "N" differ; a longer name is the same in any
+  // case.
+  if (written.size() == 1 && written[0] > ' ' && written[0] <= '~') {
+    return KeyCodes{static_cast<std::uint8_t>(written[0])};
+  }
+  std::string upper(written);
+  for (char& c : upper)
+    c = static_cast<char>(upCase(static_cast<std::uint8_t>(c)));
+  const std::string_view name = upper;
   for (const NamedKey& k : kNamedKeys) {
     if (k.name == name) return k.extended ? KeyCodes{0, k.second} : KeyCodes{k.first};
   }
@@ -53,10 +62,23 @@ std::optional<KeyCodes> keyCodesByName(std::string_view name) {
   if (name.size() == 3 && name.substr(0, 2) == "KP" && name[2] >= '0' && name[2] <= '9') {
     return KeyCodes{static_cast<std::uint8_t>(name[2])};
   }
-  if (name.size() == 1 && name[0] > ' ' && name[0] <= '~') {
-    return KeyCodes{static_cast<std::uint8_t>(name[0])};
-  }
   return std::nullopt;
+}
+
+std::string keyNameOf(const KeyCodes& codes) {
+  if (codes.size() == 1 && codes[0] > ' ' && codes[0] <= '~') {
+    return std::string(1, static_cast<char>(codes[0]));
+  }
+  const bool extended = codes.size() == 2 && codes[0] == key::kExtended;
+  for (const NamedKey& k : kNamedKeys) {
+    if (extended ? k.extended && k.second == codes[1] : !k.extended && codes == KeyCodes{k.first}) {
+      return std::string(k.name);
+    }
+  }
+  if (extended && codes[1] >= key::kScanF1 && codes[1] < key::kScanF1 + 10) {
+    return "F" + std::to_string(codes[1] - key::kScanF1 + 1);
+  }
+  return "?";
 }
 
 }  // namespace norvane

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,7 +35,12 @@ inline constexpr std::uint8_t kScanDel = 83;
 }  // namespace key
 
 // The codes of a key named as in NORVANE_KEYS ("ENTER", "F3", "KP8", "n", ...), or nothing.
+// Names are read in any case ("enter", "kp8"); a single character stands for itself.
 std::optional<KeyCodes> keyCodesByName(std::string_view name);
+
+// A name keyCodesByName reads as these codes ("ESC", "F3", "8"); keypad keys read as the
+// characters they give.
+std::string keyNameOf(const KeyCodes& codes);
 
 // DOS UpCase: only 'a'..'z' change.
 constexpr std::uint8_t upCase(std::uint8_t code) {

@@ -142,7 +142,7 @@ void Machine::endPass() {
   const std::int64_t now = backend_->nowMicros();
   if (backend_->followsRealTime()) {
     // Keep a steady pace, but never rush to catch up after the program was held up.
-    passDue_ = std::max(passDue_ + passMicros_, now);
+    passDue_ = std::max(passDue_ + passMicros_, now - backend_->longestLateMicros());
   } else {
     passDue_ = now + passMicros_;
   }
@@ -207,13 +207,31 @@ void Machine::applyEventsUpTo(std::int64_t micros) {
   if (micros > backend_->nowMicros()) backend_->waitUntil(micros, keys_);
 }
 
+std::optional<std::string> Machine::unreachedEvents() {
+  if (backend_->followsRealTime()) return std::nullopt;
+  std::string items;
+  const auto add = [&](std::int64_t ms, const std::string& what) {
+    items += (items.empty() ? "" : " ") + std::to_string(ms) + ":" + what;
+  };
+  for (std::size_t i = nextKey_; i < settings_.keys.size(); ++i) {
+    add(settings_.keys[i].ms, keyNameOf(settings_.keys[i].codes));
+  }
+  for (std::size_t i = nextScreenshot_; i < settings_.screenshots.size(); ++i) {
+    const ScriptedScreenshot& shot = settings_.screenshots[i];
+    if (!shot.atExit) add(shot.ms, shot.file);
+  }
+  if (items.empty()) return std::nullopt;
+  return "norvane: the run ended at " + std::to_string(backend_->nowMicros() / kMicrosPerMs) +
+         " ms of machine time, before these scripted items: " + items;
+}
+
 void Machine::takeScreenshot(const std::string& file) {
   if (!displayOpen_) {
     std::cerr << "norvane: no screenshot " << file << ": the graphics screen is not open\n";
     return;
   }
-  if (!writePalettePng(file, graphics_.frame())) {
-    std::cerr << "norvane: cannot write the screenshot " << file << "\n";
+  if (std::string whyNot; !writePalettePng(file, graphics_.frame(), whyNot)) {
+    std::cerr << "norvane: cannot write the screenshot " << file << ": " << whyNot << "\n";
   }
 }
 

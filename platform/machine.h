@@ -75,6 +75,10 @@ class Machine {
   // need no telling.
   void reportStickCentres(std::uint16_t ax, std::uint16_t ay, std::uint16_t by);
 
+  // Headless, the scripted keys and screenshots whose time never came, in one line for the
+  // user; nothing when all were used, or in a window.
+  std::optional<std::string> unreachedEvents();
+
   Heap& heap() { return heap_; }
   FileService& files() { return *files_; }
 

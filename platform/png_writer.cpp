@@ -2,8 +2,10 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace norvane {
@@ -50,17 +52,35 @@ bool encode(std::FILE* file, const Framebuffer& frame) {
 
 }  // namespace
 
-bool writePalettePng(const std::string& path, const Framebuffer& frame) {
-  if (frame.width <= 0 || frame.height <= 0) return false;
+bool writePalettePng(const std::string& path, const Framebuffer& frame, std::string& whyNot) {
+  if (frame.width <= 0 || frame.height <= 0) {
+    whyNot = "the screen has no picture";
+    return false;
+  }
+  errno = 0;
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
+  if (file == nullptr) {
+    whyNot = std::strerror(errno);
+    return false;
+  }
   const bool encoded = encode(file, frame);
+  const int encodeErrno = errno;
   const bool closed = std::fclose(file) == 0;
+  const int closeErrno = errno;
   if (!encoded || !closed) {
+    // A write that failed on the way leaves its reason in errno; a full disk may only show
+    // when the last buffer is flushed at the close.
+    const int reason = !encoded ? encodeErrno : closeErrno;
+    whyNot = reason != 0 ? std::strerror(reason) : "the picture could not be encoded";
     std::remove(path.c_str());
     return false;
   }
   return true;
+}
+
+bool writePalettePng(const std::string& path, const Framebuffer& frame) {
+  std::string whyNot;
+  return writePalettePng(path, frame, whyNot);
 }
 
 }  // namespace norvane

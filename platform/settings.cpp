@@ -12,6 +12,14 @@ namespace norvane {
 
 namespace {
 
+// Names of values are read in any case: "VGA", "Headless", "A1".
+bool sameName(std::string_view written, std::string_view name) {
+  return written.size() == name.size() &&
+         std::equal(written.begin(), written.end(), name.begin(), [](char a, char b) {
+           return upCase(static_cast<std::uint8_t>(a)) == upCase(static_cast<std::uint8_t>(b));
+         });
+}
+
 struct AdapterName {
   std::string_view name;
   Adapter adapter;
@@ -95,7 +103,7 @@ std::optional<std::uint16_t> switchValue(std::string_view buttons) {
   std::uint16_t pressed = 0;
   for (std::string_view name : split(buttons, '+')) {
     const auto* found = std::find_if(kButtonBits.begin(), kButtonBits.end(),
-                                     [&](const auto& b) { return b.first == name; });
+                                     [&](const auto& b) { return sameName(name, b.first); });
     if (found == kButtonBits.end() || (pressed & found->second) != 0) return std::nullopt;
     pressed = static_cast<std::uint16_t>(pressed | found->second);
   }
@@ -140,7 +148,7 @@ bool applyScreenshots(std::string_view value, Settings& settings) {
     const std::string_view when = item.substr(0, colon);
     const std::string_view file = item.substr(colon + 1);
     if (!endsWithPng(file)) return false;
-    if (when == "exit") {
+    if (sameName(when, "exit")) {
       settings.screenshots.push_back({0, true, std::string(file)});
       continue;
     }
@@ -153,16 +161,16 @@ bool applyScreenshots(std::string_view value, Settings& settings) {
 
 bool applyAdapter(std::string_view value, Settings& settings) {
   const auto* found = std::find_if(kAdapterNames.begin(), kAdapterNames.end(),
-                                   [&](const AdapterName& a) { return a.name == value; });
+                                   [&](const AdapterName& a) { return sameName(value, a.name); });
   if (found == kAdapterNames.end()) return false;
   settings.adapter = found->adapter;
   return true;
 }
 
 bool applyVideo(std::string_view value, Settings& settings) {
-  if (value == "window") {
+  if (sameName(value, "window")) {
     settings.video = Video::Window;
-  } else if (value == "headless") {
+  } else if (sameName(value, "headless")) {
     settings.video = Video::Headless;
   } else {
     return false;
@@ -180,6 +188,12 @@ bool applyHeap(std::string_view value, Settings& settings) {
   const auto bytes = wholeNumber(value, 65536, 2147483647);
   if (bytes) settings.heapBytes = *bytes;
   return bytes.has_value();
+}
+
+bool applyDebug(std::string_view value, Settings& settings) {
+  if (value != "0" && value != "1") return false;
+  settings.debug = value == "1";
+  return true;
 }
 
 bool applyLimit(std::string_view value, Settings& settings) {
@@ -206,7 +220,8 @@ bool applyStickAxes(std::string_view value, Settings& settings) {
 constexpr std::array kDeclarations{
     SettingDeclaration{
         "NORVANE_ADAPTER", "vga",
-        "vga, ega, herc, cga, mcga, ega64, egamono, ibm8514, att400, pc3270 or none",
+        "vga, ega or herc (the adapters the program runs on); also cga, mcga, ega64, egamono, "
+        "ibm8514, att400, pc3270 or none, a PC the program refuses",
         "vga (640 x 480), ega (640 x 350), herc (720 x 348); a PC with cga, mcga, ega64, "
         "egamono, ibm8514, att400, pc3270 or none is refused by the program",
         applyAdapter},
@@ -241,6 +256,9 @@ constexpr std::array kDeclarations{
                        "and joystick B's x and y (the yoke's lever) on a device that is not a "
                        "gamepad",
                        applyStickAxes},
+    SettingDeclaration{"NORVANE_DEBUG", "0", "0 or 1",
+                       "1 shows the messages of the libraries underneath, such as SDL's",
+                       applyDebug},
 };
 
 template <typename Item>

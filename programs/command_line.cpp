@@ -1,20 +1,43 @@
 #include "command_line.h"
 
+#include <string>
+
+#include "platform/settings.h"
 #include "sim/version.h"
 
 namespace norvane {
 
 namespace {
 
+// "The machine is set up by the environment variables A, B and C." from the table of settings,
+// folded before 92 columns.
+std::string settingsSentence() {
+  std::string text = "The machine is set up by the environment variables";
+  std::size_t lineStart = 0;
+  const auto settings = settingDeclarations();
+  for (std::size_t i = 0; i < settings.size(); ++i) {
+    std::string word(settings[i].name);
+    if (i + 2 < settings.size()) word += ',';
+    if (i + 2 == settings.size()) word += " and";
+    if (i + 1 == settings.size()) word += '.';
+    if (text.size() - lineStart + 1 + word.size() > 91) {
+      text += '\n';
+      lineStart = text.size();
+    } else {
+      text += ' ';
+    }
+    text += word;
+  }
+  return text;
+}
+
 void writeHelp(const ProgramAbout& about, std::ostream& out) {
   out << "Usage: " << about.name << " [--help | --version]";
   if (!about.arguments.empty()) out << "\n       " << about.name << " " << about.arguments;
   out << "\n"
       << about.summary << ".\n\n"
-      << "The machine is set up by the environment variables NORVANE_ADAPTER, NORVANE_VIDEO,\n"
-         "NORVANE_SPEED, NORVANE_KEYS, NORVANE_JOYSTICK, NORVANE_SCREENSHOTS, NORVANE_HEAP and\n"
-         "NORVANE_LIMIT. The manual page "
-      << about.name << "(6) tells the keys, the settings and the files.\n\n"
+      << settingsSentence() << " The manual page " << about.name
+      << "(6) tells the keys, the settings and the files.\n\n"
       << "Options:\n"
       << about.options
       << "  --help     print this help and exit\n"

@@ -12,6 +12,15 @@
 
 namespace norvane {
 
+namespace {
+
+// A scripted key or screenshot timed after the end would otherwise go missing without a word.
+void reportUnreachedEvents(Machine& machine) {
+  if (const auto line = machine.unreachedEvents()) std::cerr << *line << "\n";
+}
+
+}  // namespace
+
 int runProgram(Run& run) {
   if (run.edition.hasScript) run.demoScript = run.machine.files().openRead(run.demoScriptName, 1);
   initGraphics(run);
@@ -46,7 +55,9 @@ int runOnMachine(std::string_view programName, const Settings& settings,
   std::unique_ptr<Machine> machine;
   try {
     machine = makeMachine(settings, makeWindow, filesFolder);
-    return body(*machine);
+    const int code = body(*machine);
+    reportUnreachedEvents(*machine);
+    return code;
   } catch (const DisplayUnavailable& error) {
     std::cerr << programName << ": no display to open a window on (" << error.reason
               << "); set NORVANE_VIDEO=headless to run without one\n";
@@ -55,6 +66,7 @@ int runOnMachine(std::string_view programName, const Settings& settings,
     machine->closeGraph();
     std::cerr << programName << ": the run was cut off at NORVANE_LIMIT=" << limit.limitMs
               << " ms of machine time\n";
+    reportUnreachedEvents(*machine);
     return 3;
   }
 }

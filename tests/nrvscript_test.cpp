@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -244,6 +246,64 @@ INSTANTIATE_TEST_SUITE_P(Layout, NrvScriptBuild,
                                          Built{"# approach\n\nwait 1s\r\nN\r\n\r\nsay \"Go\"\n8 x2",
                                                {1, 0, 100, 78, 3, 2, 'G', 'o', 56, 56}}));
 
+// A turn is its presses, the wait that keeps the rate, and 5; the wait is left out when the
+// presses alone make the turn.
+INSTANTIATE_TEST_SUITE_P(
+    TurnsAndFlying, NrvScriptBuild,
+    testing::Values(Built{"turn left 198", {'4', '4', '4', 1, 2, 145, '5'}},
+                    Built{"TURN Right 45", {'6', '6', '6', 1, 0, 147, '5'}},
+                    Built{"turn right 16 at 1", {'6', 1, 0, 158, '5'}},
+                    Built{"turn left 1 at 4", {'4', '4', '4', '4', '5'}},
+                    Built{"turn right 1 at 1", {'6', 1, 0, 8, '5'}},
+                    Built{"turn left 30 x2",
+                          {'4', '4', '4', 1, 0, 97, '5', '4', '4', '4', 1, 0, 97, '5'}},
+                    Built{"fly 2.5", {1, 0, 249}}, Built{"fly 1s", {1, 0, 99}},
+                    Built{"fly 0.01", {1, 0, 0}}, Built{"FLY 655.36", {1, 255, 255}}));
+
+std::string sourceFile(const std::string& path) {
+  std::ifstream file(std::string(NORVANE_SOURCE_DIR) + "/" + path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+TEST(NrvScriptLesson, TurnItemsBuildTheSameBytesAsTheHandWorkedKeysAndWaits) {
+  const std::string lesson = sourceFile("demo/lesson.nrs");
+  ASSERT_NE(lesson.find("\nturn "), std::string::npos) << "the lesson has no turn items";
+  const Assembly withTurns = assemble(lesson, "lesson.nrs");
+  const Assembly handWorked =
+      assemble(sourceFile("tests/data/lesson_hand_worked.nrs"), "lesson_hand_worked.nrs");
+  ASSERT_TRUE(withTurns.ok()) << allErrors(withTurns);
+  ASSERT_TRUE(handWorked.ok()) << allErrors(handWorked);
+  EXPECT_FALSE(withTurns.bytes.empty());
+  EXPECT_EQ(withTurns.bytes, handWorked.bytes);
+}
+
+TEST(NrvScriptSummary, CountsBytesFlightTimeAndCaptions) {
+  // A caption, a wait of 99 (100 passes), a key and an empty caption: 103 passes.
+  const Bytes demo{3, 2, 'H', 'i', 1, 0, 99, '8', 3, 0};
+  const Summary summary = summarize(demo);
+  EXPECT_EQ(summary.bytes, 10u);
+  EXPECT_EQ(summary.passes, 103u);
+  EXPECT_EQ(summary.captions, 2u);
+  EXPECT_EQ(summary.longestCaption, 2u);
+  EXPECT_EQ(summaryLine(summary),
+            "10 bytes, 1.03 s of flight at 100 passes a second, 2 captions, the longest 2 "
+            "characters");
+  EXPECT_EQ(summaryLine({3, 27125, 1, 78}),
+            "3 bytes, 4 min 31.25 s of flight at 100 passes a second, 1 caption, the longest 78 "
+            "characters");
+  EXPECT_EQ(summaryLine(summarize(Bytes{'8', 1, 0})),
+            "3 bytes, 0.02 s of flight at 100 passes a second, no captions");
+}
+
+TEST(NrvScriptShowWarning, ASciptTextIsToldFromADemo) {
+  const std::string script = "say \"Hi\"\nwait 3s\n";
+  EXPECT_TRUE(looksLikeScriptText(Bytes(script.begin(), script.end())));
+  EXPECT_FALSE(looksLikeScriptText(assemble(script, "demo.txt").bytes));
+  EXPECT_FALSE(looksLikeScriptText(Bytes{'8', '8'}));
+}
+
 // ---- Warnings and errors ----
 
 TEST(NrvScriptBuildWarning, CaptionsWiderThanTheStripStillBuild) {
@@ -343,6 +403,31 @@ INSTANTIATE_TEST_SUITE_P(Repeats, NrvScriptError,
                                          onLine2("8 x3 x3", "unexpected 'x3'; one item a line"),
                                          onLine2("say \"" + std::string(255, 'a') + "\" x65535",
                                                  "the demo would grow past 16 MiB")));
+
+INSTANTIATE_TEST_SUITE_P(
+    TurnsAndFlying, NrvScriptError,
+    testing::Values(onLine2("turn left 10",
+                            "turn left 10 at 3 is no whole number of passes: the presses "
+                            "turn 0.6 degrees and each pass after them 0.3"),
+                    onLine2("turn right 1",
+                            "turn right 1 at 3 is no whole number of passes: the presses "
+                            "turn 0.6 degrees and each pass after them 0.3"),
+                    onLine2("turn up 30", "turn goes left or right, not 'up'"),
+                    onLine2("turn left",
+                            "turn needs a side and degrees, as in turn left 45 or turn right 180 "
+                            "at 3"),
+                    onLine2("turn left 30 by 3",
+                            "turn needs a side and degrees, as in turn left 45 or turn "
+                            "right 180 at 3"),
+                    onLine2("turn left 30 at 0", "turn rate 0 never turns"),
+                    onLine2("turn left 30 at 101", "turn rate 101 is above 100"),
+                    onLine2("turn left 3601", "turn of 3601 is above 3600"),
+                    onLine2("fly 0", "fly 0 flies no pass"),
+                    onLine2("fly",
+                            "fly needs a number of seconds, "
+                            "as in fly 2.5"),
+                    onLine2("fly 655.37", "fly 655.37 needs a wait above 65535 passes"),
+                    onLine2("fly \"2\"", "'\"2\"' is not a number of seconds")));
 
 TEST(NrvScriptErrors, EveryBadLineIsReported) {
   const Assembly assembly = assemble("wait 70000\n8\nsay \"open\nN x0\n", "approach.txt");

@@ -79,6 +79,33 @@ TEST(Process, AHeadlessRunThatNeverEndsIsCutOffWithExitCode3) {
   EXPECT_NE(r.err.find("NORVANE_LIMIT"), std::string::npos);
 }
 
+TEST(Process, KeysAndScreenshotsAfterTheEndAreListedInOneLine) {
+  const ProcessResult r =
+      runProgram(NORVANE_NRVDEMO,
+                 "NORVANE_VIDEO=headless NORVANE_KEYS='300:ESC 90000:f12 95000:n' "
+                 "NORVANE_SCREENSHOTS='100:early.png 80000:late.png exit:end.png'");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err,
+            "norvane: the run ended at 300 ms of machine time, before these scripted items: "
+            "90000:F12 95000:n 80000:late.png\n");
+  const ProcessResult cut = runProgram(
+      NORVANE_NRVDEMO, "NORVANE_VIDEO=headless NORVANE_LIMIT=2000 NORVANE_KEYS=2500:ESC");
+  EXPECT_EQ(cut.exitCode, 3);
+  EXPECT_NE(cut.err.find("before these scripted items: 2500:ESC\n"), std::string::npos) << cut.err;
+}
+
+TEST(Process, TheLibrariesNoiseIsShownOnlyWhenAskedFor) {
+  // With SDL free to try every video driver, as a user's machine runs it.
+  const ProcessResult quiet = runProgram(NORVANE_NRVSIM, "SDL_VIDEODRIVER= XDG_RUNTIME_DIR=");
+  EXPECT_EQ(quiet.exitCode, 1);
+  EXPECT_EQ(quiet.err.find('\n'), quiet.err.size() - 1) << quiet.err;
+  EXPECT_EQ(quiet.err.rfind("norvane: no display", 0), 0u) << quiet.err;
+  const ProcessResult debug =
+      runProgram(NORVANE_NRVSIM, "SDL_VIDEODRIVER= XDG_RUNTIME_DIR= NORVANE_DEBUG=1");
+  EXPECT_EQ(debug.exitCode, 1);
+  EXPECT_NE(debug.err.find("XDG_RUNTIME_DIR"), std::string::npos) << debug.err;
+}
+
 TEST(Process, NoDisplayForAWindowIsExitCode1NamingHeadless) {
   const ProcessResult r = runProgram(NORVANE_NRVSIM, "");
   EXPECT_EQ(r.exitCode, 1);
@@ -131,8 +158,11 @@ TEST(Process, TheLessonIsFoundInstalledOrInTheCurrentFolderAndTheMarksGoWithIt) 
     if (c.installedScript) writeFile(installed, saveAndQuit);
     if (c.currentFolderScript) writeFile(scratch.here() / "DEMO.NRV", saveAndQuit);
 
-    const ProcessResult r =
-        scratch.run(program, "NORVANE_VIDEO=headless NORVANE_KEYS='100:ENTER 5000:ESC'");
+    // A lesson ends by itself; without one, ESC ends the program.
+    const bool lesson = c.installedScript || c.currentFolderScript;
+    const ProcessResult r = scratch.run(
+        program, lesson ? "NORVANE_VIDEO=headless NORVANE_KEYS='100:ENTER'"
+                        : "NORVANE_VIDEO=headless NORVANE_KEYS='100:ENTER 5000:ESC'");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const std::filesystem::path dataMarks = scratch.dataHome() / "norvane" / "NRV17.MRK";
     const std::filesystem::path hereMarks = scratch.here() / "NRV17.MRK";

@@ -103,7 +103,7 @@ TEST(TitleScreen, RowsLandAtTheirRowsAndColoursOnEveryAdapter) {
     ASSERT_TRUE(image.has_value()) << "no screenshot on width " << c.width;
     ASSERT_EQ(image->width, result.lastFrame.width);
     ASSERT_EQ(image->height, result.lastFrame.height);
-    const Framebuffer screenshot{image->width, image->height, image->pixels};
+    const Framebuffer screenshot{image->width, image->height, image->pixels, {}};
     for (const Framebuffer* frame : {&screenshot, &result.lastFrame}) {
       const char* which = frame == &screenshot ? "screenshot" : "last frame";
       for (const TitleRow& row : demoEdition().helpRows) {
@@ -141,7 +141,7 @@ TEST(TitleScreen, TheSilhouetteTurnsADegreeEvery10MsAndWrapsAfter359) {
 }
 
 TEST(Screenshots, HoldTheStandardPaletteAndTheColourNumbersDrawn) {
-  Framebuffer frame{16, 3, std::vector<std::uint8_t>(48)};
+  Framebuffer frame{16, 3, std::vector<std::uint8_t>(48), {}};
   for (int i = 0; i < 48; ++i)
     frame.pixels[i] = static_cast<std::uint8_t>(i % 16);
   const test_support::TempFolder folder("palette");
@@ -157,9 +157,12 @@ TEST(Screenshots, HoldTheStandardPaletteAndTheColourNumbersDrawn) {
   EXPECT_EQ(image->pixels, frame.pixels);
 }
 
-TEST(Screenshots, AnUnwritablePathLeavesNoFile) {
-  Framebuffer frame{2, 2, std::vector<std::uint8_t>(4)};
+TEST(Screenshots, AnUnwritablePathLeavesNoFileAndSaysWhy) {
+  Framebuffer frame{2, 2, std::vector<std::uint8_t>(4), {}};
   EXPECT_FALSE(writePalettePng("/nonexistent-folder/shot.png", frame));
+  std::string whyNot;
+  EXPECT_FALSE(writePalettePng("/nonexistent-folder/shot.png", frame, whyNot));
+  EXPECT_EQ(whyNot, "No such file or directory");
 }
 
 }  // namespace

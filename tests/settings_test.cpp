@@ -64,6 +64,39 @@ TEST(Settings, ItemsAreParsedAndSortedByTime) {
   EXPECT_EQ(s.stickAxes, (StickAxes{0, 1, 3, 2}));
 }
 
+TEST(Settings, NamesOfValuesAreReadInAnyCase) {
+  const Settings s = parse({
+      {"NORVANE_ADAPTER", "VGA"},
+      {"NORVANE_VIDEO", "Headless"},
+      {"NORVANE_KEYS", "1:kp8 2:Enter 3:f12 4:N 5:n"},
+      {"NORVANE_JOYSTICK", "0:1,2,3,4,A1+b2"},
+      {"NORVANE_SCREENSHOTS", "EXIT:end.png"},
+      {"NORVANE_DEBUG", "1"},
+  });
+  EXPECT_EQ(s.adapter, Adapter::Vga);
+  EXPECT_EQ(s.video, Video::Headless);
+  const std::vector<KeyCodes> keys{{'8'}, {13}, {0, 134}, {'N'}, {'n'}};
+  ASSERT_EQ(s.keys.size(), keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    EXPECT_EQ(s.keys[i].codes, keys[i]) << i;
+  EXPECT_EQ(s.joystick.at(0).switches, 240 - 16 - 128);
+  EXPECT_TRUE(s.screenshots.at(0).atExit);
+  EXPECT_TRUE(s.debug);
+}
+
+TEST(Settings, TheAdapterErrorListsTheRunningAdaptersApartFromTheRefusedOnes) {
+  try {
+    parse({{"NORVANE_ADAPTER", "svga"}});
+    FAIL() << "svga was accepted";
+  } catch (const SettingsError& error) {
+    const std::string message = error.what();
+    EXPECT_NE(message.find("vga, ega or herc (the adapters the program runs on)"),
+              std::string::npos)
+        << message;
+    EXPECT_GT(message.find("cga"), message.find("herc")) << message;
+  }
+}
+
 TEST(Settings, RefusedAdaptersAreStillAdapters) {
   for (const char* name :
        {"cga", "mcga", "ega64", "egamono", "ibm8514", "att400", "pc3270", "none"}) {
@@ -78,7 +111,6 @@ struct BadValue {
 
 TEST(Settings, EveryBadValueNamesVariableValueAndWhatIsAccepted) {
   const BadValue cases[] = {
-      {"NORVANE_ADAPTER", "VGA"},
       {"NORVANE_ADAPTER", "svga"},
       {"NORVANE_VIDEO", "fullscreen"},
       {"NORVANE_SPEED", "0"},
@@ -109,6 +141,7 @@ TEST(Settings, EveryBadValueNamesVariableValueAndWhatIsAccepted) {
       {"NORVANE_STICK_AXES", "0,1,2,256"},
       {"NORVANE_STICK_AXES", "0,-1,2,3"},
       {"NORVANE_STICK_AXES", "0 1 2 3"},
+      {"NORVANE_DEBUG", "yes"},
   };
   for (const BadValue& c : cases) {
     try {

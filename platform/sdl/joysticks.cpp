@@ -51,6 +51,9 @@ Joysticks::Joysticks(const StickAxes& axes) : axes_(axes) {
   if (!available_) return;
   for (int i = 0; i < SDL_NumJoysticks(); ++i)
     open(i);
+}
+
+void Joysticks::reportDevicesAtStart() const {
   if (!devices_.empty()) reportAssignment();
 }
 

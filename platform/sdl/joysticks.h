@@ -17,13 +17,14 @@ namespace norvane {
 
 class Joysticks {
  public:
-  // Opens the devices already plugged in and says which became joysticks A and B; without
-  // SDL's joystick support there are none.
+  // Opens the devices already plugged in; without SDL's joystick support there are none.
   explicit Joysticks(const StickAxes& axes);
   ~Joysticks();
   Joysticks(const Joysticks&) = delete;
   Joysticks& operator=(const Joysticks&) = delete;
 
+  // Says in one line on stderr which devices plugged in at the start became joysticks A and B.
+  void reportDevicesAtStart() const;
   // Each change of the devices is told in one line on stderr.
   void deviceAdded(int deviceIndex);
   void deviceRemoved(SDL_JoystickID instance);

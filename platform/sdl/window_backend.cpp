@@ -1,14 +1,19 @@
 #include "window_backend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "joysticks.h"
+#include "platform/machine_clock.h"
 #include "platform/png_writer.h"
 #include "window_display.h"
 #include "window_mapping.h"
@@ -17,10 +22,44 @@ namespace norvane {
 
 namespace {
 
-constexpr std::int64_t kFrameMicros = 1000000 / 60;
-// Sleeping in slices keeps the window's events answered while time passes, at least as often
-// as frames could be shown; keys wait in SDL's queue meanwhile, so none is lost.
-constexpr std::int64_t kSleepSliceMicros = kFrameMicros;
+// The window's frame rate. Each frame costs a wake-up and a round trip to the X server; 25
+// frames a second keep the needles and the card moving smoothly, and at the default 100 passes
+// a second every frame shows the same four passes more.
+constexpr std::int64_t kFrameMicros = 1000000 / 25;
+// How long the window title names a screenshot just saved.
+constexpr std::int64_t kNoticeMicros = 2000000;
+// A long wait ends with the user's first event; this bounds it all the same.
+constexpr std::int64_t kLongestWaitMicros = 250000;
+constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+
+// While SDL starts and opens the window and the joysticks, the system libraries it tries
+// (Wayland among them) write their own complaints straight to stderr, such as the one about
+// XDG_RUNTIME_DIR; they mean nothing to a user of an X display. They are shown only when asked
+// for.
+class QuietStderr {
+ public:
+  explicit QuietStderr(bool quiet) {
+    if (!quiet) return;
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+    if (nowhere >= 0) close(nowhere);
+  }
+  ~QuietStderr() { end(); }
+  void end() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    saved_ = -1;
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
 
 // SDL's video and events for as long as the backend lives.
 class SdlVideo {
@@ -33,7 +72,9 @@ class SdlVideo {
     // display, unless it was asked for by name.
     const std::string driver = SDL_GetCurrentVideoDriver();
     const bool drawsNowhere = driver == "offscreen" || driver == "dummy";
-    if (drawsNowhere && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+    // An empty SDL_VIDEODRIVER asks for nothing, as SDL itself reads it.
+    const char* askedFor = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (drawsNowhere && (askedFor == nullptr || *askedFor == '\0')) {
       SDL_Quit();
       throw DisplayUnavailable{"no screen found, only SDL's " + driver + " video driver"};
     }
@@ -43,10 +84,18 @@ class SdlVideo {
   SdlVideo& operator=(const SdlVideo&) = delete;
 };
 
+// The window's work is done once a frame: the events are read when the machine wakes, the
+// passes due since the last frame run back to back, and what they drew is shown before the
+// machine sleeps again. Between two frames a pass costs no wake-up of its own.
 class WindowBackend final : public Backend {
  public:
-  explicit WindowBackend(const StickAxes& stickAxes)
-      : joysticks_(stickAxes), start_(std::chrono::steady_clock::now()) {
+  explicit WindowBackend(const Settings& settings)
+      : startingQuietly_(!settings.debug),
+        joysticks_(settings.stickAxes),
+        start_(std::chrono::steady_clock::now()) {
+    startingQuietly_.end();
+    // Told only now, so that our own line is not hidden with SDL's start-up noise.
+    joysticks_.reportDevicesAtStart();
     SDL_StartTextInput();
   }
 
@@ -63,34 +112,34 @@ class WindowBackend final : public Backend {
 
   bool followsRealTime() const override { return true; }
 
-  std::int64_t nowMicros() override {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                 start_)
-        .count();
-  }
+  std::int64_t nowMicros() override { return clock_.machineAt(realMicros()); }
+
+  // The passes of a frame run together at its start, the last of them up to a frame late; a
+  // second frame of slack covers a wake-up that comes late itself.
+  std::int64_t longestLateMicros() const override { return clock_.machineSpan(2 * kFrameMicros); }
 
   void waitUntil(std::int64_t micros, KeyBuffer& keys) override {
-    for (;;) {
+    if (nowMicros() >= micros) {
       poll(keys);
-      const std::int64_t now = nowMicros();
-      if (now >= micros) return;
-      std::int64_t slice = std::min(micros - now, kSleepSliceMicros);
-      // A frame drawn too soon after the last one is shown when the wait ends, and only a wait
-      // that goes on for longer than a frame more is broken for it: at the default pace every
-      // other pass is shown, each after the same number of passes, with no extra wake-up.
-      const std::int64_t frameDue = lastPresent_ + kFrameMicros;
-      if (framePending_ && micros - frameDue > kFrameMicros) {
-        slice = std::min(slice, frameDue - now);
-      }
-      std::this_thread::sleep_for(std::chrono::microseconds(std::max<std::int64_t>(slice, 0)));
+      return;
+    }
+    present();
+    for (;;) {
+      sleepUntilWake(micros);
+      readEvents(keys);
+      if (nowMicros() >= micros) return;
+      // Woken for the title, an uncovered window or a host key: the picture is brought up to
+      // date, which costs one comparison when nothing changed.
+      present();
     }
   }
 
+  // The program asks for keys in every pass; the events are read again only once a frame
+  // has gone by, and a program that never waits still has its picture shown at each frame.
   void poll(KeyBuffer& keys) override {
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0)
-      handle(event, keys);
-    presentWhenDue();
+    const std::int64_t real = realMicros();
+    if (real - lastEvents_ >= kFrameMicros) readEvents(keys);
+    if (real - lastPresent_ >= kFrameMicros) present();
   }
 
   std::optional<JoystickReading> joystick() override { return joysticks_.reading(); }
@@ -99,6 +148,43 @@ class WindowBackend final : public Backend {
   }
 
  private:
+  std::int64_t realMicros() const {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 start_)
+        .count();
+  }
+
+  // Sleeps until the machine reaches `micros` (or the title's notice is due to go), but wakes
+  // no sooner than a frame after the events were last read. A short sleep is kept exactly, for
+  // the pace; a long one, and a paused machine's, ends early for the user's events, so that the
+  // window answers at once.
+  void sleepUntilWake(std::int64_t micros) {
+    const std::int64_t real = realMicros();
+    std::optional<std::int64_t> due = clock_.realAt(micros);
+    if (noticeUntil_ != 0) due = std::min(due.value_or(noticeUntil_), noticeUntil_);
+    const std::int64_t wake = due ? std::max(*due, lastEvents_ + kFrameMicros) : kNever;
+    if (wake - real <= 2 * kFrameMicros) {
+      if (wake > real) std::this_thread::sleep_for(std::chrono::microseconds(wake - real));
+      return;
+    }
+    const std::int64_t waitMicros = std::min(wake - real - kFrameMicros, kLongestWaitMicros);
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(waitMicros / 1000));
+  }
+
+  void readEvents(KeyBuffer& keys) {
+    lastEvents_ = realMicros();
+    // One look at the X connection a frame; SDL_PollEvent would look again for every event.
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+      handle(event, keys);
+    if (noticeUntil_ != 0 && realMicros() >= noticeUntil_) {
+      noticeUntil_ = 0;
+      notice_.clear();
+    }
+    updateTitle();
+  }
+
   void handle(const SDL_Event& event, KeyBuffer& keys) {
     switch (event.type) {
       case SDL_QUIT:
@@ -138,56 +224,93 @@ class WindowBackend final : public Backend {
   }
 
   void keyDown(const SDL_KeyboardEvent& event, KeyBuffer& keys) {
-    switch (hostAction(event.keysym)) {
+    const HostAction action = hostAction(event.keysym);
+    if (action == HostAction::None) {
+      keyTranslator_.keyDown(event.keysym, keys);
+      return;
+    }
+    // A held host key acts once.
+    if (event.repeat != 0) return;
+    const std::int64_t real = realMicros();
+    switch (action) {
       case HostAction::None:
-        keyTranslator_.keyDown(event.keysym, keys);
         break;
-      // A held host key acts once.
       case HostAction::ToggleFullScreen:
-        if (event.repeat == 0) display_.toggleFullScreen();
+        display_.toggleFullScreen();
         break;
       case HostAction::Screenshot:
-        if (event.repeat == 0) saveScreenshot();
+        saveScreenshot();
+        break;
+      case HostAction::TogglePause:
+        clock_.togglePause(real);
+        break;
+      case HostAction::Slower:
+        clock_.slower(real);
+        break;
+      case HostAction::Faster:
+        clock_.faster(real);
         break;
     }
   }
 
   void saveScreenshot() {
-    if (frame_ == nullptr) return;
-    const std::filesystem::path path = nextScreenshotPath(std::filesystem::current_path());
-    if (!writePalettePng(path.string(), *frame_)) {
-      std::cerr << "norvane: cannot write the screenshot " << path.string() << '\n';
+    if (frame_ == nullptr) {
+      std::cerr << "norvane: no screenshot: the graphics screen is not open\n";
+      return;
     }
+    std::error_code noFolder;
+    const std::filesystem::path folder = std::filesystem::current_path(noFolder);
+    if (noFolder) {
+      std::cerr << "norvane: cannot write a screenshot: the current folder is gone ("
+                << noFolder.message() << ")\n";
+      return;
+    }
+    const std::filesystem::path path = nextScreenshotPath(folder);
+    if (std::string whyNot; !writePalettePng(path.string(), *frame_, whyNot)) {
+      std::cerr << "norvane: cannot write the screenshot " << path.string() << ": " << whyNot
+                << '\n';
+      notice_ = "screenshot failed";
+    } else {
+      std::cerr << "norvane: screenshot saved as " << path.string() << '\n';
+      notice_ = "saved " + path.filename().string();
+    }
+    noticeUntil_ = std::max<std::int64_t>(realMicros() + kNoticeMicros, 1);
   }
 
-  // The program may have drawn since the last call; what it drew is shown now, or at the next
-  // frame time when one was shown too recently.
-  void presentWhenDue() {
-    framePending_ = false;
-    if (!display_.shown()) return;
-    framePending_ = nowMicros() - lastPresent_ < kFrameMicros;
-    if (!framePending_) present();
+  void updateTitle() {
+    std::string title = "Norvane";
+    if (!clock_.atSetPace()) title += " - " + clock_.paceText() + "x";
+    if (clock_.paused()) title += " - paused";
+    if (!notice_.empty()) title += " - " + notice_;
+    if (title == title_) return;
+    title_ = title;
+    display_.setTitle(title);
   }
 
   void present() {
-    display_.present(*frame_);
-    lastPresent_ = nowMicros();
+    lastPresent_ = realMicros();
+    if (display_.shown() && frame_ != nullptr) display_.present(*frame_);
   }
 
+  QuietStderr startingQuietly_;  // first, so that it covers the start of all the others
   SdlVideo video_;
   WindowDisplay display_;
   Joysticks joysticks_;
   KeyTranslator keyTranslator_;
+  MachineClock clock_;
   const std::chrono::steady_clock::time_point start_;
   const Framebuffer* frame_ = nullptr;
   std::int64_t lastPresent_ = 0;
-  bool framePending_ = false;  // drawn frames may be waiting for the next frame time
+  std::int64_t lastEvents_ = 0;
+  std::string title_ = "Norvane";
+  std::string notice_;            // what the title tells of the last screenshot
+  std::int64_t noticeUntil_ = 0;  // real time the notice goes; 0 when there is none
 };
 
 }  // namespace
 
 std::unique_ptr<Backend> makeWindowBackend(const Settings& settings) {
-  return std::make_unique<WindowBackend>(settings.stickAxes);
+  return std::make_unique<WindowBackend>(settings);
 }
 
 }  // namespace norvane

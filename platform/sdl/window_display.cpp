@@ -115,6 +115,10 @@ SDL_Rect WindowDisplay::drawArea(const Framebuffer& frame, const FrameArea& area
   auto* target = static_cast<std::uint8_t*>(surface.pixels) +
                  static_cast<std::ptrdiff_t>(window.y) * surface.pitch +
                  window.x * surface.format->BytesPerPixel;
+  // The usual X surface holds 32-bit pixels laid out as ARGB (the alpha byte unused): those
+  // rows are written in place, any other layout is converted.
+  const bool sameLayout = surface.format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                          surface.format->format == SDL_PIXELFORMAT_RGB888;
   int convertedRow = -1;
   for (auto row = top; row != bottom; ++row, target += surface.pitch) {
     // A frame row drawn several window rows tall is converted once.
@@ -124,8 +128,12 @@ SDL_Rect WindowDisplay::drawArea(const Framebuffer& frame, const FrameArea& area
         *pixel++ = colours_[frame.at(*column, *row) & 15];
       convertedRow = *row;
     }
-    SDL_ConvertPixels(window.w, 1, SDL_PIXELFORMAT_ARGB8888, rowPixels_.data(), window.w * 4,
-                      surface.format->format, target, surface.pitch);
+    if (sameLayout) {
+      std::memcpy(target, rowPixels_.data(), static_cast<std::size_t>(window.w) * 4);
+    } else {
+      SDL_ConvertPixels(window.w, 1, SDL_PIXELFORMAT_ARGB8888, rowPixels_.data(), window.w * 4,
+                        surface.format->format, target, surface.pitch);
+    }
   }
   return window;
 }
@@ -136,7 +144,15 @@ std::vector<WindowDisplay::FrameArea> WindowDisplay::changedAreas(const Framebuf
   const auto width = static_cast<std::size_t>(frame.width);
   std::vector<FrameArea> areas;
   bool inRun = false;
+  const bool edits = frame.rowEdits.size() == static_cast<std::size_t>(frame.height) &&
+                     shownEdits_.size() == frame.rowEdits.size();
   for (int y = 0; y < frame.height; ++y) {
+    // A row nobody drew in since the last present is as it was.
+    if (edits &&
+        frame.rowEdits[static_cast<std::size_t>(y)] == shownEdits_[static_cast<std::size_t>(y)]) {
+      inRun = false;
+      continue;
+    }
     const std::uint8_t* shown = shownPixels_.data() + static_cast<std::size_t>(y) * width;
     const std::uint8_t* now = frame.pixels.data() + static_cast<std::size_t>(y) * width;
     if (std::memcmp(shown, now, width) == 0) {
@@ -172,8 +188,12 @@ void WindowDisplay::present(const Framebuffer& frame) {
   const bool whole = wholeWindowDue_ || !sameLayout;
   const std::vector<FrameArea> areas =
       whole ? std::vector{FrameArea{0, frame.width, 0, frame.height}} : changedAreas(frame);
+  shownEdits_ = frame.rowEdits;
   if (areas.empty()) return;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+    shownEdits_.clear();
+    return;
+  }
 
   if (whole) {
     layOut(*surface, frame);
@@ -209,6 +229,10 @@ void WindowDisplay::toggleFullScreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   wholeWindowDue_ = true;
+}
+
+void WindowDisplay::setTitle(const std::string& title) {
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 }  // namespace norvane

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/framebuffer.h"
@@ -32,6 +33,7 @@ class WindowDisplay {
   // The window's pixels were lost or moved (uncovered, resized): the next present draws all.
   void invalidate() { wholeWindowDue_ = true; }
   void toggleFullScreen();
+  void setTitle(const std::string& title);
 
  private:
   // Frame columns [left, right) of rows [top, bottom).
@@ -51,6 +53,7 @@ class WindowDisplay {
   // What the window shows: the frame as last presented, where the picture lies, and which
   // frame column and row each window pixel of the picture shows.
   std::vector<std::uint8_t> shownPixels_;
+  std::vector<std::uint32_t> shownEdits_;  // the frame's row counts when it was last shown
   int shownWidth_ = 0;
   int shownHeight_ = 0;
   int surfaceWidth_ = 0;

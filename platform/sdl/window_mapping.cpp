@@ -132,8 +132,19 @@ void KeyTranslator::textInput(const char* utf8, KeyBuffer& keys) {
 HostAction hostAction(const SDL_Keysym& key) {
   const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
   if (enter && (key.mod & KMOD_ALT) != 0) return HostAction::ToggleFullScreen;
-  if (key.sym == SDLK_F5 && (key.mod & KMOD_CTRL) != 0) return HostAction::Screenshot;
-  return HostAction::None;
+  const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+  if (key.sym == SDLK_PAUSE || (key.sym == SDLK_p && ctrl)) return HostAction::TogglePause;
+  if (!ctrl) return HostAction::None;
+  switch (key.sym) {
+    case SDLK_F5:
+      return HostAction::Screenshot;
+    case SDLK_F11:
+      return HostAction::Slower;
+    case SDLK_F12:
+      return HostAction::Faster;
+    default:
+      return HostAction::None;
+  }
 }
 
 std::uint16_t pcAxis(std::int16_t sdlAxis) {

@@ -30,7 +30,7 @@ class KeyTranslator {
 };
 
 // Keys the window keeps for itself; the program never sees them.
-enum class HostAction { None, ToggleFullScreen, Screenshot };
+enum class HostAction { None, ToggleFullScreen, Screenshot, TogglePause, Slower, Faster };
 HostAction hostAction(const SDL_Keysym& key);
 
 // A device that SDL does not know as a game controller, with its axes and buttons as numbered

@@ -176,7 +176,8 @@ $(cat "$program_dir/stderr.txt")"
   grep -qx "If you would like to support the further development of this" "$out" ||
     fail "$program_name's closing text after $what lacks its support lines:
 $(cat "$out")"
-  [ ! -s "$program_dir/stderr.txt" ] ||
+  # The one line a program writes on stderr of its own is the Ctrl+F5 confirmation.
+  ! grep -qv '^norvane: screenshot saved as ' "$program_dir/stderr.txt" ||
     fail "$program_name wrote on standard error: $(cat "$program_dir/stderr.txt")"
   echo "$program_name ended after $what with exit code 0 and its closing text"
 }

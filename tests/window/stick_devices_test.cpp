@@ -3,10 +3,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/sdl/window_backend.h"
 #include "programs/main_loop.h"
@@ -98,10 +100,18 @@ class StickDevices : public testing::Test {
     SDL_PushEvent(&event);
   }
 
+  // The window reads SDL's events once a frame (25 a second); waiting longer than that lets the
+  // next look at the keyboard take them.
+  static void letAFramePass() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
+
   // One pass of the main loop; the window takes SDL's events, plugged devices among them.
-  void fly() { runPass(*run_); }
+  void fly() {
+    letAFramePass();
+    runPass(*run_);
+  }
 
   JoystickReading reading() {
+    letAFramePass();
     run_->machine.keyPressed();  // the window takes the plug events
     return run_->machine.readJoystick();
   }

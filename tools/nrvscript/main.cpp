@@ -30,6 +30,12 @@ fine. Words are case-insensitive; a single character is always that exact key.
   ESC  SPACE          keys 27 and 32
   F1 .. F12           function key: 0 and its scan code (F1..F8 recall marks 1..8)
   mark F3             M and the function key it stores into, F1..F8: bytes 77 0 61
+  turn left 45        the keys and the wait that turn exactly 45 degrees: 4 pressed RATE
+  turn right 180 at 1 times (each adds a tenth of a degree a pass), a wait, then 5; RATE in
+                      tenths of a degree a pass, 3 unless given; a turn that is no whole
+                      number of passes at that rate is an error
+  fly 2.5             the next item comes 2.5 seconds of flight later (250 passes at 100 a
+                      second): wait 249
   wait 300            wait count 300 (0..65535), high byte first; the player holds back
                       commands for count+1 passes, the reading pass included
   wait 2.5s           the same count in seconds at 100 passes a second (250); a fraction
@@ -101,6 +107,8 @@ int build(const std::vector<std::string>& args) {
     std::cerr << "nrvscript: cannot write " << *output << "\n";
     return kExitFailed;
   }
+  std::cout << *output << ": "
+            << norvane::script::summaryLine(norvane::script::summarize(assembly.bytes)) << "\n";
   return 0;
 }
 
@@ -111,6 +119,11 @@ int show(const std::string& name) {
     return kExitFailed;
   }
   const std::vector<std::uint8_t> bytes(content->begin(), content->end());
+  if (norvane::script::looksLikeScriptText(bytes)) {
+    std::cerr << "nrvscript: warning: " << name
+              << " reads like a script text, not a DEMO.NRV; build it with nrvscript build " << name
+              << " -o DEMO.NRV\n";
+  }
   std::cout << norvane::script::disassemble(bytes) << std::flush;
   return std::cout ? 0 : kExitFailed;
 }

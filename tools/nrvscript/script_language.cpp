@@ -294,6 +294,70 @@ Item parseMark(std::span<const Token> tokens) {
   return {{kMark, kExtended, *scan}, {}};
 }
 
+// A wait item that holds the next item back for `passes` passes in all; 0 is no item at all.
+std::vector<std::uint8_t> holdFor(std::uint64_t passes, std::string_view what) {
+  if (passes == 0) return {};
+  if (passes == std::numeric_limits<std::uint64_t>::max() || passes - 1 > kMaxWaitPasses) {
+    throw ScriptError(std::string(what) + " needs a wait above " + std::to_string(kMaxWaitPasses) +
+                      " passes");
+  }
+  const std::uint64_t count = passes - 1;
+  return {kWait, static_cast<std::uint8_t>(count >> 8u), static_cast<std::uint8_t>(count & 255u)};
+}
+
+// "fly 2.5" (or "fly 2.5s"): the next item comes that many seconds of flight later.
+Item parseFly(std::span<const Token> tokens) {
+  const Token& time = onlyOperand(tokens, "fly needs a number of seconds, as in fly 2.5");
+  if (time.quoted) throw ScriptError(quote(time.written) + " is not a number of seconds");
+  std::string_view number = time.written;
+  if (number.back() == 's' || number.back() == 'S') number.remove_suffix(1);
+  const std::string withUnit = std::string(number) + "s";
+  const std::uint64_t passes = parseSeconds(Token{withUnit, false, {}});
+  const std::string fly = "fly " + std::string(time.written);
+  if (passes == 0) throw ScriptError(fly + " flies no pass");
+  return {holdFor(passes, fly), {}};
+}
+
+// "turn left 45 [at 3]": the keys and the wait that turn the aircraft by exactly that many
+// degrees. Each press of 4 or 6 changes the turn by a tenth of a degree a pass and takes its
+// own pass, so RATE presses turn 0.1 + 0.2 + ... + RATE/10 degrees; the wait keeps the rate
+// until 5, read at the start of its pass, stops the turn.
+Item parseTurn(std::span<const Token> tokens) {
+  constexpr std::string_view kUsage =
+      "turn needs a side and degrees, as in turn left 45 or turn right 180 at 3";
+  if (tokens.size() != 3 && tokens.size() != 5) throw ScriptError(std::string(kUsage));
+  std::uint8_t key = 0;
+  if (sameWord(tokens[1].written, "left")) {
+    key = '4';
+  } else if (sameWord(tokens[1].written, "right")) {
+    key = '6';
+  } else {
+    throw ScriptError("turn goes left or right, not " + quote(tokens[1].written));
+  }
+  std::uint64_t rate = kDefaultTurnRate;
+  if (tokens.size() == 5) {
+    if (!sameWord(tokens[3].written, "at")) throw ScriptError(std::string(kUsage));
+    rate = parseAtMost(tokens[4], kMaxTurnRate, "turn rate");
+    if (rate == 0) throw ScriptError("turn rate 0 never turns");
+  }
+  const std::uint64_t degrees = parseAtMost(tokens[2], 3600, "turn of");
+  const std::uint64_t tenths = degrees * 10;
+  const std::uint64_t whilePressing = rate * (rate + 1) / 2;
+  const std::string turn = "turn " + std::string(tokens[1].written) + " " +
+                           std::string(tokens[2].written) + " at " + std::to_string(rate);
+  if (tenths < whilePressing || (tenths - whilePressing) % rate != 0) {
+    throw ScriptError(turn + " is no whole number of passes: the presses turn " +
+                      std::to_string(whilePressing / 10) + "." +
+                      std::to_string(whilePressing % 10) + " degrees and each pass after them " +
+                      std::to_string(rate / 10) + "." + std::to_string(rate % 10));
+  }
+  Item item{std::vector<std::uint8_t>(rate, key), {}};
+  const std::vector<std::uint8_t> wait = holdFor((tenths - whilePressing) / rate, turn);
+  item.bytes.insert(item.bytes.end(), wait.begin(), wait.end());
+  item.bytes.push_back('5');
+  return item;
+}
+
 Item parseItem(std::span<const Token> tokens) {
   const Token& head = tokens.front();
   const std::string_view word = head.written;
@@ -306,6 +370,8 @@ Item parseItem(std::span<const Token> tokens) {
   if (sameWord(word, "wait")) return parseWait(tokens);
   if (sameWord(word, "say")) return parseCaption(tokens);
   if (sameWord(word, "mark")) return parseMark(tokens);
+  if (sameWord(word, "turn")) return parseTurn(tokens);
+  if (sameWord(word, "fly")) return parseFly(tokens);
   if (sameWord(word, "ext")) {
     const Token& scan = onlyOperand(tokens, "ext needs a scan code, as in ext 71");
     return {{kExtended, static_cast<std::uint8_t>(parseAtMost(scan, 255, "scan code"))}, {}};
@@ -508,6 +574,53 @@ std::string disassemble(std::span<const std::uint8_t> bytes) {
     script += '\n';
   }
   return script;
+}
+
+Summary summarize(std::span<const std::uint8_t> bytes) {
+  Summary summary;
+  summary.bytes = bytes.size();
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::span<const std::uint8_t> rest = bytes.subspan(at);
+    const Reading item = readItem(rest);
+    // The player reads one item a pass; a wait holds the next one back for its count more.
+    summary.passes += 1;
+    if (rest[0] == kWait && item.length == 3) {
+      summary.passes += static_cast<std::uint64_t>(rest[1]) << 8u | rest[2];
+    }
+    if (rest[0] == kCaption && item.length >= 2 && item.length == 2u + rest[1]) {
+      ++summary.captions;
+      summary.longestCaption = std::max<std::size_t>(summary.longestCaption, rest[1]);
+    }
+    at += item.length;
+  }
+  return summary;
+}
+
+std::string summaryLine(const Summary& summary) {
+  const std::uint64_t hundredths = summary.passes * 100 / kPassesPerSecond;
+  const std::uint64_t minutes = hundredths / 6000;
+  const std::uint64_t rest = hundredths % 6000;
+  std::string seconds = std::to_string(rest / 100) + "." + std::to_string(rest % 100 / 10) +
+                        std::to_string(rest % 10);
+  std::string time =
+      (minutes > 0 ? std::to_string(minutes) + " min " : std::string()) + seconds + " s";
+  std::string captions = "no captions";
+  if (summary.captions > 0) {
+    captions = std::to_string(summary.captions) +
+               (summary.captions == 1 ? " caption" : " captions") + ", the longest " +
+               std::to_string(summary.longestCaption) + " characters";
+  }
+  return std::to_string(summary.bytes) + " bytes, " + time + " of flight at " +
+         std::to_string(kPassesPerSecond) + " passes a second, " + captions;
+}
+
+bool looksLikeScriptText(std::span<const std::uint8_t> bytes) {
+  // Every demo that does anything holds a wait or an extended key, whose bytes are no text.
+  const bool allText = std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t c) {
+    return isPrintable(c) || c == '\n' || c == '\r' || c == '\t';
+  });
+  return allText && std::find(bytes.begin(), bytes.end(), '\n') != bytes.end();
 }
 
 }  // namespace norvane::script
