@@ -48,7 +48,7 @@ struct Settings {
   std::int64_t heapBytes = 16777216;
   std::int64_t limitMs = 3600000;
   StickAxes stickAxes;  // a device that is not a game controller
-  bool debug = false;  // the libraries' own messages are shown
+  bool debug = false;   // the libraries' own messages are shown
   bool operator==(const Settings&) const = default;
 };
 
