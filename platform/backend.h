@@ -1,12 +1,14 @@
-// What differs between showing the machine in a window and running it headless: the clock,
-// the display, the real keyboard and the real joystick.
+// What differs between showing the machine in a window, in a browser page and running it
+// headless: the clock, the display, the real keyboard, the real joystick and where files stay.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "files.h"
 #include "framebuffer.h"
 #include "settings.h"
 
@@ -49,6 +51,12 @@ class Backend {
 
   // A real joystick's reading, or nothing when none is plugged in.
   virtual std::optional<JoystickReading> joystick() = 0;
+
+  // The program's files: the folder's own files as they are, unless the backend keeps them
+  // somewhere that outlives it (the browser's storage).
+  virtual std::unique_ptr<FileService> keptFiles(std::unique_ptr<FileService> folder) {
+    return folder;
+  }
 };
 
 }  // namespace norvane

@@ -8,6 +8,7 @@
 
 #include "platform/headless/headless_backend.h"
 #include "platform/png_writer.h"
+#include "platform/virtual_clock.h"
 
 namespace norvane {
 
@@ -216,7 +217,11 @@ void Machine::takeScreenshot(const std::string& file) {
 std::unique_ptr<Machine> makeMachine(const Settings& settings, const BackendMaker& makeWindow) {
   std::unique_ptr<Backend> backend =
       settings.video == Video::Headless ? makeHeadlessBackend() : makeWindow();
-  return std::make_unique<Machine>(settings, std::move(backend), makeDiskFiles(), std::cout,
+  if (settings.clock == Clock::Virtual && backend->followsRealTime()) {
+    backend = withVirtualClock(std::move(backend));
+  }
+  std::unique_ptr<FileService> files = backend->keptFiles(makeDiskFiles());
+  return std::make_unique<Machine>(settings, std::move(backend), std::move(files), std::cout,
                                    isatty(STDOUT_FILENO) != 0);
 }
 

@@ -4,11 +4,9 @@
 #include <string>
 
 #include "framebuffer.h"
+#include "png_encoder.h"
 
 namespace norvane {
-
-// The standard 16-colour palette, as 0xRRGGBB.
-extern const unsigned kPalette[16];
 
 // Writes `frame` to `path`; false (and no file left behind) when it cannot.
 bool writePalettePng(const std::string& path, const Framebuffer& frame);

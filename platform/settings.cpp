@@ -204,6 +204,15 @@ Settings parseSettings(const EnvironmentLookup& lookup) {
       refuse("NORVANE_VIDEO", *value, "window or headless");
     }
   }
+  if (const auto value = read("NORVANE_CLOCK")) {
+    if (*value == "real") {
+      settings.clock = Clock::Real;
+    } else if (*value == "virtual") {
+      settings.clock = Clock::Virtual;
+    } else {
+      refuse("NORVANE_CLOCK", *value, "real or virtual");
+    }
+  }
   if (const auto value = read("NORVANE_SPEED")) {
     const auto speed = wholeNumber(*value, 1, 100000);
     if (!speed) refuse("NORVANE_SPEED", *value, "passes per second, a whole number 1 to 100000");

@@ -1,0 +1,173 @@
+// The module's side in the page: the canvas, the keyboard and gamepads, full screen, the
+// screenshots' downloads and the files kept in the browser's storage. The page hands in
+// Module.canvas (a focusable canvas inside the element the picture is laid out in).
+
+Module.norvane = (function () {
+  // The program's folder and, inside it, the user's data folder: one storage database, so that
+  // every write-back is one transaction.
+  const folder = '/norvane';
+  const keys = [];
+  let screenshotWanted = false;
+  let screenshotsTaken = 0;
+  let context = null;
+  let image = null;
+  let imageWords = null;
+  let colours = null;
+  let frameWidth = 0;
+  let writing = Promise.resolve(true);
+
+  const self = {
+    storageKept: false,
+    closed: false,
+
+    nextKey() {
+      return keys.length > 0 ? keys.shift() : -1;
+    },
+
+    takeScreenshotRequest() {
+      const wanted = screenshotWanted;
+      screenshotWanted = false;
+      return wanted;
+    },
+
+    openCanvas(width, height, shownColours) {
+      const canvas = Module.canvas;
+      canvas.width = width;
+      canvas.height = height;
+      frameWidth = width;
+      context = canvas.getContext('2d', { alpha: false });
+      image = context.createImageData(width, height);
+      imageWords = new Uint32Array(image.data.buffer);
+      // ImageData is RGBA in memory: little-endian words are ABGR.
+      colours = new Uint32Array(16);
+      for (let i = 0; i < 16; ++i) {
+        const rgb = shownColours[i];
+        colours[i] = 0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | ((rgb >> 16) & 0xff);
+      }
+      canvas.dataset.open = 'true';
+      self.layOut();
+    },
+
+    drawRows(heap, pointer, width, top, bottom) {
+      for (let at = top * width, end = bottom * width; at < end; ++at) {
+        imageWords[at] = colours[heap[pointer + at] & 15];
+      }
+      context.putImageData(image, 0, 0, 0, top, width, bottom - top);
+    },
+
+    // The page shows what is left of the run: the closing text, or the messages.
+    ended(exitCode) {
+      if (Module.onProgramEnd) Module.onProgramEnd(exitCode);
+    },
+
+    closeCanvas() {
+      Module.canvas.dataset.open = 'false';
+    },
+
+    // The colour numbers the canvas shows, row by row, as the screenshots hold them.
+    shownColourNumbers() {
+      const numbers = new Uint8Array(imageWords.length);
+      for (let at = 0; at < imageWords.length; ++at) numbers[at] = colours.indexOf(imageWords[at]);
+      return numbers;
+    },
+
+    gamepadReading() {
+      const gamepads = navigator.getGamepads ? navigator.getGamepads() : [];
+      for (const gamepad of gamepads) {
+        if (gamepad && gamepad.connected) return norvaneGamepadReading(gamepad);
+      }
+      return null;
+    },
+
+    // The same numbered names as the window's screenshots, counted in this page.
+    downloadPng(bytes) {
+      screenshotsTaken += 1;
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+      link.download = 'norvane-' + String(screenshotsTaken).padStart(3, '0') + '.png';
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    },
+
+    // Writes the folder back to storage; true once the storage holds it. Each write-back starts
+    // after the one before it and takes every change made until it starts.
+    writeBack() {
+      if (!self.storageKept) return Promise.resolve(false);
+      writing = writing.then(
+        () => new Promise((resolve) => FS.syncfs(false, (error) => resolve(!error))));
+      return writing;
+    },
+
+    layOut() {
+      const canvas = Module.canvas;
+      const area = canvas.parentElement;
+      if (!frameWidth || !area) return;
+      const rect = norvanePictureRect(area.clientWidth, area.clientHeight, frameWidth);
+      canvas.style.left = rect.x + 'px';
+      canvas.style.top = rect.y + 'px';
+      canvas.style.width = rect.w + 'px';
+      canvas.style.height = rect.h + 'px';
+    },
+
+    toggleFullScreen() {
+      const area = Module.canvas.parentElement;
+      if (document.fullscreenElement) {
+        document.exitFullscreen();
+      } else if (area.requestFullscreen) {
+        area.requestFullscreen().then(() => Module.canvas.focus(), () => {});
+      }
+    },
+  };
+
+  function keyDown(event) {
+    const meaning = norvaneKeyMeaning(event);
+    if (!meaning) return;
+    event.preventDefault();
+    if (meaning.host === 'fullscreen') {
+      if (!event.repeat) self.toggleFullScreen();
+    } else if (meaning.host === 'screenshot') {
+      if (!event.repeat) screenshotWanted = true;
+    } else {
+      keys.push(...meaning.codes);
+    }
+  }
+
+  // The folder is loaded from storage before the program starts; DEMO.NRV comes with the page.
+  function loadFolder() {
+    FS.mkdir(folder);
+    FS.mount(IDBFS, {}, folder);
+    addRunDependency('norvane-folder');
+    FS.syncfs(true, (error) => {
+      // A browser that refuses storage still flies; saving then fails as on a full disk.
+      self.storageKept = !error;
+      if (error) Module.printErr('norvane: the browser keeps no files here: ' + error);
+      fetch('DEMO.NRV')
+        .then((response) => (response.ok ? response.arrayBuffer() : null))
+        .catch(() => null)
+        .then((script) => {
+          if (script) FS.writeFile(folder + '/DEMO.NRV', new Uint8Array(script));
+          FS.chdir(folder);
+          ENV.XDG_DATA_HOME = folder + '/data';
+          Object.assign(ENV, Module.norvaneSettings || {});
+          removeRunDependency('norvane-folder');
+        });
+    });
+  }
+
+  Module.preRun = [].concat(Module.preRun || [], loadFolder);
+  Module.canvas.addEventListener('keydown', keyDown);
+  window.addEventListener('resize', () => self.layOut());
+  document.addEventListener('fullscreenchange', () => self.layOut());
+  // What is written reaches storage when the page goes away or out of sight; a closed page ends
+  // the program as a closed window does.
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') self.writeBack();
+  });
+  window.addEventListener('pagehide', () => {
+    self.writeBack();
+    self.closed = true;
+  });
+  return self;
+})();
