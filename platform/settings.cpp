@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -24,13 +25,6 @@ constexpr std::array kAdapterNames{
     AdapterName{"att400", Adapter::Att400},   AdapterName{"pc3270", Adapter::Pc3270},
     AdapterName{"none", Adapter::None},
 };
-
-[[noreturn]] void refuse(std::string_view variable, std::string_view value,
-                         std::string_view accepted) {
-  std::ostringstream line;
-  line << variable << "=\"" << value << "\" is not accepted: " << accepted;
-  throw SettingsError(line.str());
-}
 
 // A whole decimal number within [low, high], or nothing.
 std::optional<std::int64_t> wholeNumber(std::string_view text, std::int64_t low,
@@ -84,20 +78,15 @@ std::optional<std::pair<std::int64_t, std::string_view>> timedItem(std::string_v
   return std::make_pair(*ms, item.substr(colon + 1));
 }
 
-std::vector<ScriptedKey> parseKeys(std::string_view value) {
-  constexpr std::string_view kAccepted =
-      "items MS:KEY separated by spaces, MS a whole number of milliseconds, KEY one of ENTER, "
-      "ESC, SPACE, TAB, BACKSPACE, F1-F12, UP, DOWN, LEFT, RIGHT, HOME, END, PGUP, PGDN, INS, "
-      "DEL, KP0-KP9, KP+, KP-, KP., KPENTER or one printable character";
-  std::vector<ScriptedKey> keys;
+bool applyKeys(std::string_view value, Settings& settings) {
   for (std::string_view item : items(value)) {
     const auto timed = timedItem(item);
-    if (!timed) refuse("NORVANE_KEYS", value, kAccepted);
+    if (!timed) return false;
     const auto codes = keyCodesByName(timed->second);
-    if (!codes) refuse("NORVANE_KEYS", value, kAccepted);
-    keys.push_back({timed->first, *codes});
+    if (!codes) return false;
+    settings.keys.push_back({timed->first, *codes});
   }
-  return keys;
+  return true;
 }
 
 std::optional<std::uint16_t> switchValue(std::string_view buttons) {
@@ -113,31 +102,27 @@ std::optional<std::uint16_t> switchValue(std::string_view buttons) {
   return static_cast<std::uint16_t>(240 & ~pressed);
 }
 
-std::vector<ScriptedJoystick> parseJoystick(std::string_view value) {
-  constexpr std::string_view kAccepted =
-      "items MS:AX,AY,BX,BY[,BUTTONS] separated by spaces, MS a whole number of milliseconds, "
-      "each axis 0 to 400, BUTTONS the pressed ones of a1, a2, b1, b2 joined by +";
-  std::vector<ScriptedJoystick> readings;
+bool applyJoystick(std::string_view value, Settings& settings) {
   for (std::string_view item : items(value)) {
     const auto timed = timedItem(item);
-    if (!timed) refuse("NORVANE_JOYSTICK", value, kAccepted);
+    if (!timed) return false;
     const auto fields = split(timed->second, ',');
-    if (fields.size() != 4 && fields.size() != 5) refuse("NORVANE_JOYSTICK", value, kAccepted);
+    if (fields.size() != 4 && fields.size() != 5) return false;
     std::array<std::uint16_t, 4> axes{};
     for (std::size_t i = 0; i < 4; ++i) {
       const auto axis = wholeNumber(fields[i], 0, 400);
-      if (!axis) refuse("NORVANE_JOYSTICK", value, kAccepted);
+      if (!axis) return false;
       axes[i] = static_cast<std::uint16_t>(*axis);
     }
     std::uint16_t switches = 240;
     if (fields.size() == 5) {
       const auto pressed = switchValue(fields[4]);
-      if (!pressed) refuse("NORVANE_JOYSTICK", value, kAccepted);
+      if (!pressed) return false;
       switches = *pressed;
     }
-    readings.push_back({timed->first, axes[0], axes[1], axes[2], axes[3], switches});
+    settings.joystick.push_back({timed->first, axes[0], axes[1], axes[2], axes[3], switches});
   }
-  return readings;
+  return true;
 }
 
 bool endsWithPng(std::string_view file) {
@@ -148,26 +133,111 @@ bool endsWithPng(std::string_view file) {
   return suffix == ".png";
 }
 
-std::vector<ScriptedScreenshot> parseScreenshots(std::string_view value) {
-  constexpr std::string_view kAccepted =
-      "items MS:FILE.png or exit:FILE.png separated by spaces, MS a whole number of milliseconds";
-  std::vector<ScriptedScreenshot> shots;
+bool applyScreenshots(std::string_view value, Settings& settings) {
   for (std::string_view item : items(value)) {
     const std::size_t colon = item.find(':');
-    if (colon == std::string_view::npos) refuse("NORVANE_SCREENSHOTS", value, kAccepted);
+    if (colon == std::string_view::npos) return false;
     const std::string_view when = item.substr(0, colon);
     const std::string_view file = item.substr(colon + 1);
-    if (!endsWithPng(file)) refuse("NORVANE_SCREENSHOTS", value, kAccepted);
+    if (!endsWithPng(file)) return false;
     if (when == "exit") {
-      shots.push_back({0, true, std::string(file)});
+      settings.screenshots.push_back({0, true, std::string(file)});
       continue;
     }
     const auto ms = wholeNumber(when, 0, kLatestItemMs);
-    if (!ms) refuse("NORVANE_SCREENSHOTS", value, kAccepted);
-    shots.push_back({*ms, false, std::string(file)});
+    if (!ms) return false;
+    settings.screenshots.push_back({*ms, false, std::string(file)});
   }
-  return shots;
+  return true;
 }
+
+bool applyAdapter(std::string_view value, Settings& settings) {
+  const auto* found = std::find_if(kAdapterNames.begin(), kAdapterNames.end(),
+                                   [&](const AdapterName& a) { return a.name == value; });
+  if (found == kAdapterNames.end()) return false;
+  settings.adapter = found->adapter;
+  return true;
+}
+
+bool applyVideo(std::string_view value, Settings& settings) {
+  if (value == "window") {
+    settings.video = Video::Window;
+  } else if (value == "headless") {
+    settings.video = Video::Headless;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool applyClock(std::string_view value, Settings& settings) {
+  if (value == "real") {
+    settings.clock = Clock::Real;
+  } else if (value == "virtual") {
+    settings.clock = Clock::Virtual;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool applySpeed(std::string_view value, Settings& settings) {
+  const auto speed = wholeNumber(value, 1, 100000);
+  if (speed) settings.speed = static_cast<int>(*speed);
+  return speed.has_value();
+}
+
+bool applyHeap(std::string_view value, Settings& settings) {
+  const auto bytes = wholeNumber(value, 65536, 2147483647);
+  if (bytes) settings.heapBytes = *bytes;
+  return bytes.has_value();
+}
+
+bool applyLimit(std::string_view value, Settings& settings) {
+  const auto ms = wholeNumber(value, 1, kLatestItemMs);
+  if (ms) settings.limitMs = *ms;
+  return ms.has_value();
+}
+
+constexpr std::array kDeclarations{
+    SettingDeclaration{
+        "NORVANE_ADAPTER", "vga",
+        "vga, ega, herc, cga, mcga, ega64, egamono, ibm8514, att400, pc3270 or none",
+        "vga (640 x 480), ega (640 x 350), herc (720 x 348); a PC with cga, mcga, ega64, "
+        "egamono, ibm8514, att400, pc3270 or none is refused by the program",
+        applyAdapter},
+    SettingDeclaration{"NORVANE_VIDEO", "window", "window or headless", "window, headless",
+                       applyVideo},
+    SettingDeclaration{"NORVANE_CLOCK", "real", "real or virtual",
+                       "real, virtual: machine time moves only as the program lets it pass, as "
+                       "in a headless run, while the window or page still shows it (for tests)",
+                       applyClock},
+    SettingDeclaration{"NORVANE_SPEED", "100", "passes per second, a whole number 1 to 100000",
+                       "main-loop passes per second, 1 to 100000", applySpeed},
+    SettingDeclaration{
+        "NORVANE_KEYS", "none",
+        "items MS:KEY separated by spaces, MS a whole number of milliseconds, KEY one of ENTER, "
+        "ESC, SPACE, TAB, BACKSPACE, F1-F12, UP, DOWN, LEFT, RIGHT, HOME, END, PGUP, PGDN, INS, "
+        "DEL, KP0-KP9, KP+, KP-, KP., KPENTER or one printable character",
+        "keys typed by machine time: items MS:KEY", applyKeys},
+    SettingDeclaration{
+        "NORVANE_JOYSTICK", "no joystick",
+        "items MS:AX,AY,BX,BY[,BUTTONS] separated by spaces, MS a whole number of milliseconds, "
+        "each axis 0 to 400, BUTTONS the pressed ones of a1, a2, b1, b2 joined by +",
+        "joystick readings from machine time on: items MS:AX,AY,BX,BY[,BUTTONS]", applyJoystick},
+    SettingDeclaration{
+        "NORVANE_SCREENSHOTS", "none",
+        "items MS:FILE.png or exit:FILE.png separated by spaces, MS a whole number of milliseconds",
+        "screenshots: items MS:FILE.png or exit:FILE.png", applyScreenshots},
+    SettingDeclaration{"NORVANE_HEAP", "16777216", "bytes, a whole number 65536 to 2147483647",
+                       "heap size in bytes, 65536 to 2147483647 (the flight recorder lives there)",
+                       applyHeap},
+    SettingDeclaration{
+        "NORVANE_LIMIT", "3600000", "milliseconds, a whole number 1 to 1000000000000",
+        "headless or on the virtual clock only: machine time in ms after which the run is cut "
+        "off (exit code 3)",
+        applyLimit},
+};
 
 template <typename Item>
 void sortByTime(std::vector<Item>& list) {
@@ -177,61 +247,21 @@ void sortByTime(std::vector<Item>& list) {
 
 }  // namespace
 
+std::span<const SettingDeclaration> settingDeclarations() {
+  return kDeclarations;
+}
+
 Settings parseSettings(const EnvironmentLookup& lookup) {
   Settings settings;
-  // An empty variable counts as not set.
-  auto read = [&](const char* name) -> std::optional<std::string_view> {
-    const char* value = lookup(name);
-    if (value == nullptr || *value == '\0') return std::nullopt;
-    return std::string_view(value);
-  };
-
-  if (const auto value = read("NORVANE_ADAPTER")) {
-    const auto* found = std::find_if(kAdapterNames.begin(), kAdapterNames.end(),
-                                     [&](const AdapterName& a) { return a.name == *value; });
-    if (found == kAdapterNames.end()) {
-      refuse("NORVANE_ADAPTER", *value,
-             "vga, ega, herc, cga, mcga, ega64, egamono, ibm8514, att400, pc3270 or none");
+  for (const SettingDeclaration& setting : kDeclarations) {
+    const char* value = lookup(std::string(setting.name).c_str());
+    // An empty variable counts as not set.
+    if (value == nullptr || *value == '\0') continue;
+    if (!setting.apply(value, settings)) {
+      std::ostringstream line;
+      line << setting.name << "=\"" << value << "\" is not accepted: " << setting.accepted;
+      throw SettingsError(line.str());
     }
-    settings.adapter = found->adapter;
-  }
-  if (const auto value = read("NORVANE_VIDEO")) {
-    if (*value == "window") {
-      settings.video = Video::Window;
-    } else if (*value == "headless") {
-      settings.video = Video::Headless;
-    } else {
-      refuse("NORVANE_VIDEO", *value, "window or headless");
-    }
-  }
-  if (const auto value = read("NORVANE_CLOCK")) {
-    if (*value == "real") {
-      settings.clock = Clock::Real;
-    } else if (*value == "virtual") {
-      settings.clock = Clock::Virtual;
-    } else {
-      refuse("NORVANE_CLOCK", *value, "real or virtual");
-    }
-  }
-  if (const auto value = read("NORVANE_SPEED")) {
-    const auto speed = wholeNumber(*value, 1, 100000);
-    if (!speed) refuse("NORVANE_SPEED", *value, "passes per second, a whole number 1 to 100000");
-    settings.speed = static_cast<int>(*speed);
-  }
-  if (const auto value = read("NORVANE_KEYS")) settings.keys = parseKeys(*value);
-  if (const auto value = read("NORVANE_JOYSTICK")) settings.joystick = parseJoystick(*value);
-  if (const auto value = read("NORVANE_SCREENSHOTS")) {
-    settings.screenshots = parseScreenshots(*value);
-  }
-  if (const auto value = read("NORVANE_HEAP")) {
-    const auto bytes = wholeNumber(*value, 65536, 2147483647);
-    if (!bytes) refuse("NORVANE_HEAP", *value, "bytes, a whole number 65536 to 2147483647");
-    settings.heapBytes = *bytes;
-  }
-  if (const auto value = read("NORVANE_LIMIT")) {
-    const auto ms = wholeNumber(*value, 1, kLatestItemMs);
-    if (!ms) refuse("NORVANE_LIMIT", *value, "milliseconds, a whole number 1 to 1000000000000");
-    settings.limitMs = *ms;
   }
   sortByTime(settings.keys);
   sortByTime(settings.joystick);

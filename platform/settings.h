@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "keys.h"
@@ -21,18 +23,21 @@ enum class Clock { Real, Virtual };
 struct ScriptedKey {
   std::int64_t ms = 0;
   KeyCodes codes;  // one or two codes: an extended key is 0 and its scan code
+  bool operator==(const ScriptedKey&) const = default;
 };
 
 struct ScriptedJoystick {
   std::int64_t ms = 0;
   std::uint16_t ax = 0, ay = 0, bx = 0, by = 0;
   std::uint16_t switches = 240;  // bits 4..7, 0 = pressed
+  bool operator==(const ScriptedJoystick&) const = default;
 };
 
 struct ScriptedScreenshot {
   std::int64_t ms = 0;  // ignored when atExit
   bool atExit = false;
   std::string file;
+  bool operator==(const ScriptedScreenshot&) const = default;
 };
 
 struct Settings {
@@ -45,6 +50,7 @@ struct Settings {
   std::vector<ScriptedScreenshot> screenshots;
   std::int64_t heapBytes = 16777216;
   std::int64_t limitMs = 3600000;
+  bool operator==(const Settings&) const = default;
 };
 
 // One line naming the variable, the value and what is accepted.
@@ -52,6 +58,20 @@ class SettingsError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// One machine setting, declared once: the README's table of settings and every error line for
+// a bad value come from here.
+struct SettingDeclaration {
+  std::string_view name;
+  std::string_view defaultText;  // the README's "Default" column
+  std::string_view accepted;     // what the error line for a bad value says is accepted
+  std::string_view help;         // the README's "Values" column, without its backticks
+  // Stores a set value into the settings; false when the value is not accepted.
+  bool (*apply)(std::string_view value, Settings& settings);
+};
+
+// Every setting, in the order they are read and documented.
+std::span<const SettingDeclaration> settingDeclarations();
 
 using EnvironmentLookup = std::function<const char*(const char* name)>;
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "platform/settings.h"
@@ -107,12 +110,72 @@ TEST(Settings, EveryBadValueNamesVariableValueAndWhatIsAccepted) {
       parse({{c.variable, c.value}});
       ADD_FAILURE() << c.variable << "=" << c.value << " was accepted";
     } catch (const SettingsError& error) {
-      const std::string message = error.what();
-      EXPECT_NE(message.find(c.variable), std::string::npos) << message;
-      EXPECT_NE(message.find(c.value), std::string::npos) << message;
-      EXPECT_NE(message.find("accepted"), std::string::npos) << message;
-      EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+      const auto declared = std::find_if(
+          settingDeclarations().begin(), settingDeclarations().end(),
+          [&](const SettingDeclaration& setting) { return setting.name == c.variable; });
+      ASSERT_NE(declared, settingDeclarations().end()) << c.variable;
+      EXPECT_EQ(error.what(), std::string(c.variable) + "=\"" + c.value +
+                                  "\" is not accepted: " + std::string(declared->accepted));
+      EXPECT_EQ(std::string(error.what()).find('\n'), std::string::npos) << error.what();
     }
+  }
+}
+
+TEST(Settings, EachDeclaredDefaultIsWhatAnUnsetVariableGives) {
+  for (const SettingDeclaration& setting : settingDeclarations()) {
+    const std::string name(setting.name);
+    const std::string value(setting.defaultText);
+    try {
+      EXPECT_EQ(parse({{name, value}}), parse({})) << name << "=" << value;
+    } catch (const SettingsError&) {
+      // A default that is no value of its own ("none", "no joystick") is the variable unset.
+      EXPECT_EQ(value.rfind("no", 0), 0u) << name << "'s default " << value << " is refused";
+    }
+  }
+}
+
+struct DocumentedSetting {
+  std::string values;
+  std::string defaultText;
+};
+
+// The rows of the README's table of settings, by variable, with their backticks removed.
+std::map<std::string, DocumentedSetting> readmeSettings() {
+  std::ifstream readme(NORVANE_SOURCE_DIR "/README.md");
+  std::map<std::string, DocumentedSetting> rows;
+  bool inSection = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.rfind("## ", 0) == 0) inSection = line == "## The machine settings";
+    if (!inSection || line.rfind("| `NORVANE_", 0) != 0) continue;
+    line.erase(std::remove(line.begin(), line.end(), '`'), line.end());
+    std::vector<std::string> cells;
+    std::istringstream split(line.substr(1));
+    for (std::string cell; std::getline(split, cell, '|');) {
+      cell.erase(0, cell.find_first_not_of(' '));
+      cell.erase(cell.find_last_not_of(' ') + 1);
+      cells.push_back(cell);
+    }
+    EXPECT_EQ(cells.size(), 3u) << line;
+    if (cells.size() == 3) rows[cells[0]] = {cells[1], cells[2]};
+  }
+  return rows;
+}
+
+TEST(Settings, TheReadmeTableShowsEveryDeclaredSettingAsDeclared) {
+  std::map<std::string, DocumentedSetting> documented = readmeSettings();
+  for (const SettingDeclaration& setting : settingDeclarations()) {
+    const std::string name(setting.name);
+    const auto row = documented.find(name);
+    if (row == documented.end()) {
+      ADD_FAILURE() << name << " is missing from the README's table of settings";
+      continue;
+    }
+    EXPECT_EQ(row->second.values, setting.help) << name;
+    EXPECT_EQ(row->second.defaultText, setting.defaultText) << name;
+    documented.erase(row);
+  }
+  for (const auto& [name, row] : documented) {
+    ADD_FAILURE() << "the README documents " << name << ", which is no setting";
   }
 }
 
