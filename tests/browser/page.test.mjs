@@ -174,6 +174,36 @@ describe('the keyboard', () => {
   });
 });
 
+describe('the gamepad', () => {
+  test('steers nrvsim through the Gamepad API, its left stick as joystick A', async () => {
+    const context = await browser.newContext();
+    // A standard gamepad the test moves: Chromium without a device has none of its own.
+    await context.addInitScript(() => {
+      const gamepad = {
+        id: 'test pad', index: 0, connected: true, mapping: 'standard',
+        axes: [0, 0, 0, 0],
+        buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })),
+      };
+      window.testGamepad = gamepad;
+      navigator.getGamepads = () => [gamepad, null, null, null];
+    });
+    const page = await openPage(context, server.url, { program: 'nrvsim' });
+    await page.waitForTimeout(300);
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('J');  // joystick steering, centred where the stick is now
+    await page.waitForTimeout(500);
+    const resting = (await canvasColours(page)).pixels;
+    await page.waitForTimeout(300);
+    assert.deepEqual((await canvasColours(page)).pixels, resting);
+    await page.evaluate(() => { window.testGamepad.axes[0] = 1; });
+    await page.waitForFunction((old) => Module.norvane.shownColourNumbers()
+      .some((value, i) => value !== old[i]), Array.from(resting));
+    await page.keyboard.press('Escape');
+    assert.equal(await waitForEnd(page), 0);
+    await context.close();
+  });
+});
+
 describe('files kept in the browser', () => {
   const saveScript = [
     '8 x10', 'wait 1s', '6 x3', 'wait 2s', 'mark F2', 'wait 1s', 'S', 'wait 2s', 'ESC', '',
