@@ -7,7 +7,7 @@ import { after, before, describe, test } from 'node:test';
 import {
   assembleScript, canvasColours, desktopBuild, firstDifference, launchBrowser, openPage,
   readPalettePng, removeFolder, runHeadless, startServer, waitForEnd,
-} from './support.mjs';
+} from '../support/browser.mjs';
 
 let server;
 let browser;
