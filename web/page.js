@@ -39,7 +39,11 @@
     if (settings.NORVANE_ADAPTER) adapter.value = settings.NORVANE_ADAPTER;
   }
 
+  // When the program started and ended, in ms since the page started loading.
+  const times = { started: null, ended: null };
+
   function start() {
+    times.started = performance.now();
     body.dataset.state = 'running';
     canvas.focus();
     Module.norvane.layOut();
@@ -71,7 +75,9 @@
         body.dataset.state = 'choosing';
       }
     },
+    norvaneTimes: times,
     onProgramEnd(exitCode) {
+      times.ended = performance.now();
       body.dataset.exitCode = String(exitCode);
       body.dataset.state = 'ended';
     },

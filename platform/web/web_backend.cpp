@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/palette.h"
@@ -16,8 +18,9 @@
 EM_JS(void, norvane_open_canvas, (int width, int height, const unsigned* colours), {
   Module.norvane.openCanvas(width, height, HEAPU32.slice(colours >> 2, (colours >> 2) + 16));
 });
-EM_JS(void, norvane_draw_rows, (const unsigned char* pixels, int width, int top, int bottom), {
-  Module.norvane.drawRows(HEAPU8, pixels, width, top, bottom);
+EM_JS(void, norvane_draw_area,
+      (const unsigned char* pixels, int width, int left, int right, int top, int bottom), {
+  Module.norvane.drawArea(HEAPU8, pixels, width, left, right, top, bottom);
 });
 EM_JS(void, norvane_close_canvas, (), { Module.norvane.closeCanvas(); });
 EM_JS(int, norvane_next_key, (), { return Module.norvane.nextKey(); });
@@ -60,8 +63,8 @@ class WebBackend final : public Backend {
     std::array<unsigned, 16> colours{};
     for (int i = 0; i < 16; ++i)
       colours[static_cast<std::size_t>(i)] = shownColour(adapter, i);
+    // The canvas starts black, as the frame does: the first present sends the first picture.
     norvane_open_canvas(frame.width, frame.height, colours.data());
-    present();
   }
 
   // The last picture stays on the canvas, as the screen the program closed on.
@@ -109,12 +112,14 @@ class WebBackend final : public Backend {
     return static_cast<std::int64_t>((emscripten_get_now() - start_) * 1000.0);
   }
 
+  // What the program drew so far goes to the canvas, which the browser shows at its coming
+  // frame; the program goes on from that frame's callback.
   void nextFrame(KeyBuffer& keys) {
+    present();
     norvane_next_animation_frame();
     lastFrame_ = realMicros();
     if (norvane_page_closed() != 0) throw WindowClosed{};
     takeKeys(keys);
-    present();
   }
 
   void takeKeys(KeyBuffer& keys) {
@@ -126,34 +131,51 @@ class WebBackend final : public Backend {
     }
   }
 
-  // Sends the band of rows that changed since the last present; an unchanged frame costs one
-  // comparison.
+  // Sends what changed since the last present, as boxes of consecutive changed rows, each as
+  // wide as its changes; an unchanged frame costs one comparison.
   void present() {
     if (frame_ == nullptr) return;
     const std::vector<std::uint8_t>& pixels = frame_->pixels;
-    const std::size_t width = static_cast<std::size_t>(frame_->width);
+    const int width = frame_->width;
     if (shownPixels_.size() != pixels.size()) {
       shownPixels_ = pixels;
-      norvane_draw_rows(pixels.data(), frame_->width, 0, frame_->height);
+      norvane_draw_area(pixels.data(), width, 0, width, 0, frame_->height);
       return;
     }
     if (std::memcmp(shownPixels_.data(), pixels.data(), pixels.size()) == 0) return;
-    int top = 0;
-    int bottom = frame_->height;
-    auto rowDiffers = [&](int y) {
-      const std::size_t at = static_cast<std::size_t>(y) * width;
-      return std::memcmp(shownPixels_.data() + at, pixels.data() + at, width) != 0;
-    };
-    while (!rowDiffers(top))
-      ++top;
-    while (!rowDiffers(bottom - 1))
-      --bottom;
-    const std::size_t from = static_cast<std::size_t>(top) * width;
-    const std::size_t to = static_cast<std::size_t>(bottom) * width;
-    std::copy(pixels.begin() + static_cast<std::ptrdiff_t>(from),
-              pixels.begin() + static_cast<std::ptrdiff_t>(to),
-              shownPixels_.begin() + static_cast<std::ptrdiff_t>(from));
-    norvane_draw_rows(pixels.data(), frame_->width, top, bottom);
+    int boxTop = -1;
+    int boxLeft = width;
+    int boxRight = 0;
+    for (int y = 0; y <= frame_->height; ++y) {
+      const auto changed = y < frame_->height ? changedColumns(y) : std::nullopt;
+      if (changed) {
+        if (boxTop < 0) boxTop = y;
+        boxLeft = std::min(boxLeft, changed->first);
+        boxRight = std::max(boxRight, changed->second);
+      } else if (boxTop >= 0) {
+        norvane_draw_area(pixels.data(), width, boxLeft, boxRight, boxTop, y);
+        boxTop = -1;
+        boxLeft = width;
+        boxRight = 0;
+      }
+    }
+  }
+
+  // The columns [first, second) of row `y` that changed, copied to what is shown; nothing when
+  // the row is unchanged.
+  std::optional<std::pair<int, int>> changedColumns(int y) {
+    const std::size_t width = static_cast<std::size_t>(frame_->width);
+    const std::uint8_t* now = frame_->pixels.data() + static_cast<std::size_t>(y) * width;
+    std::uint8_t* shown = shownPixels_.data() + static_cast<std::size_t>(y) * width;
+    if (std::memcmp(now, shown, width) == 0) return std::nullopt;
+    std::size_t left = 0;
+    while (now[left] == shown[left])
+      ++left;
+    std::size_t right = width;
+    while (now[right - 1] == shown[right - 1])
+      --right;
+    std::copy(now + left, now + right, shown + left);
+    return std::make_pair(static_cast<int>(left), static_cast<int>(right));
   }
 
   const double start_;

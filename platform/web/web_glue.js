@@ -19,6 +19,8 @@ Module.norvane = (function () {
   const self = {
     storageKept: false,
     closed: false,
+    // When the first picture reached the canvas, in ms since the page started loading.
+    firstFrameAt: null,
 
     nextKey() {
       return keys.length > 0 ? keys.shift() : -1;
@@ -48,11 +50,15 @@ Module.norvane = (function () {
       self.layOut();
     },
 
-    drawRows(heap, pointer, width, top, bottom) {
-      for (let at = top * width, end = bottom * width; at < end; ++at) {
-        imageWords[at] = colours[heap[pointer + at] & 15];
+    // Columns [left, right) of rows [top, bottom) of the frame at `pointer`.
+    drawArea(heap, pointer, width, left, right, top, bottom) {
+      for (let y = top; y < bottom; ++y) {
+        for (let at = y * width + left, end = y * width + right; at < end; ++at) {
+          imageWords[at] = colours[heap[pointer + at] & 15];
+        }
       }
-      context.putImageData(image, 0, 0, 0, top, width, bottom - top);
+      context.putImageData(image, 0, 0, left, top, right - left, bottom - top);
+      if (self.firstFrameAt === null) self.firstFrameAt = performance.now();
     },
 
     // The page shows what is left of the run: the closing text, or the messages.
@@ -134,25 +140,25 @@ Module.norvane = (function () {
     }
   }
 
-  // The folder is loaded from storage before the program starts; DEMO.NRV comes with the page.
+  // The folder is loaded from storage before the program starts; DEMO.NRV comes with the page,
+  // fetched meanwhile.
   function loadFolder() {
     FS.mkdir(folder);
     FS.mount(IDBFS, {}, folder);
     addRunDependency('norvane-folder');
-    FS.syncfs(true, (error) => {
+    const script = fetch('DEMO.NRV')
+      .then((response) => (response.ok ? response.arrayBuffer() : null))
+      .catch(() => null);
+    const stored = new Promise((resolve) => FS.syncfs(true, resolve));
+    Promise.all([stored, script]).then(([error, demo]) => {
       // A browser that refuses storage still flies; saving then fails as on a full disk.
       self.storageKept = !error;
       if (error) Module.printErr('norvane: the browser keeps no files here: ' + error);
-      fetch('DEMO.NRV')
-        .then((response) => (response.ok ? response.arrayBuffer() : null))
-        .catch(() => null)
-        .then((script) => {
-          if (script) FS.writeFile(folder + '/DEMO.NRV', new Uint8Array(script));
-          FS.chdir(folder);
-          ENV.XDG_DATA_HOME = folder + '/data';
-          Object.assign(ENV, Module.norvaneSettings || {});
-          removeRunDependency('norvane-folder');
-        });
+      if (demo) FS.writeFile(folder + '/DEMO.NRV', new Uint8Array(demo));
+      FS.chdir(folder);
+      ENV.XDG_DATA_HOME = folder + '/data';
+      Object.assign(ENV, Module.norvaneSettings || {});
+      removeRunDependency('norvane-folder');
     });
   }
 
