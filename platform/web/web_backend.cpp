@@ -15,12 +15,12 @@
 
 // The page's side lives in web_glue.js; these calls are the whole of what crosses over.
 // clang-format off
-EM_JS(void, norvane_open_canvas, (int width, int height, const unsigned* colours), {
+EM_JS(void, norvane_open_canvas, (int width, int height, const std::uint32_t* colours), {
   Module.norvane.openCanvas(width, height, HEAPU32.slice(colours >> 2, (colours >> 2) + 16));
 });
 EM_JS(void, norvane_draw_area,
-      (const unsigned char* pixels, int width, int left, int right, int top, int bottom), {
-  Module.norvane.drawArea(HEAPU8, pixels, width, left, right, top, bottom);
+      (const std::uint32_t* rgba, int width, int height, int left, int right, int top, int bottom), {
+  Module.norvane.drawArea(rgba, width, height, left, right, top, bottom);
 });
 EM_JS(void, norvane_close_canvas, (), { Module.norvane.closeCanvas(); });
 EM_JS(int, norvane_next_key, (), { return Module.norvane.nextKey(); });
@@ -60,11 +60,15 @@ class WebBackend final : public Backend {
   void openDisplay(const Framebuffer& frame, Adapter adapter) override {
     frame_ = &frame;
     shownPixels_.clear();
-    std::array<unsigned, 16> colours{};
-    for (int i = 0; i < 16; ++i)
-      colours[static_cast<std::size_t>(i)] = shownColour(adapter, i);
+    // The canvas's pixels as RGBA bytes in memory, so that the page takes them as they are.
+    for (int i = 0; i < 16; ++i) {
+      const unsigned rgb = shownColour(adapter, i);
+      colours_[static_cast<std::size_t>(i)] =
+          0xFF000000U | ((rgb & 0xFFU) << 16) | (rgb & 0xFF00U) | ((rgb >> 16) & 0xFFU);
+    }
+    rgba_.assign(frame.pixels.size(), colours_[0]);
     // The canvas starts black, as the frame does: the first present sends the first picture.
-    norvane_open_canvas(frame.width, frame.height, colours.data());
+    norvane_open_canvas(frame.width, frame.height, colours_.data());
   }
 
   // The last picture stays on the canvas, as the screen the program closed on.
@@ -139,7 +143,9 @@ class WebBackend final : public Backend {
     const int width = frame_->width;
     if (shownPixels_.size() != pixels.size()) {
       shownPixels_ = pixels;
-      norvane_draw_area(pixels.data(), width, 0, width, 0, frame_->height);
+      for (std::size_t at = 0; at < pixels.size(); ++at)
+        rgba_[at] = colours_[pixels[at] & 15U];
+      norvane_draw_area(rgba_.data(), width, frame_->height, 0, width, 0, frame_->height);
       return;
     }
     if (std::memcmp(shownPixels_.data(), pixels.data(), pixels.size()) == 0) return;
@@ -153,7 +159,7 @@ class WebBackend final : public Backend {
         boxLeft = std::min(boxLeft, changed->first);
         boxRight = std::max(boxRight, changed->second);
       } else if (boxTop >= 0) {
-        norvane_draw_area(pixels.data(), width, boxLeft, boxRight, boxTop, y);
+        norvane_draw_area(rgba_.data(), width, frame_->height, boxLeft, boxRight, boxTop, y);
         boxTop = -1;
         boxLeft = width;
         boxRight = 0;
@@ -175,12 +181,17 @@ class WebBackend final : public Backend {
     while (now[right - 1] == shown[right - 1])
       --right;
     std::copy(now + left, now + right, shown + left);
+    std::uint32_t* rgba = rgba_.data() + static_cast<std::size_t>(y) * width;
+    for (std::size_t x = left; x < right; ++x)
+      rgba[x] = colours_[now[x] & 15U];
     return std::make_pair(static_cast<int>(left), static_cast<int>(right));
   }
 
   const double start_;
   const Framebuffer* frame_ = nullptr;
   std::vector<std::uint8_t> shownPixels_;
+  std::array<std::uint32_t, 16> colours_{};  // RGBA bytes of each colour number
+  std::vector<std::uint32_t> rgba_;          // what the canvas shows
   std::int64_t reached_ = 0;
   std::int64_t lastFrame_ = 0;
 };

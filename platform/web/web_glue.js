@@ -11,8 +11,7 @@ Module.norvane = (function () {
   let screenshotsTaken = 0;
   let context = null;
   let image = null;
-  let imageWords = null;
-  let colours = null;
+  let colourNumbers = null;
   let frameWidth = 0;
   let writing = Promise.resolve(true);
 
@@ -32,30 +31,26 @@ Module.norvane = (function () {
       return wanted;
     },
 
-    openCanvas(width, height, shownColours) {
+    // `colours` are the RGBA words of the colour numbers, for reading the canvas back.
+    openCanvas(width, height, colours) {
       const canvas = Module.canvas;
       canvas.width = width;
       canvas.height = height;
       frameWidth = width;
       context = canvas.getContext('2d', { alpha: false });
-      image = context.createImageData(width, height);
-      imageWords = new Uint32Array(image.data.buffer);
-      // ImageData is RGBA in memory: little-endian words are ABGR.
-      colours = new Uint32Array(16);
-      for (let i = 0; i < 16; ++i) {
-        const rgb = shownColours[i];
-        colours[i] = 0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | ((rgb >> 16) & 0xff);
-      }
+      image = null;
+      colourNumbers = new Map(Array.from(colours, (word, number) => [word, number]));
       canvas.dataset.open = 'true';
       self.layOut();
     },
 
-    // Columns [left, right) of rows [top, bottom) of the frame at `pointer`.
-    drawArea(heap, pointer, width, left, right, top, bottom) {
-      for (let y = top; y < bottom; ++y) {
-        for (let at = y * width + left, end = y * width + right; at < end; ++at) {
-          imageWords[at] = colours[heap[pointer + at] & 15];
-        }
+    // Columns [left, right) of rows [top, bottom) of the RGBA picture at `pointer`, taken
+    // straight from the module's memory.
+    drawArea(pointer, width, height, left, right, top, bottom) {
+      if (!image || image.data.buffer !== HEAPU8.buffer || image.pointer !== pointer) {
+        image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4),
+          width, height);
+        image.pointer = pointer;
       }
       context.putImageData(image, 0, 0, left, top, right - left, bottom - top);
       if (self.firstFrameAt === null) self.firstFrameAt = performance.now();
@@ -70,11 +65,12 @@ Module.norvane = (function () {
       Module.canvas.dataset.open = 'false';
     },
 
-    // The colour numbers the canvas shows, row by row, as the screenshots hold them.
+    // The colour numbers the canvas shows, row by row, as the screenshots hold them (on the
+    // Hercules every lit pixel reads as its last colour number: it shows one colour).
     shownColourNumbers() {
-      const numbers = new Uint8Array(imageWords.length);
-      for (let at = 0; at < imageWords.length; ++at) numbers[at] = colours.indexOf(imageWords[at]);
-      return numbers;
+      const shown = context.getImageData(0, 0, Module.canvas.width, Module.canvas.height);
+      const words = new Uint32Array(shown.data.buffer);
+      return Uint8Array.from(words, (word) => colourNumbers.get(word) ?? 255);
     },
 
     gamepadReading() {
