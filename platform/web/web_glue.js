@@ -136,8 +136,8 @@ Module.norvane = (function () {
     }
   }
 
-  // The folder is loaded from storage before the program starts; DEMO.NRV comes with the page,
-  // fetched meanwhile.
+  // The folder is loaded from storage before the program starts, while the module compiles;
+  // DEMO.NRV comes with the page, fetched meanwhile.
   function loadFolder() {
     FS.mkdir(folder);
     FS.mount(IDBFS, {}, folder);
@@ -158,7 +158,7 @@ Module.norvane = (function () {
     });
   }
 
-  Module.preRun = [].concat(Module.preRun || [], loadFolder);
+  Module.preInit = [].concat(Module.preInit || [], loadFolder);
   Module.canvas.addEventListener('keydown', keyDown);
   window.addEventListener('resize', () => self.layOut());
   document.addEventListener('fullscreenchange', () => self.layOut());
