@@ -67,6 +67,26 @@ describe('the start page', () => {
     await context.close();
   });
 
+  test('fits the picture to the page at whole scales and shows when keys do not reach it',
+    async () => {
+      const context = await browser.newContext({ viewport: { width: 1400, height: 1100 } });
+      const page = await openPage(context, server.url, { program: 'nrvsim' });
+      await page.waitForFunction(() => document.getElementById('screen').dataset.open === 'true');
+      const box = async () => page.locator('#screen').boundingBox();
+      assert.deepEqual([(await box()).width, (await box()).height], [1280, 960]);
+      await page.setViewportSize({ width: 1000, height: 800 });
+      await page.waitForFunction(() => document.getElementById('screen').clientWidth === 640);
+      assert.equal((await box()).height, 480);
+      // Keyboard focus elsewhere: the hint shows; a click on the picture gives it back.
+      const hint = page.locator('#focus-hint');
+      assert.ok(await hint.isHidden());
+      await page.locator('#fullscreen').focus();
+      assert.ok(await hint.isVisible());
+      await page.locator('#stage').click();
+      assert.ok(await hint.isHidden());
+      await context.close();
+    });
+
   test('says what is wrong with a bad setting or program, and draws nothing', async () => {
     const context = await browser.newContext();
     for (const [query, message] of [
@@ -225,8 +245,24 @@ describe('files kept in the browser', () => {
     const save = await assembleScript(saveScript);
     const load = await assembleScript(loadScript);
     const context = await browser.newContext();
+    let stored;
     await withDemoScript(save, async () => {
-      assert.equal((await pageRun(context, 'nrvdemo', lesson)).exitCode, 0);
+      const saving = await pageRun(context, 'nrvdemo', lesson);
+      assert.equal(saving.exitCode, 0);
+      stored = await saving.page.evaluate(() => new Promise((resolve, reject) => {
+        const request = indexedDB.open('/norvane');
+        request.onsuccess = () => {
+          const files = {};
+          const store = request.result.transaction(['FILE_DATA']).objectStore('FILE_DATA');
+          store.openCursor().onsuccess = (event) => {
+            const cursor = event.target.result;
+            if (!cursor) return resolve(files);
+            files[cursor.key] = cursor.value.contents ? Array.from(cursor.value.contents) : null;
+            cursor.continue();
+          };
+        };
+        request.onerror = () => reject(request.error);
+      }));
     });
     let loaded;
     await withDemoScript(load, async () => {
@@ -235,6 +271,10 @@ describe('files kept in the browser', () => {
     assert.equal(loaded.exitCode, 0);
 
     const saved = await runHeadless('nrvdemo', lesson, { 'DEMO.NRV': save });
+    // The storage holds the whole marks file the desktop writes, and the file being saved is gone.
+    assert.deepEqual(Buffer.from(stored['/norvane/NRV17.MRK']),
+      readFileSync(join(saved, 'NRV17.MRK')));
+    assert.ok(!('/norvane/NRV17.MRK.new' in stored), Object.keys(stored).join(' '));
     const expected = await headlessExitScreen('nrvdemo', lesson, { 'DEMO.NRV': load }, saved);
     const withoutMarks = await headlessExitScreen('nrvdemo', lesson, { 'DEMO.NRV': load });
     assert.notEqual(firstDifference(expected.screen, withoutMarks.screen), null,
