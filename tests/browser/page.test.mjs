@@ -177,6 +177,22 @@ describe('the keyboard', () => {
     await context.close();
   });
 
+  test('Alt+Enter and the button put the picture in full screen and back', async () => {
+    const context = await browser.newContext();
+    const page = await openPage(context, server.url, { program: 'nrvsim' });
+    const fullScreen = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    assert.equal(await fullScreen(), 'stage');
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    // The keys still go to the picture.
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+    await context.close();
+  });
+
   test('Ctrl+F5 downloads the screen as the palette PNG the desktop writes', async () => {
     const context = await browser.newContext({ acceptDownloads: true });
     const page = await openPage(context, server.url, { program: 'nrvsim' });
