@@ -97,7 +97,7 @@ class WebBackend final : public Backend {
   // whole one, so that a program that never waits (a virtual clock) still shows its picture.
   void poll(KeyBuffer& keys) override {
     if (norvane_page_closed() != 0) throw WindowClosed{};
-    takeKeys(keys);
+    takeInput(keys);
     if (realMicros() - lastFrame_ >= kFrameMicros) nextFrame(keys);
   }
 
@@ -123,10 +123,11 @@ class WebBackend final : public Backend {
     norvane_next_animation_frame();
     lastFrame_ = realMicros();
     if (norvane_page_closed() != 0) throw WindowClosed{};
-    takeKeys(keys);
+    takeInput(keys);
   }
 
-  void takeKeys(KeyBuffer& keys) {
+  // The keys typed since the last look, and the screenshot Ctrl+F5 asked for meanwhile.
+  void takeInput(KeyBuffer& keys) {
     for (int code = norvane_next_key(); code >= 0; code = norvane_next_key())
       keys.push_back(static_cast<std::uint8_t>(code));
     if (norvane_screenshot_wanted() != 0 && frame_ != nullptr) {
