@@ -136,11 +136,40 @@ Module.norvane = (function () {
     }
   }
 
+  // Files changed by any means, not only the program's record files (the user's logs and
+  // results, scripted screenshots), go back to storage once the program lets the page run.
+  let writeBackDue = false;
+  function writeBackSoon() {
+    if (writeBackDue || !self.storageKept) return;
+    writeBackDue = true;
+    setTimeout(() => {
+      writeBackDue = false;
+      self.writeBack();
+    }, 0);
+  }
+
+  function inFolder(path) {
+    const absolute = String(path).startsWith('/') ? String(path) : FS.cwd() + '/' + path;
+    return absolute === folder || absolute.startsWith(folder + '/');
+  }
+
+  function writeBackAfter(name, changes) {
+    const original = FS[name];
+    FS[name] = function () {
+      const result = original.apply(this, arguments);
+      if (changes.apply(null, arguments)) writeBackSoon();
+      return result;
+    };
+  }
+
   // The folder is loaded from storage before the program starts, while the module compiles;
   // DEMO.NRV comes with the page, fetched meanwhile.
   function loadFolder() {
     FS.mkdir(folder);
     FS.mount(IDBFS, {}, folder);
+    writeBackAfter('close', (stream) => (stream.flags & 3) !== 0 && inFolder(stream.path));
+    writeBackAfter('rename', (from, to) => inFolder(from) || inFolder(to));
+    writeBackAfter('unlink', (path) => inFolder(path));
     addRunDependency('norvane-folder');
     const script = fetch('DEMO.NRV')
       .then((response) => (response.ok ? response.arrayBuffer() : null))

@@ -301,6 +301,24 @@ describe('files kept in the browser', () => {
     await context.close();
   });
 
+  test('any file the program writes reaches storage while it runs', async () => {
+    const context = await browser.newContext();
+    const page = await openPage(context, server.url,
+      { program: 'nrvsim', NORVANE_SCREENSHOTS: '200:shot.png' });
+    const stored = () => page.evaluate(() => new Promise((resolve) => {
+      const request = indexedDB.open('/norvane');
+      request.onsuccess = () => {
+        const store = request.result.transaction(['FILE_DATA']).objectStore('FILE_DATA');
+        store.get('/norvane/shot.png').onsuccess = (event) => resolve(!!event.target.result);
+      };
+      request.onerror = () => resolve(false);
+    }));
+    for (let tries = 0; tries < 50 && !(await stored()); ++tries) await page.waitForTimeout(100);
+    assert.ok(await stored(), 'the screenshot is in storage');
+    assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
+    await context.close();
+  });
+
   test('a damaged marks file in storage loads as the desktop loads it', async () => {
     const load = await assembleScript(loadScript);
     const damaged = Buffer.from('not a marks file, torn in the mid');
