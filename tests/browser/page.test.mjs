@@ -50,9 +50,13 @@ describe('the start page', () => {
     const page = await context.newPage();
     await page.goto(server.url);
     await page.waitForFunction(() => document.body.dataset.state === 'choosing');
+    // Every program of the module's table, each with its title.
     const programs = await page.locator('#program option').evaluateAll(
-      (options) => options.map((o) => o.value));
-    assert.deepEqual(programs, ['nrvdemo', 'nrvsim']);
+      (options) => options.map((o) => [o.value, o.textContent]));
+    for (const name of ['nrvdemo', 'nrvsim']) {
+      assert.ok(programs.some(([value, text]) => value === name && text.length > name.length + 5),
+        JSON.stringify(programs));
+    }
     await page.selectOption('#program', 'nrvsim');
     await page.selectOption('select[name="NORVANE_ADAPTER"]', 'ega');
     await page.click('#fly');
