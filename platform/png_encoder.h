@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framebuffer.h"
-#include "palette.h"
+#include "monitor_colours.h"
 
 namespace norvane {
 

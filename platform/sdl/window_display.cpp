@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
-#include "platform/palette.h"
+#include "platform/monitor_colours.h"
 
 namespace norvane {
 

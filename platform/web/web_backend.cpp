@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/palette.h"
+#include "platform/monitor_colours.h"
 #include "platform/png_encoder.h"
 #include "web_files.h"
 

@@ -1,4 +1,4 @@
-#include "palette.h"
+#include "monitor_colours.h"
 
 namespace norvane {
 
