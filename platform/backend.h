@@ -1,12 +1,14 @@
-// What differs between showing the machine in a window and running it headless: the clock,
-// the display, the real keyboard and the real joystick.
+// What differs between showing the machine in a window, in a browser page and running it
+// headless: the clock, the display, the real keyboard, the real joystick and where files stay.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "files.h"
 #include "framebuffer.h"
 #include "settings.h"
 
@@ -57,6 +59,12 @@ class Backend {
   // other backends keep quiet.
   virtual void reportStickCentres(std::uint16_t /*ax*/, std::uint16_t /*ay*/,
                                   std::uint16_t /*by*/) {}
+
+  // The program's files: the folder's own files as they are, unless the backend keeps them
+  // somewhere that outlives it (the browser's storage).
+  virtual std::unique_ptr<FileService> keptFiles(std::unique_ptr<FileService> folder) {
+    return folder;
+  }
 };
 
 }  // namespace norvane

@@ -185,14 +185,17 @@ void Graphics::rasterLine(long long x1, long long y1, long long x2, long long y2
   const bool inside =
       std::min(minorFirst, minorLast) >= minorLow && std::max(minorFirst, minorLast) <= minorHigh;
   if (inside) {
-    const std::ptrdiff_t width = frame_.width;
+    // Inside the clip box every offset lies within the frame, so it fits a pointer difference
+    // on every target.
+    const long long width = frame_.width;
     const long long a = majorStart + first;
-    const PixelSteps steps{xMajor ? minorFirst * width + a : a * width + minorFirst,
-                           xMajor ? 1 : width,
-                           (xMajor ? width : 1) * minorStep,
-                           remainder,
-                           2 * minorLength,
-                           denominator};
+    const PixelSteps steps{
+        static_cast<std::ptrdiff_t>(xMajor ? minorFirst * width + a : a * width + minorFirst),
+        static_cast<std::ptrdiff_t>(xMajor ? 1 : width),
+        static_cast<std::ptrdiff_t>((xMajor ? width : 1) * minorStep),
+        remainder,
+        2 * minorLength,
+        denominator};
     std::uint8_t* pixels = frame_.pixels.data();
     if (xorMode) {
       dashed ? stepPixels<true, true>(pixels, first, last, steps, colour)

@@ -8,6 +8,7 @@
 
 #include "platform/headless/headless_backend.h"
 #include "platform/png_writer.h"
+#include "platform/virtual_clock.h"
 
 namespace norvane {
 
@@ -239,8 +240,12 @@ std::unique_ptr<Machine> makeMachine(const Settings& settings, const BackendMake
                                      const std::filesystem::path& filesFolder) {
   std::unique_ptr<Backend> backend =
       settings.video == Video::Headless ? makeHeadlessBackend() : makeWindow(settings);
-  return std::make_unique<Machine>(settings, std::move(backend), makeDiskFiles(filesFolder),
-                                   std::cout, isatty(STDOUT_FILENO) != 0);
+  if (settings.clock == Clock::Virtual && backend->followsRealTime()) {
+    backend = withVirtualClock(std::move(backend));
+  }
+  std::unique_ptr<FileService> files = backend->keptFiles(makeDiskFiles(filesFolder));
+  return std::make_unique<Machine>(settings, std::move(backend), std::move(files), std::cout,
+                                   isatty(STDOUT_FILENO) != 0);
 }
 
 }  // namespace norvane

@@ -10,10 +10,6 @@
 
 namespace norvane {
 
-const unsigned kPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                               0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                               0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-
 namespace {
 
 // Writes through libpng; false on any failure. Kept apart so no C++ object lives across the
@@ -76,11 +72,6 @@ bool writePalettePng(const std::string& path, const Framebuffer& frame, std::str
     return false;
   }
   return true;
-}
-
-bool writePalettePng(const std::string& path, const Framebuffer& frame) {
-  std::string whyNot;
-  return writePalettePng(path, frame, whyNot);
 }
 
 }  // namespace norvane

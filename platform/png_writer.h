@@ -4,15 +4,17 @@
 #include <string>
 
 #include "framebuffer.h"
+#include "png_encoder.h"
 
 namespace norvane {
-
-// The standard 16-colour palette, as 0xRRGGBB.
-extern const unsigned kPalette[16];
 
 // Writes `frame` to `path`; false (and no file left behind) when it cannot, with the reason in
 // `whyNot` (the system's word for it, such as "No space left on device").
 bool writePalettePng(const std::string& path, const Framebuffer& frame, std::string& whyNot);
-bool writePalettePng(const std::string& path, const Framebuffer& frame);
+// The same, when the reason is not wanted.
+inline bool writePalettePng(const std::string& path, const Framebuffer& frame) {
+  std::string whyNot;
+  return writePalettePng(path, frame, whyNot);
+}
 
 }  // namespace norvane

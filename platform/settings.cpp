@@ -178,6 +178,17 @@ bool applyVideo(std::string_view value, Settings& settings) {
   return true;
 }
 
+bool applyClock(std::string_view value, Settings& settings) {
+  if (value == "real") {
+    settings.clock = Clock::Real;
+  } else if (value == "virtual") {
+    settings.clock = Clock::Virtual;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 bool applySpeed(std::string_view value, Settings& settings) {
   const auto speed = wholeNumber(value, 1, 100000);
   if (speed) settings.speed = static_cast<int>(*speed);
@@ -227,6 +238,10 @@ constexpr std::array kDeclarations{
         applyAdapter},
     SettingDeclaration{"NORVANE_VIDEO", "window", "window or headless", "window, headless",
                        applyVideo},
+    SettingDeclaration{"NORVANE_CLOCK", "real", "real or virtual",
+                       "real, virtual: machine time moves only as the program lets it pass, as "
+                       "in a headless run, while the window or page still shows it (for tests)",
+                       applyClock},
     SettingDeclaration{"NORVANE_SPEED", "100", "passes per second, a whole number 1 to 100000",
                        "main-loop passes per second, 1 to 100000", applySpeed},
     SettingDeclaration{
@@ -249,7 +264,8 @@ constexpr std::array kDeclarations{
                        applyHeap},
     SettingDeclaration{
         "NORVANE_LIMIT", "3600000", "milliseconds, a whole number 1 to 1000000000000",
-        "headless only: machine time in ms after which the run is cut off (exit code 3)",
+        "headless or on the virtual clock only: machine time in ms after which the run is cut "
+        "off (exit code 3)",
         applyLimit},
     SettingDeclaration{"NORVANE_STICK_AXES", "0,1,2,3", "four axis numbers 0 to 255, AX,AY,BX,BY",
                        "window only: AX,AY,BX,BY, the device axes read as joystick A's x and y "

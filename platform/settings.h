@@ -17,6 +17,9 @@ namespace norvane {
 
 enum class Adapter { Vga, Ega, Hercules, Cga, Mcga, Ega64, EgaMono, Ibm8514, Att400, Pc3270, None };
 enum class Video { Window, Headless };
+// Real: machine time is the host's time. Virtual: machine time moves only as the program asks,
+// as in a headless run, while the display and the real keys still work (the page's tests).
+enum class Clock { Real, Virtual };
 
 struct ScriptedKey {
   std::int64_t ms = 0;
@@ -41,6 +44,7 @@ struct ScriptedScreenshot {
 struct Settings {
   Adapter adapter = Adapter::Vga;
   Video video = Video::Window;
+  Clock clock = Clock::Real;
   int speed = 100;  // main-loop passes per second
   std::vector<ScriptedKey> keys;
   std::vector<ScriptedJoystick> joystick;

@@ -160,9 +160,9 @@ TEST(Process, TheLessonIsFoundInstalledOrInTheCurrentFolderAndTheMarksGoWithIt) 
 
     // A lesson ends by itself; without one, ESC ends the program.
     const bool lesson = c.installedScript || c.currentFolderScript;
-    const ProcessResult r = scratch.run(
-        program, lesson ? "NORVANE_VIDEO=headless NORVANE_KEYS='100:ENTER'"
-                        : "NORVANE_VIDEO=headless NORVANE_KEYS='100:ENTER 5000:ESC'");
+    const ProcessResult r =
+        scratch.run(program, lesson ? "NORVANE_VIDEO=headless NORVANE_KEYS='100:ENTER'"
+                                    : "NORVANE_VIDEO=headless NORVANE_KEYS='100:ENTER 5000:ESC'");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const std::filesystem::path dataMarks = scratch.dataHome() / "norvane" / "NRV17.MRK";
     const std::filesystem::path hereMarks = scratch.here() / "NRV17.MRK";

@@ -22,6 +22,7 @@ TEST(Settings, DefaultsWithNothingSet) {
   const Settings s = parse({});
   EXPECT_EQ(s.adapter, Adapter::Vga);
   EXPECT_EQ(s.video, Video::Window);
+  EXPECT_EQ(s.clock, Clock::Real);
   EXPECT_EQ(s.speed, 100);
   EXPECT_EQ(s.heapBytes, 16777216);
   EXPECT_EQ(s.limitMs, 3600000);
@@ -33,6 +34,7 @@ TEST(Settings, ItemsAreParsedAndSortedByTime) {
   const Settings s = parse({
       {"NORVANE_ADAPTER", "herc"},
       {"NORVANE_VIDEO", "headless"},
+      {"NORVANE_CLOCK", "virtual"},
       {"NORVANE_SPEED", "100000"},
       {"NORVANE_KEYS", "900:ENTER  100:F3\t100:n 50:KP8 60:KP+ 70::"},
       {"NORVANE_JOYSTICK", "10:1,2,3,400,a2+b1 5:200,200,200,200"},
@@ -43,6 +45,7 @@ TEST(Settings, ItemsAreParsedAndSortedByTime) {
   });
   EXPECT_EQ(s.adapter, Adapter::Hercules);
   EXPECT_EQ(s.video, Video::Headless);
+  EXPECT_EQ(s.clock, Clock::Virtual);
   EXPECT_EQ(s.speed, 100000);
   ASSERT_EQ(s.keys.size(), 6u);
   EXPECT_EQ(s.keys[0].codes, (KeyCodes{'8'}));
@@ -113,6 +116,7 @@ TEST(Settings, EveryBadValueNamesVariableValueAndWhatIsAccepted) {
   const BadValue cases[] = {
       {"NORVANE_ADAPTER", "svga"},
       {"NORVANE_VIDEO", "fullscreen"},
+      {"NORVANE_CLOCK", "fast"},
       {"NORVANE_SPEED", "0"},
       {"NORVANE_SPEED", "100001"},
       {"NORVANE_SPEED", "-5"},

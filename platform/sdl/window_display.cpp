@@ -6,15 +6,11 @@
 #include <cstring>
 
 #include "platform/backend.h"
-#include "platform/png_writer.h"
+#include "platform/monitor_colours.h"
 
 namespace norvane {
 
 namespace {
-
-// Amber, as on the long-persistence monitors a Hercules card was usually sold with: one colour
-// on black, and easier on the eyes through a long practice session than white.
-constexpr unsigned kHerculesForeground = 0xFFB000;
 
 constexpr std::uint32_t opaque(unsigned rgb) {
   return 0xFF000000u | rgb;
@@ -61,9 +57,7 @@ WindowDisplay::~WindowDisplay() {
 
 void WindowDisplay::show(int frameWidth, Adapter adapter) {
   for (std::size_t i = 0; i < colours_.size(); ++i) {
-    const unsigned rgb =
-        adapter == Adapter::Hercules ? (i == 0 ? 0 : kHerculesForeground) : kPalette[i];
-    colours_[i] = opaque(rgb);
+    colours_[i] = opaque(shownColour(adapter, static_cast<int>(i)));
   }
 
   // The window opens at the largest whole scale of the picture the desktop has room for.
