@@ -1,7 +1,10 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "durable_files.h"
 #include "files.h"
 
 namespace norvane {
@@ -39,6 +42,11 @@ class DiskRecordFile final : public RecordFile {
                       SEEK_SET) == 0;
   }
 
+  bool sync() override {
+    if (file_ == nullptr) return false;
+    return std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+  }
+
   bool close() override {
     if (file_ == nullptr) return false;
     const bool flushed = std::fflush(file_) == 0;
@@ -67,6 +75,8 @@ class DiskFiles final : public FileService {
   }
 
   bool remove(const std::string& name) override { return std::remove(name.c_str()) == 0; }
+
+  bool syncFolderOf(const std::string& name) override { return norvane::syncFolderOf(name); }
 
   std::string currentFolder() override {
     std::error_code error;
