@@ -1,5 +1,8 @@
 #include "dme_readout.h"
 
+#include <algorithm>
+#include <string>
+
 #include "display/message_line.h"
 #include "platform/number_text.h"
 #include "platform/real48.h"
@@ -42,10 +45,16 @@ void drawDmeReadout(Run& run) {
   const PanelAnchors& p = run.panel;
   const DmeLayout layout = dmeLayout(run.display.adapterKind);
   run.g.setColor(kDmeColour);
-  clearBox(run, {p.diCentreX - 20, p.diCentreY + 30, p.diCentreX + 20,
-                 p.diCentreY + layout.windowBottom});
+  const TextBox window{p.diCentreX - 20, p.diCentreY + 30, p.diCentreX + 20,
+                       p.diCentreY + layout.windowBottom};
+  clearBox(run, window);
   const int x = p.diCentreX - 12;
-  run.g.outTextXY(x, p.diCentreY + layout.numberTop, formatReal(distance / kPixelsPerUnit, 3, 1));
+  // From 100.0 on the reading is wider than its place: it ends at the window's right edge
+  // instead, and what is wider still is cut at the window, so the next clear takes all of it.
+  const std::string reading = formatReal(distance / kPixelsPerUnit, 3, 1);
+  const int readingX =
+      std::max(window.left, std::min(x, window.right + 1 - Graphics::textWidth(reading)));
+  writeCutToBox(run, window, readingX, p.diCentreY + layout.numberTop, reading);
   run.g.outTextXY(x, p.diCentreY + layout.numberTop + 10, "DME");
 }
 

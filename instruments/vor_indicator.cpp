@@ -76,9 +76,12 @@ void writeObs(Run& run, double obs) {
   const PanelAnchors& p = run.panel;
   const int top = p.vorCentreY + (egaLayout(run) ? 10 : 20);
   const int right = p.vorCentreX + (egaLayout(run) ? 60 : 70);
-  clearBox(run, {p.vorCentreX + 30, top, right, top + 20});
+  const TextBox window{p.vorCentreX + 30, top, right, top + 20};
+  clearBox(run, window);
   run.g.setColor(kTextColour);
-  run.g.outTextXY(p.vorCentreX + 30, top, formatReal(obs, 3, 0));
+  // A course from outside (a marks file) may be wider than the window: it is cut there, so that
+  // the next clear takes all of it away.
+  writeCutToBox(run, window, p.vorCentreX + 30, top, formatReal(obs, 3, 0));
   run.g.outTextXY(p.vorCentreX + 30, top + 10, "OBS");
 }
 
@@ -114,7 +117,10 @@ void drawObsReadout(Run& run) {
   VorMemory& vor = run.state.vor;
   const double obs = run.state.radio.obs;
   if (obs == vor.obsShown) return;
-  if (run.edition.hasOmniLine && run.state.switches.omniOn) {
+  // The line on the map is moved to the new course. In the pass of an O it has not been switched
+  // yet: on when it is being switched off, off when it is being switched on.
+  const SwitchState& switches = run.state.switches;
+  if (run.edition.hasOmniLine && switches.omniOn == switches.omniLineSynced) {
     drawOmniLine(run, obs);
     drawOmniLine(run, vor.obsShown);
   }
