@@ -34,8 +34,9 @@ fine. Words are case-insensitive; a single character is always that exact key.
                       commands for count+1 passes, the reading pass included
   wait 2.5s           the same count in seconds at 100 passes a second (250); a fraction
                       finer than 0.01s is an error, never rounded
-  say "Turn left"     caption, up to 255 bytes of code page 437; escapes \" \\ and \xHH,
-                      other text printable ASCII; over 78 characters warns (strip width)
+  say "Turn left"     caption, up to 255 characters of code page 437: printable ASCII,
+                      any other code page 437 character in UTF-8 (say "HDG 270°"), and
+                      the escapes \" \\ and \xHH; over 78 characters warns (strip width)
   ext 71              0 and any scan code
   byte 114 0x72 ...   bytes exactly as given, for anything else and for cut-short tails
   ITEM x20            any item 20 times over (1..65535)
