@@ -44,6 +44,12 @@ void writeInBox(Run& run, const TextBox& box, std::string_view text) {
   setScreenViewPort(run.g);
 }
 
+void writeCutToBox(Run& run, const TextBox& box, int x, int y, std::string_view text) {
+  run.g.setViewPort(box.left, box.top, box.right, box.bottom, true);
+  run.g.outTextXY(x - box.left, y - box.top, text);
+  setScreenViewPort(run.g);
+}
+
 void showMessage(Run& run, std::string_view text) {
   run.g.setColor(kMessageColour);
   writeInBox(run, statusBox(run, 0, 80), text);

@@ -22,5 +22,8 @@ void clearBox(Run& run, const TextBox& box);
 // Clears the box and writes `text` in the current colour at its top left corner, cut at the
 // box's edges; the full-screen viewport is set again afterwards.
 void writeInBox(Run& run, const TextBox& box, std::string_view text);
+// Writes `text` in the current colour at screen point (x, y), cut at the box's edges, without
+// clearing; the full-screen viewport is set again afterwards.
+void writeCutToBox(Run& run, const TextBox& box, int x, int y, std::string_view text);
 
 }  // namespace norvane

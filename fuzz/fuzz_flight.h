@@ -2,10 +2,10 @@
 // fault, and no run may hang.
 #pragma once
 
-#include <unistd.h>
 #include <filesystem>
 
 #include "programs/main_loop.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_support.h"
 
 namespace norvane::fuzzing {
@@ -13,15 +13,10 @@ namespace norvane::fuzzing {
 inline constexpr int kPasses = 3000;
 
 // The marks file and anything else a flight writes stay in a folder of the fuzzer's own.
+// The folder goes when the process ends.
 inline void enterScratchFolder() {
-  static const bool entered = [] {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("norvane-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    return true;
-  }();
-  (void)entered;
+  static const test_support::TempFolder folder("fuzz");
+  std::filesystem::current_path(folder.path());
 }
 
 inline void flyBounded(test_support::HeadlessRun& h) {

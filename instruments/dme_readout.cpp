@@ -1,5 +1,8 @@
 #include "dme_readout.h"
 
+#include <algorithm>
+#include <string>
+
 #include "display/message_line.h"
 #include "platform/number_text.h"
 #include "platform/palette.h"
@@ -28,11 +31,16 @@ void drawDmeReadout(Run& run) {
   const PanelAnchors& p = run.panel;
   const PanelLayout layout = panelLayout(run.display.adapterKind);
   run.g.setColor(kDmeColour);
-  clearBox(run, {p.diCentreX + layout.dmeWindowLeft, p.diCentreY + layout.dmeWindowTop,
-                 p.diCentreX + layout.dmeWindowRight, p.diCentreY + layout.dmeWindowBottom});
+  const TextBox window{p.diCentreX + layout.dmeWindowLeft, p.diCentreY + layout.dmeWindowTop,
+                       p.diCentreX + layout.dmeWindowRight, p.diCentreY + layout.dmeWindowBottom};
+  clearBox(run, window);
   const int x = p.diCentreX + layout.dmeNumberLeft;
-  run.g.outTextXY(x, p.diCentreY + layout.dmeNumberTop,
-                  formatReal(distance / kPixelsPerUnit, 3, 1));
+  // From 100.0 on the reading is wider than its place: it ends at the window's right edge
+  // instead, and what is wider still is cut at the window, so the next clear takes all of it.
+  const std::string reading = formatReal(distance / kPixelsPerUnit, 3, 1);
+  const int readingX =
+      std::max(window.left, std::min(x, window.right + 1 - Graphics::textWidth(reading)));
+  writeCutToBox(run, window, readingX, p.diCentreY + layout.dmeNumberTop, reading);
   run.g.outTextXY(x, p.diCentreY + layout.dmeNumberTop + 10, "DME");
 }
 

@@ -70,13 +70,14 @@ void drawDiTicks(Run& run) {
 void drawDiLabels(Run& run) {
   const int oldTurn = cardTurn(run.state.di.diCardHeading);
   const int newTurn = cardTurn(run.state.aircraft.heading);
-  for (int a = 0; a <= 330; a += 30) {
-    // Text always overwrites: black takes the old label away, white writes the new one.
-    run.g.setColor(kBlack);
+  // Text always overwrites: black takes the old labels away, white writes the new ones. All the
+  // old ones go first, so that after a jump of the card no old label cuts into a new one.
+  run.g.setColor(kBlack);
+  for (int a = 0; a <= 330; a += 30)
     drawDiLabel(run, a, oldTurn);
-    run.g.setColor(kCardColour);
+  run.g.setColor(kCardColour);
+  for (int a = 0; a <= 330; a += 30)
     drawDiLabel(run, a, newTurn);
-  }
 }
 
 void drawDiLabel(Run& run, int cardValue, int turn) {

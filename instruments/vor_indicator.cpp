@@ -77,9 +77,12 @@ void writeObs(Run& run, double obs) {
   const int left = p.vorCentreX + layout.vorWindowLeft;
   const int top = p.vorCentreY + layout.vorObsTop;
   const int right = p.vorCentreX + layout.vorWindowRight;
-  clearBox(run, {left, top, right, top + 20});
+  const TextBox window{left, top, right, top + 20};
+  clearBox(run, window);
   run.g.setColor(kTextColour);
-  run.g.outTextXY(left, top, formatReal(obs, 3, 0));
+  // A course from outside (a marks file) may be wider than the window: it is cut there, so that
+  // the next clear takes all of it away.
+  writeCutToBox(run, window, left, top, formatReal(obs, 3, 0));
   run.g.outTextXY(left, top + 10, "OBS");
 }
 
@@ -115,7 +118,10 @@ void drawObsReadout(Run& run) {
   VorMemory& vor = run.state.vor;
   const double obs = run.state.radio.obs;
   if (obs == vor.obsShown) return;
-  if (run.edition.hasOmniLine && run.state.switches.omniOn) {
+  // The line on the map is moved to the new course. In the pass of an O it has not been switched
+  // yet: on when it is being switched off, off when it is being switched on.
+  const SwitchState& switches = run.state.switches;
+  if (run.edition.hasOmniLine && switches.omniOn == switches.omniLineSynced) {
     drawOmniLine(run, obs);
     drawOmniLine(run, vor.obsShown);
   }

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -40,6 +42,11 @@ class DiskRecordFile final : public RecordFile {
                       SEEK_SET) == 0;
   }
 
+  bool sync() override {
+    if (file_ == nullptr) return false;
+    return std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+  }
+
   bool close() override {
     if (file_ == nullptr) return false;
     const bool flushed = std::fflush(file_) == 0;
@@ -73,6 +80,8 @@ class DiskFiles final : public FileService {
   }
 
   bool remove(const std::string& name) override { return std::remove(placeOf(name).c_str()) == 0; }
+
+  bool syncFolderOf(const std::string& name) override { return norvane::syncFolderOf(name); }
 
   std::string currentFolder() override {
     std::error_code error;

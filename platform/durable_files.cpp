@@ -30,6 +30,8 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+}  // namespace
+
 bool syncFolderOf(const std::filesystem::path& path) {
   std::filesystem::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
@@ -38,8 +40,6 @@ bool syncFolderOf(const std::filesystem::path& path) {
   const bool synced = ::fsync(fd) == 0;
   return ::close(fd) == 0 && synced;
 }
-
-}  // namespace
 
 bool replaceFileDurably(const std::filesystem::path& path, std::string_view bytes,
                         std::string& error) {

@@ -31,6 +31,10 @@ struct WholeLines {
 // The complete lines of a log written by appendLineDurably.
 WholeLines readWholeLines(const std::filesystem::path& path);
 
+// Asks the disk to keep the folder that holds `path` as it is now, so that a file created,
+// renamed or removed there stays so after a power cut.
+bool syncFolderOf(const std::filesystem::path& path);
+
 // Creates `folder` and its parents when missing; false with `error` when that fails.
 bool makeFolders(const std::filesystem::path& folder, std::string& error);
 

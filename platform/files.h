@@ -20,6 +20,9 @@ class RecordFile {
   // Position in records from the start.
   virtual std::int64_t position() = 0;
   virtual bool seek(std::int64_t record) = 0;
+  // Asks the disk to keep everything written so far, so that a power cut cannot lose it; false
+  // when that cannot be known. The file's name in its folder is kept by syncFolderOf.
+  virtual bool sync() = 0;
   // Flushes and closes; false when anything written could not be kept.
   virtual bool close() = 0;
 };
@@ -34,6 +37,9 @@ class FileService {
   // Puts `from` in the place of `to` in one step.
   virtual bool replace(const std::string& from, const std::string& to) = 0;
   virtual bool remove(const std::string& name) = 0;
+  // Asks the disk to keep the folder that holds `name` as it is now (the files created,
+  // replaced and removed there); false when that cannot be known.
+  virtual bool syncFolderOf(const std::string& name) = 0;
   virtual std::string currentFolder() = 0;
 };
 

@@ -8,7 +8,7 @@ namespace norvane {
 
 using GlyphRows = std::array<std::uint8_t, 8>;
 
-// The glyph of a character code; codes without a glyph of their own (outside 32..126) are blank.
+// The glyph of a code page 437 character code.
 const GlyphRows& glyphRows(unsigned char code);
 
 }  // namespace norvane

@@ -67,6 +67,8 @@ class Machine {
 
   // Clock: the main loop marks the end of every pass; the machine paces the passes.
   void endPass();
+  // The length of one pass at the set speed.
+  std::int64_t passMicros() const { return passMicros_; }
   std::int64_t nowMicros();
 
   // The BIOS joystick: four axes and the switch value.

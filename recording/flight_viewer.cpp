@@ -1,5 +1,6 @@
 #include "flight_viewer.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "display/message_line.h"
@@ -57,13 +58,17 @@ void flipTrackPixel(Run& run, const FlightSample& sample) {
 
 // The recorded thrust sets the pace, so the flight replays at the speed it was flown. A sample
 // without a wait of its own (fast view, or no thrust) still costs one pass of the machine, as
-// the drawing of a pass did, so a fast view stays watchable on a paced machine.
+// the drawing of a pass did, so a fast view stays watchable on a paced machine; but a fast view
+// keeps a wait shorter than a pass, so it is never slower than the normal one.
 void waitForNextSample(Run& run, const FlightSample& sample, bool fast) {
-  if (!fast && sample.thrust != 0) {
-    run.machine.delay(1000 / std::abs(int{sample.thrust}));
-  } else {
-    run.machine.endPass();
+  if (sample.thrust != 0) {
+    const int waitMs = 1000 / std::abs(int{sample.thrust});
+    if (!fast || std::int64_t{waitMs} * 1000 < run.machine.passMicros()) {
+      run.machine.delay(waitMs);
+      return;
+    }
   }
+  run.machine.endPass();
 }
 
 // Keys are read until the next P. The keyboard is not polled meanwhile; when the script has

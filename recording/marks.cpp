@@ -13,7 +13,8 @@ namespace {
 
 constexpr const char* kMarksFile = kMarksFileName;
 // A save goes to this file first and takes the place of the marks file only when it is
-// complete, so a failed save never costs the marks saved before.
+// complete and on the disk, so neither a failed save nor a power cut costs the marks saved
+// before. One left by a cut is emptied by the next save and never loaded.
 constexpr const char* kMarksFileBeingSaved = "NRV17.MRK.new";
 
 Mark currentSituation(const SimulationState& state) {
@@ -29,13 +30,18 @@ std::string withMarkDigit(const char* text, int k) {
   return message;
 }
 
-// Writes every mark to the file being saved and closes it; false at the first failure.
+// Writes every mark to the file being saved, has the disk keep it, and closes it; false at the
+// first failure.
 bool writeMarks(const SimulationState& state, RecordFile& file) {
   for (int k = 1; k <= kMarkCount; ++k) {
     if (!file.write(encodeMark(state.marks[static_cast<std::size_t>(k)]))) {
       file.close();
       return false;
     }
+  }
+  if (!file.sync()) {
+    file.close();
+    return false;
   }
   return file.close();
 }
@@ -90,6 +96,11 @@ void saveMarks(Run& run) {
   file.reset();
   if (!written || !files.replace(kMarksFileBeingSaved, kMarksFile)) {
     files.remove(kMarksFileBeingSaved);
+    showMessage(run, "DISK ERR");
+    return;
+  }
+  // The new marks are in place, but only safe once the folder's new entry is on the disk too.
+  if (!files.syncFolderOf(kMarksFile)) {
     showMessage(run, "DISK ERR");
     return;
   }

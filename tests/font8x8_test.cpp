@@ -40,29 +40,73 @@ std::string picture(unsigned code) {
   return out;
 }
 
-TEST(Font8x8, EveryPrintableExceptSpaceHasInk) {
-  for (unsigned code = kFirstPrintable + 1; code <= kLastPrintable; ++code) {
-    EXPECT_GT(litPixels(glyphRows(static_cast<unsigned char>(code))), 0) << picture(code);
-  }
+// Code 0, the space and the no-break space (255) show nothing; every other code of code page 437
+// has a glyph of its own.
+bool isBlankCode(unsigned code) {
+  return code == 0 || code == 32 || code == 255;
 }
 
-TEST(Font8x8, SpaceAndCodesWithoutGlyphsAreBlank) {
-  for (unsigned code : {0u, 1u, 10u, 31u, 32u, 127u, 128u, 200u, 255u}) {
-    EXPECT_EQ(litPixels(glyphRows(static_cast<unsigned char>(code))), 0) << picture(code);
-  }
-}
-
-TEST(Font8x8, RightmostColumnIsLeftAsGapForEveryCode) {
+TEST(Font8x8, EveryCodeButTheBlankOnesHasInk) {
   for (unsigned code = 0; code <= 255; ++code) {
+    EXPECT_EQ(litPixels(glyphRows(static_cast<unsigned char>(code))) == 0, isBlankCode(code))
+        << picture(code);
+  }
+}
+
+// The shades, box lines and blocks (176 to 223) join their neighbours; nothing else may.
+TEST(Font8x8, RightmostColumnIsLeftAsGapForEveryCodeButThoseThatJoin) {
+  for (unsigned code = 0; code <= 255; ++code) {
+    if (code >= 176 && code <= 223) continue;
     for (std::uint8_t row : glyphRows(static_cast<unsigned char>(code))) {
       EXPECT_EQ(row & 0x01, 0) << picture(code);
     }
   }
 }
 
-TEST(Font8x8, NoTwoPrintableCharactersShareAGlyph) {
-  for (unsigned a = kFirstPrintable; a <= kLastPrintable; ++a) {
-    for (unsigned b = a + 1; b <= kLastPrintable; ++b) {
+// Each arm of a box character: 0 none, 1 a single line, 2 a double line.
+struct BoxArms {
+  unsigned code;
+  int up, down, left, right;
+};
+
+// The pixels where a line leaves the cell, counted across it: a single line is two pixels thick
+// in the middle (3 and 4), a double one two lines at 2 and 5; bit 7 is pixel 0.
+std::uint8_t edgePixels(int line) {
+  return line == 0 ? 0x00 : line == 1 ? 0x18 : 0x24;
+}
+
+std::uint8_t column(const GlyphRows& glyph, int x) {
+  std::uint8_t bits = 0;
+  for (std::size_t y = 0; y < 8; ++y)
+    bits |= static_cast<std::uint8_t>(((glyph[y] >> (7 - x)) & 1U) << (7 - y));
+  return bits;
+}
+
+// So that a box drawn of them is closed: every line meets the next cell's line exactly.
+TEST(Font8x8, BoxLinesLeaveTheirCellWhereTheNeighboursLinesComeIn) {
+  const BoxArms boxes[] = {
+      {179, 1, 1, 0, 0}, {180, 1, 1, 1, 0}, {181, 1, 1, 2, 0}, {182, 2, 2, 1, 0}, {183, 0, 2, 1, 0},
+      {184, 0, 1, 2, 0}, {185, 2, 2, 2, 0}, {186, 2, 2, 0, 0}, {187, 0, 2, 2, 0}, {188, 2, 0, 2, 0},
+      {189, 2, 0, 1, 0}, {190, 1, 0, 2, 0}, {191, 0, 1, 1, 0}, {192, 1, 0, 0, 1}, {193, 1, 0, 1, 1},
+      {194, 0, 1, 1, 1}, {195, 1, 1, 0, 1}, {196, 0, 0, 1, 1}, {197, 1, 1, 1, 1}, {198, 1, 1, 0, 2},
+      {199, 2, 2, 0, 1}, {200, 2, 0, 0, 2}, {201, 0, 2, 0, 2}, {202, 2, 0, 2, 2}, {203, 0, 2, 2, 2},
+      {204, 2, 2, 0, 2}, {205, 0, 0, 2, 2}, {206, 2, 2, 2, 2}, {207, 1, 0, 2, 2}, {208, 2, 0, 1, 1},
+      {209, 0, 1, 2, 2}, {210, 0, 2, 1, 1}, {211, 2, 0, 0, 1}, {212, 1, 0, 0, 2}, {213, 0, 1, 0, 2},
+      {214, 0, 2, 0, 1}, {215, 2, 2, 1, 1}, {216, 1, 1, 2, 2}, {217, 1, 0, 1, 0}, {218, 0, 1, 0, 1},
+  };
+  for (const BoxArms& box : boxes) {
+    const GlyphRows& glyph = glyphRows(static_cast<unsigned char>(box.code));
+    EXPECT_EQ(glyph[0], edgePixels(box.up)) << picture(box.code);
+    EXPECT_EQ(glyph[7], edgePixels(box.down)) << picture(box.code);
+    EXPECT_EQ(column(glyph, 0), edgePixels(box.left)) << picture(box.code);
+    EXPECT_EQ(column(glyph, 7), edgePixels(box.right)) << picture(box.code);
+  }
+}
+
+TEST(Font8x8, NoTwoCharactersShareAGlyph) {
+  for (unsigned a = 0; a <= 255; ++a) {
+    for (unsigned b = a + 1; b <= 255; ++b) {
+      if (isBlankCode(a) && isBlankCode(b)) continue;
       EXPECT_NE(glyphRows(static_cast<unsigned char>(a)), glyphRows(static_cast<unsigned char>(b)))
           << picture(a) << picture(b);
     }

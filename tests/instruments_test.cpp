@@ -286,6 +286,24 @@ TEST_P(VorText, TheObsIsRightAlignedOverItsLabel) {
   EXPECT_EQ(run.state.vor.obsShown, 4);
 }
 
+// Whatever a course from outside (a marks file) writes stays inside the OBS window, so that the
+// next course clears all of it.
+TEST_P(VorText, AnOverWideCourseIsClearedWholeByTheNext) {
+  for (const double wide : {123456.0, -7777.0, 1e30}) {
+    SCOPED_TRACE(wide);
+    FlightScreen afterWide(GetParam().adapter);
+    afterWide.flight();
+    afterWide.run.state.radio.obs = wide;
+    drawObsReadout(afterWide.run);
+    afterWide.run.state.radio.obs = 90;
+    drawObsReadout(afterWide.run);
+    FlightScreen direct(GetParam().adapter);
+    direct.flight();
+    drawObsReadout(direct.run);
+    EXPECT_TRUE(test_support::sameOutside(direct.frame(), afterWide.frame(), {}));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Adapters, VorText,
                          ::testing::Values(VorWindows{Adapter::Vga, {350, 349}, {350, 399}},
                                            VorWindows{Adapter::Ega, {350, 256}, {350, 286}},
@@ -340,6 +358,29 @@ TEST_F(OmniLine, ACourseChangeMovesTheLineOnlyWhileItIsOn) {
   off.run.state.radio.obs = 92;
   drawObsReadout(off.run);
   EXPECT_TRUE(changedPixels(before, off.frame(), map(off.run)).empty());
+}
+
+// O as the very first command, before the first pass has written the OBS: the line is the one of
+// the course shown, and switching it off leaves the map as it was.
+TEST_F(OmniLine, AsTheFirstCommandItFollowsTheCourseShown) {
+  test_support::HeadlessRun withO;
+  withO.script({'O', 'O'});
+  startFlight(withO.run);
+  test_support::HeadlessRun without;
+  without.script({});
+  startFlight(without.run);
+  runPass(without.run);
+  const Framebuffer noLine = without.run.g.frame();
+  drawOmniLine(without.run, 90);
+
+  runPass(withO.run);
+  EXPECT_TRUE(changedPixels(without.run.g.frame(), withO.run.g.frame(), map(withO.run)).empty())
+      << "the line of the OBS, 90, and no other; screen written to "
+      << test_support::saveScreen(withO.run.g.frame());
+  runPass(withO.run);
+  EXPECT_TRUE(changedPixels(noLine, withO.run.g.frame(), map(withO.run)).empty())
+      << "switched off, no line is left; screen written to "
+      << test_support::saveScreen(withO.run.g.frame());
 }
 
 TEST_F(OmniLine, TheInteractiveEditionNeverDrawsIt) {
@@ -483,6 +524,31 @@ void startAt(FlightScreen& screen, double heading) {
   screen.flight();
 }
 
+// A jump of the card (a mark recall, a replay) leaves the card that turning there a degree at a
+// time draws: every label whole.
+TEST(HeadingCardTurn, AfterAJumpOfAnySizeEveryLabelIsWhole) {
+  for (const Adapter adapter : test_support::kAdapters) {
+    for (const double heading : {285.0, 300.0, 255.0, 90.0, 0.0, 123.4, 181.0}) {
+      SCOPED_TRACE(std::string(test_support::adapterName(adapter)) + " to " +
+                   std::to_string(heading));
+      FlightScreen jumped(adapter);
+      jumped.flight();
+      jumped.run.state.aircraft.heading = heading;
+      turnHeadingCard(jumped.run);
+      FlightScreen turned(adapter);
+      turned.flight();
+      const double step = heading < 270 ? -1 : 1;
+      for (double on = 270 + step; step * (heading - on) > 0; on += step) {
+        turned.run.state.aircraft.heading = on;
+        turnHeadingCard(turned.run);
+      }
+      turned.run.state.aircraft.heading = heading;
+      turnHeadingCard(turned.run);
+      EXPECT_TRUE(test_support::sameOutside(turned.frame(), jumped.frame(), {}));
+    }
+  }
+}
+
 TEST(HeadingCardTurn, HeadingsZeroAnd360ShowTheSameCard) {
   FlightScreen zero;
   startAt(zero, 0);
@@ -566,20 +632,27 @@ TEST_P(DmeReadout, NearTheStationShowsZeroOnce) {
   EXPECT_TRUE(marked());
 }
 
-TEST_P(DmeReadout, AFiveCharacterNumberReachesBeyondTheWindow) {
+// 100.0 and beyond: five characters end at the window's right edge, and a longer reading is cut
+// at the window; the next reading clears all of it.
+TEST_P(DmeReadout, AWideReadingStaysInsideTheWindow) {
   const Pixel n = GetParam().number;
   at(24700);
-  EXPECT_TRUE(screen.shows(n.x, n.y, "123.5", 3));
-  const ScreenBox overhang{n.x + 33, n.y, n.x + 39, n.y + 7};
-  const Framebuffer wide = screen.frame();
-  at(1000);
-  EXPECT_TRUE(screen.shows(n.x, n.y, "5.0", 3));
-  EXPECT_TRUE(changedPixels(wide, screen.frame(), overhang).empty());
-  EXPECT_GT(
-      changedPixels(FlightScreen(GetParam().adapter).panel().frame(), screen.frame(), overhang)
-          .size(),
-      5U)
-      << "the last digit's right part stays";
+  EXPECT_TRUE(screen.shows(n.x - 7, n.y, "123.5", 3));
+  FlightScreen direct(GetParam().adapter);
+  direct.flight();
+  direct.run.state.radio.stationDistance = 1000;
+  drawDmeReadout(direct.run);
+  for (const double wide : {24700.0, 200000.0, 1e30}) {
+    SCOPED_TRACE(wide);
+    FlightScreen afterWide(GetParam().adapter);
+    afterWide.flight();
+    afterWide.run.state.radio.stationDistance = wide;
+    drawDmeReadout(afterWide.run);
+    afterWide.run.state.radio.stationDistance = 1000;
+    drawDmeReadout(afterWide.run);
+    EXPECT_TRUE(afterWide.shows(n.x, n.y, "5.0", 3));
+    EXPECT_TRUE(test_support::sameOutside(direct.frame(), afterWide.frame(), {}));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

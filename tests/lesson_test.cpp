@@ -117,6 +117,7 @@ class TimedScript final : public RecordFile {
   bool write(std::span<const std::uint8_t> record) override { return file_.write(record); }
   std::int64_t position() override { return file_.position(); }
   bool seek(std::int64_t record) override { return file_.seek(record); }
+  bool sync() override { return file_.sync(); }
   bool close() override { return file_.close(); }
 
  private:

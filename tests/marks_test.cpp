@@ -16,6 +16,7 @@
 #include "platform/real48.h"
 #include "programs/main_loop.h"
 #include "recording/marks.h"
+#include "tests/support/memory_files.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_support.h"
@@ -27,6 +28,7 @@ using Bytes = std::vector<std::uint8_t>;
 using test_support::messageLine;
 
 constexpr const char* kMarksFile = "NRV17.MRK";
+constexpr const char* kMarksFileBeingSaved = "NRV17.MRK.new";
 
 // A fresh folder as the current one for the length of a test.
 class TemporaryFolder {
@@ -56,7 +58,7 @@ void writeFile(const std::string& name, const Bytes& bytes) {
 }
 
 // The disk's files with one chosen step of a save failing.
-enum class Fault { None, Create, FirstWrite, LastWrite, Close, Replace };
+enum class Fault { None, Create, FirstWrite, LastWrite, Sync, Close, Replace, FolderSync };
 
 std::string faultName(Fault fault) {
   switch (fault) {
@@ -68,10 +70,14 @@ std::string faultName(Fault fault) {
       return "FirstWrite";
     case Fault::LastWrite:
       return "LastWrite";
+    case Fault::Sync:
+      return "Sync";
     case Fault::Close:
       return "Close";
     case Fault::Replace:
       return "Replace";
+    case Fault::FolderSync:
+      return "FolderSync";
   }
   return "?";
 }
@@ -97,6 +103,9 @@ class FaultyFiles final : public FileService {
     return fault_ != Fault::Replace && disk_->replace(from, to);
   }
   bool remove(const std::string& name) override { return disk_->remove(name); }
+  bool syncFolderOf(const std::string& name) override {
+    return disk_->syncFolderOf(name) && fault_ != Fault::FolderSync;
+  }
   std::string currentFolder() override { return disk_->currentFolder(); }
 
  private:
@@ -115,6 +124,7 @@ class FaultyFiles final : public FileService {
     }
     std::int64_t position() override { return file_->position(); }
     bool seek(std::int64_t record) override { return file_->seek(record); }
+    bool sync() override { return file_->sync() && fault_ != Fault::Sync; }
     bool close() override { return file_->close() && fault_ != Fault::Close; }
 
    private:
@@ -127,12 +137,10 @@ class FaultyFiles final : public FileService {
   Fault fault_;
 };
 
-// A started flight whose files are the given service, in a folder of its own.
-class Marks : public ::testing::Test {
- protected:
-  explicit Marks(Fault fault = Fault::None)
-      : machine(headless(), makeHeadlessBackend(), std::make_unique<FaultyFiles>(fault), text,
-                false),
+// A started flight whose files are the given service.
+struct FlightWithFiles {
+  explicit FlightWithFiles(std::unique_ptr<FileService> files)
+      : machine(headless(), makeHeadlessBackend(), std::move(files), text, false),
         run(machine, demoEdition()) {
     test_support::openScreen(run);
     startFlight(run);
@@ -152,10 +160,18 @@ class Marks : public ::testing::Test {
 
   Mark& mark(int k) { return run.state.marks[static_cast<std::size_t>(k)]; }
 
-  TemporaryFolder folder;
   std::ostringstream text;
   Machine machine;
   norvane::Run run;
+};
+
+// A flight on the disk's files with one chosen step of a save failing, in a folder of its own.
+class Marks : public ::testing::Test, protected FlightWithFiles {
+ protected:
+  explicit Marks(Fault fault = Fault::None)
+      : FlightWithFiles(std::make_unique<FaultyFiles>(fault)) {}
+
+  TemporaryFolder folder;
 };
 
 Bytes encodeMark(const Mark& mark) {
@@ -429,14 +445,91 @@ TEST_P(FailedSave, LeavesNoFileWhenThereWasNone) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailedSave,
                          ::testing::Values(Fault::Create, Fault::FirstWrite, Fault::LastWrite,
-                                           Fault::Close, Fault::Replace),
+                                           Fault::Sync, Fault::Close, Fault::Replace),
                          [](const auto& info) { return faultName(info.param); });
+
+// The new marks are in place, but not known to be safe on the disk.
+class FolderNotSynced : public Marks {
+ protected:
+  FolderNotSynced() : Marks(Fault::FolderSync) {}
+};
+
+TEST_F(FolderNotSynced, IsADiskErrorWithTheNewFileInPlace) {
+  writeFile(kMarksFile, anyMarksFile());
+  command({'S'});
+  EXPECT_EQ(messageLine(run), "DISK ERR");
+  EXPECT_EQ(readFile(kMarksFile), startFile());
+  EXPECT_EQ(folder.names(), std::vector<std::string>{kMarksFile});
+}
 
 TEST_F(Marks, ASaveReplacesTheOldFile) {
   writeFile(kMarksFile, anyMarksFile());
   command({'S'});
   EXPECT_EQ(messageLine(run), "SAVE DONE");
   EXPECT_EQ(readFile(kMarksFile), startFile());
+}
+
+// A flight whose files live in memory, with `old` as its marks file and, from a cut during an
+// earlier save, a stale half-written new one beside it.
+struct FlightOnMemoryFiles : FlightWithFiles {
+  explicit FlightOnMemoryFiles(const Bytes& old)
+      : FlightWithFiles(std::make_unique<test_support::MemoryFiles>()) {
+    files().put(kMarksFile, old);
+    files().put(kMarksFileBeingSaved, Bytes(100, 0xAA));
+  }
+  test_support::MemoryFiles& files() {
+    return static_cast<test_support::MemoryFiles&>(machine.files());
+  }
+  // All eight marks as the file holds them.
+  Bytes marks() {
+    Bytes all;
+    for (int k = 1; k <= 8; ++k) {
+      const Bytes record = encodeMark(mark(k));
+      all.insert(all.end(), record.begin(), record.end());
+    }
+    return all;
+  }
+};
+
+const test_support::MemoryFiles::PowerCut kPowerCuts[] = {
+    {"LosesAllThatWasNotSynced", false, false},
+    {"KeepsTheRenameButNotTheData", true, false},
+    {"KeepsTheDataButNotTheRename", false, true},
+};
+
+TEST(MarksPowerCut, AfterACutAtAnyStepOfASaveTheFileIsTheWholeOldOrTheWholeNew) {
+  const Bytes old = anyMarksFile();
+  const Bytes fresh = startFile();
+  int saveSteps = 0;
+  {
+    FlightOnMemoryFiles flight(old);
+    flight.command({'S'});
+    ASSERT_EQ(messageLine(flight.run), "SAVE DONE");
+    EXPECT_EQ(flight.files().contents(kMarksFile), fresh);
+    EXPECT_EQ(flight.files().names(), std::vector<std::string>{kMarksFile});
+    saveSteps = flight.files().steps();
+  }
+  for (int cutAfter = 0; cutAfter <= saveSteps; ++cutAfter) {
+    for (const auto& cut : kPowerCuts) {
+      SCOPED_TRACE(std::string(cut.name) + " after step " + std::to_string(cutAfter));
+      FlightOnMemoryFiles flight(old);
+      flight.files().cutPowerAfter(cutAfter);
+      flight.command({'S'});
+      const bool saidDone = messageLine(flight.run) == "SAVE DONE";
+      flight.files().restart(cut);
+      const auto onDisk = flight.files().contents(kMarksFile);
+      ASSERT_TRUE(onDisk.has_value());
+      if (saidDone) {
+        EXPECT_EQ(*onDisk, fresh);
+      } else {
+        EXPECT_TRUE(*onDisk == old || *onDisk == fresh);
+      }
+      // The stale new file is never what a load reads.
+      flight.command({'L'});
+      EXPECT_EQ(messageLine(flight.run), "LOAD DONE");
+      EXPECT_EQ(flight.marks(), *onDisk);
+    }
+  }
 }
 
 }  // namespace

@@ -165,11 +165,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Shown{{1, 0, 7}, "wait 7  # 0.07s\n"}, Shown{{1, 0, 0}, "wait 0  # 0s\n"},
                     Shown{{1, 255, 255}, "wait 65535  # 655.35s\n"},
                     Shown{{1, 0, 5, 1, 0, 5}, "wait 5 x2  # 0.05s\n"}, Shown{{3, 0}, "say \"\"\n"},
-                    Shown{{3, 6, 'a', '"', '\\', '#', 7, 0xB0}, "say \"a\\\"\\\\#\\x07\\xB0\"\n"},
-                    Shown{{0, 60}, "F2\n"}, Shown{{0, 68}, "F10\n"}, Shown{{0, 133}, "F11\n"},
-                    Shown{{0, 72}, "ext 72\n"}, Shown{{0, 3, 0, 1}, "ext 3\next 1\n"},
-                    Shown{{77, 0, 61}, "mark F3\n"}, Shown{{77, 0, 67}, "M\nF9\n"},
-                    Shown{{77, 77, 0, 61}, "M\nmark F3\n"},
+                    Shown{{3, 6, 'a', '"', '\\', '#', 7, 0xB0}, "say \"a\\\"\\\\#•░\"\n"},
+                    // Code page 437 in UTF-8; only what shows nothing stays escaped.
+                    Shown{{3, 6, 'H', 'D', 'G', 248, 0, 255}, "say \"HDG°\\x00\\xFF\"\n"},
+                    Shown{{3, 4, 1, 127, 130, 205}, "say \"☺⌂é═\"\n"}, Shown{{0, 60}, "F2\n"},
+                    Shown{{0, 68}, "F10\n"}, Shown{{0, 133}, "F11\n"}, Shown{{0, 72}, "ext 72\n"},
+                    Shown{{0, 3, 0, 1}, "ext 3\next 1\n"}, Shown{{77, 0, 61}, "mark F3\n"},
+                    Shown{{77, 0, 67}, "M\nF9\n"}, Shown{{77, 77, 0, 61}, "M\nmark F3\n"},
                     Shown{{77, 0},
                           "M\nbyte 0  # cut short: "
                           "extended key without its scan code\n"},
@@ -214,13 +216,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Captions, NrvScriptBuild,
-    testing::Values(Built{"say \"\"", {3, 0}}, Built{"say \"Hi\"", {3, 2, 'H', 'i'}},
-                    Built{"say \"a\\\"b\\\\\\x07\\xfF\"", {3, 6, 'a', '"', 'b', '\\', 7, 255}},
-                    Built{"say \"# kept\" # dropped", {3, 6, '#', ' ', 'k', 'e', 'p', 't'}},
-                    // Escapes count as the bytes they stand for, so 280
-                    // written characters are a 70-byte caption.
-                    Built{"say \"" + repeated("\\x41", 70) + "\"",
-                          captionBytes(std::string(70, 'A'))}));
+    testing::Values(
+        Built{"say \"\"", {3, 0}}, Built{"say \"Hi\"", {3, 2, 'H', 'i'}},
+        Built{"say \"a\\\"b\\\\\\x07\\xfF\"", {3, 6, 'a', '"', 'b', '\\', 7, 255}},
+        Built{"say \"# kept\" # dropped", {3, 6, '#', ' ', 'k', 'e', 'p', 't'}},
+        // Any code page 437 character written in UTF-8 is its one byte.
+        Built{"say \"HDG 270°\"", {3, 8, 'H', 'D', 'G', ' ', '2', '7', '0', 248}},
+        Built{"say \"café ╔═╗ ☺♪ ½µ\"",
+              {3, 14, 'c', 'a', 'f', 130, ' ', 201, 205, 187, ' ', 1, 13, ' ', 171, 230}},
+        // Escapes count as the bytes they stand for, so 280
+        // written characters are a 70-byte caption.
+        Built{"say \"" + repeated("\\x41", 70) + "\"", captionBytes(std::string(70, 'A'))}));
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, NrvScriptBuild,
@@ -335,6 +341,11 @@ TEST_P(NrvScriptError, IsReportedWithFileAndLine) {
   EXPECT_TRUE(assembly.bytes.empty());
 }
 
+std::string notUtf8(const std::string& byte) {
+  return "byte " + byte +
+         " in quoted text is not UTF-8; write the script in UTF-8, or the byte as \\xHH";
+}
+
 // Each fault sits on line 2 after a good line, so the line count is checked too.
 Fault onLine2(const std::string& line, const std::string& message) {
   return {"8\n" + line + "\n8\n", "demo.txt:2: " + message};
@@ -376,10 +387,13 @@ INSTANTIATE_TEST_SUITE_P(
         onLine2("say \"\\q\"",
                 "unknown escape '\\q' in quoted text; the escapes are \\\" \\\\ and \\xHH"),
         onLine2("say \"\\x7\"", "\\x needs two hex digits, as in \\x07"),
-        onLine2("say \"caf\xC3\xA9\"",
-                "byte 0xC3 in quoted text; write anything outside printable ASCII as \\xHH"),
-        onLine2("say \"a\tb\"",
-                "byte 0x09 in quoted text; write anything outside printable ASCII as \\xHH"),
+        onLine2("say \"a\tb\"", "byte 0x09 in quoted text; write a control code as \\xHH"),
+        onLine2("say \"5 €\"", "'€' (U+20AC) is not in code page 437"),
+        onLine2("say \"\xF0\x9F\x9B\xA9\"", "'\xF0\x9F\x9B\xA9' (U+1F6E9) is not in code page 437"),
+        // Latin-1, a sequence cut short, an overlong form and a surrogate are not UTF-8.
+        onLine2("say \"caf\xE9\"", notUtf8("0xE9")), onLine2("say \"\xC3\"", notUtf8("0xC3")),
+        onLine2("say \"\xC0\xAF\"", notUtf8("0xC0")),
+        onLine2("say \"\xED\xA0\x80\"", notUtf8("0xED")),
         onLine2("say \"" + std::string(256, 'a') + "\"",
                 "caption is 256 bytes long; at most 255 fit"),
         onLine2("say \"" + std::string(250, 'a') + "\\x00\\x01\\x02\\x03\\x04\\x05\"",

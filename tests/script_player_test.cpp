@@ -4,7 +4,9 @@
 #include "platform/font8x8.h"
 #include "recording/script_player.h"
 #include "sim/start_values.h"
+#include "tests/support/flight_screen_fixture.h"
 #include "tests/support/test_support.h"
+#include "tools/nrvscript/script_language.h"
 
 namespace norvane {
 namespace {
@@ -77,6 +79,29 @@ TEST(ScriptCaptions, ShowInTheStripAndCarryOutNoCommand) {
   ASSERT_TRUE(pollScript(h.run));
   readCommand(h.run);
   EXPECT_EQ(h.run.state.script.commandCode, '8');
+}
+
+// A caption written in UTF-8 with characters beyond ASCII, assembled as the build does, shows
+// each in its own glyph.
+TEST(ScriptCaptions, ShowCodePage437CharactersBeyondAscii) {
+  const script::Assembly assembly = script::assemble("say \"HDG 270° ±5 ─ é\"\n", "lesson.nrs");
+  ASSERT_TRUE(assembly.ok());
+  HeadlessRun h;
+  setStartValues(h.run);
+  h.script(assembly.bytes);
+  ASSERT_TRUE(pollScript(h.run));
+  readCommand(h.run);
+  EXPECT_TRUE(test_support::showsText(h.run.g.frame(), 1, h.run.display.captionTop(),
+                                      "HDG 270\xF8 \xF1"
+                                      "5 \xC4 \x82",
+                                      14));
+  // The degree sign, eighth in the strip, is drawn, not left blank.
+  int degreeInk = 0;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x)
+      degreeInk += h.run.g.frame().at(1 + 8 * 7 + x, h.run.display.captionTop() + y) == 14;
+  }
+  EXPECT_GT(degreeInk, 6);
 }
 
 TEST(ScriptCaptions, LengthZeroClearsTheStrip) {

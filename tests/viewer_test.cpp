@@ -134,6 +134,9 @@ const PaceCase kPaceCases[] = {
     {"NoThrustNoWait", {0, 0, 0}, {}, 3 * kPassMs},
     {"FastViewFromTheNextSample", {0.01, 0.01, 0.01, 0.01}, {'F'}, 1000 + 3 * kPassMs},
     {"FastViewOffAgain", {0.01, 0.01, 0.01, 0.01}, {'F', 'f'}, 1000 + kPassMs + 2 * 1000},
+    // Fast view is never slower than the normal replay: a sample whose own wait is shorter
+    // than a pass keeps it.
+    {"FastViewKeepsAWaitShorterThanAPass", {0.01, 2, -4, 0}, {'F'}, 1000 + 5 + 2 + kPassMs},
     // The wait read after sample 1 counts down once per sample, so F comes after sample 4.
     {"ScriptWaitsCountPerSample",
      {0.01, 0.01, 0.01, 0.01, 0.01, 0.01},

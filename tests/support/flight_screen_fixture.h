@@ -161,7 +161,7 @@ inline ::testing::AssertionResult sameOutside(const Framebuffer& expected,
 
 // Every box of the flight screen that text is written into, where text overwrites what lies
 // under it: the status row, the NDB label, the VOR flag and OBS windows, the DME readout (with
-// the part of a long number beyond its window) and the wind text.
+// its label) and the wind text.
 inline std::vector<ScreenBox> textWindows(const Run& run) {
   const PanelAnchors& p = run.panel;
   const int mx = run.g.getMaxX();
@@ -182,7 +182,7 @@ inline std::vector<ScreenBox> textWindows(const Run& run) {
        p.vorCentreY + (ega ? -10 : -20)},
       {p.vorCentreX + 30, p.vorCentreY + (ega ? 10 : 20), p.vorCentreX + (ega ? 60 : 70),
        p.vorCentreY + (ega ? 30 : 40)},
-      {p.diCentreX - 20, p.diCentreY + 30, p.diCentreX + 27, dmeBottom},
+      {p.diCentreX - 20, p.diCentreY + 30, p.diCentreX + 20, dmeBottom},
       {p.windCentreX - 70, p.windCentreY + 10, p.windCentreX - 20, run.g.getMaxY()},
   };
 }

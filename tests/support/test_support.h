@@ -44,6 +44,7 @@ class MemoryRecordFile final : public RecordFile {
     at_ = static_cast<std::size_t>(record) * recordSize_;
     return true;
   }
+  bool sync() override { return true; }
   bool close() override { return true; }
 
  private:

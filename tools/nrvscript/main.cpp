@@ -1,12 +1,14 @@
 // nrvscript: builds DEMO.NRV from a readable script, and shows any DEMO.NRV as a script.
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/durable_files.h"
 #include "sim/version.h"
 #include "tools/nrvscript/script_language.h"
 
@@ -40,8 +42,9 @@ fine. Words are case-insensitive; a single character is always that exact key.
                       commands for count+1 passes, the reading pass included
   wait 2.5s           the same count in seconds at 100 passes a second (250); a fraction
                       finer than 0.01s is an error, never rounded
-  say "Turn left"     caption, up to 255 bytes of code page 437; escapes \" \\ and \xHH,
-                      other text printable ASCII; over 78 characters warns (strip width)
+  say "Turn left"     caption, up to 255 characters of code page 437: printable ASCII,
+                      any other code page 437 character in UTF-8 (say "HDG 270°"), and
+                      the escapes \" \\ and \xHH; over 78 characters warns (strip width)
   ext 71              0 and any scan code
   byte 114 0x72 ...   bytes exactly as given, for anything else and for cut-short tails
   ITEM x20            any item 20 times over (1..65535)
@@ -69,11 +72,19 @@ std::optional<std::string> readFile(const std::string& name) {
   return content;
 }
 
-bool writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  std::FILE* file = std::fopen(name.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return (std::fclose(file) == 0) && written;
+// Replaces the output whole, so that neither a failed write nor a power cut leaves a torn demo.
+// Only a file is replaced: a device or a folder given as the output is refused.
+bool writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes,
+               std::string& error) {
+  std::error_code status;
+  const auto type = std::filesystem::status(name, status).type();
+  if (type != std::filesystem::file_type::not_found &&
+      type != std::filesystem::file_type::regular) {
+    error = name + ": not a regular file";
+    return false;
+  }
+  return norvane::replaceFileDurably(
+      name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }
 
 int build(const std::vector<std::string>& args) {
@@ -103,8 +114,9 @@ int build(const std::vector<std::string>& args) {
     std::cerr << error << "\n";
   if (!assembly.ok()) return kExitFailed;
   // Written only when the whole script is good, so a typo never replaces a working demo.
-  if (!writeFile(*output, assembly.bytes)) {
-    std::cerr << "nrvscript: cannot write " << *output << "\n";
+  std::string error;
+  if (!writeFile(*output, assembly.bytes, error)) {
+    std::cerr << "nrvscript: " << error << "\n";
     return kExitFailed;
   }
   std::cout << *output << ": "

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/code_page_437.h"
 #include "recording/file_formats.h"
 
 namespace norvane::script {
@@ -109,6 +110,52 @@ int hexValue(char c) {
   return -1;
 }
 
+struct Utf8Character {
+  std::size_t length;
+  char32_t codePoint;
+};
+
+// The UTF-8 character at the start of `text`, or nothing when its bytes are not UTF-8 (a cut
+// sequence, an overlong form, a surrogate or a code point beyond U+10FFFF).
+std::optional<Utf8Character> readUtf8(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t length = 0;
+  char32_t codePoint = 0;
+  char32_t smallest = 0;
+  if (lead >= 0xC0 && lead < 0xE0) {
+    length = 2;
+    codePoint = lead & 0x1Fu;
+    smallest = 0x80;
+  } else if (lead >= 0xE0 && lead < 0xF0) {
+    length = 3;
+    codePoint = lead & 0x0Fu;
+    smallest = 0x800;
+  } else if (lead >= 0xF0 && lead < 0xF8) {
+    length = 4;
+    codePoint = lead & 0x07u;
+    smallest = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() < length) return std::nullopt;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0u) != 0x80u) return std::nullopt;
+    codePoint = codePoint << 6u | (next & 0x3Fu);
+  }
+  if (codePoint < smallest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+    return std::nullopt;
+  return Utf8Character{length, codePoint};
+}
+
+// U+ and at least four hex digits, as character tables name them.
+std::string codePointName(char32_t codePoint) {
+  std::string digits;
+  for (char32_t rest = codePoint; rest != 0 || digits.size() < 4; rest >>= 4u)
+    digits.insert(digits.begin(), hexDigit(static_cast<unsigned>(rest)));
+  return "U+" + digits;
+}
+
 // Quoted text starting at line[at]; leaves `at` just past the closing quote.
 Token readQuoted(std::string_view line, std::size_t& at) {
   const std::size_t start = at++;
@@ -137,10 +184,24 @@ Token readQuoted(std::string_view line, std::size_t& at) {
     } else if (isPrintable(c)) {
       token.text += static_cast<char>(c);
       ++at;
+    } else if (c < 0x80) {
+      throw ScriptError("byte 0x" + hexByte(c) + " in quoted text; write a control code as \\xHH");
     } else {
-      // Caption bytes are code page 437, so a UTF-8 or Latin-1 character would come out wrong.
-      throw ScriptError("byte 0x" + hexByte(c) +
-                        " in quoted text; write anything outside printable ASCII as \\xHH");
+      // Caption bytes are code page 437: a character written in UTF-8 becomes its one byte.
+      const std::optional<Utf8Character> character = readUtf8(line.substr(at));
+      if (!character) {
+        throw ScriptError("byte 0x" + hexByte(c) +
+                          " in quoted text is not UTF-8; write the script in UTF-8, or the byte "
+                          "as \\xHH");
+      }
+      const std::string_view written = line.substr(at, character->length);
+      const std::optional<std::uint8_t> code = codePage437Code(written);
+      if (!code) {
+        throw ScriptError("'" + std::string(written) + "' (" + codePointName(character->codePoint) +
+                          ") is not in code page 437");
+      }
+      token.text += static_cast<char>(*code);
+      at += character->length;
     }
   }
   ++at;
@@ -442,16 +503,19 @@ std::string secondsText(unsigned passes) {
   return text + "s";
 }
 
+// Every code page 437 character as itself, in UTF-8; only code 0 and the no-break space, which
+// show nothing, are escaped.
 std::string quotedText(std::span<const std::uint8_t> text) {
+  constexpr std::uint8_t kNoBreakSpace = 255;
   std::string quoted = "\"";
   for (const std::uint8_t c : text) {
     if (c == '"' || c == '\\') {
       quoted += '\\';
       quoted += static_cast<char>(c);
-    } else if (isPrintable(c)) {
-      quoted += static_cast<char>(c);
-    } else {
+    } else if (c == 0 || c == kNoBreakSpace) {
       quoted += "\\x" + hexByte(c);
+    } else {
+      quoted += codePage437Character(c);
     }
   }
   return quoted + "\"";
