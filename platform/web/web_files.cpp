@@ -23,6 +23,7 @@ class KeptRecordFile final : public RecordFile {
   bool write(std::span<const std::uint8_t> record) override { return file_->write(record); }
   std::int64_t position() override { return file_->position(); }
   bool seek(std::int64_t record) override { return file_->seek(record); }
+  bool sync() override { return file_->sync(); }
   bool close() override {
     const bool closed = file_->close();
     return writeBack() && closed;
@@ -52,6 +53,10 @@ class BrowserStorageFiles final : public FileService {
   }
 
   bool remove(const std::string& name) override { return folder_->remove(name) && writeBack(); }
+
+  // The browser's disk is its storage: replace and remove have already waited until the
+  // storage kept the folder as it now is.
+  bool syncFolderOf(const std::string&) override { return true; }
 
   std::string currentFolder() override { return folder_->currentFolder(); }
 
