@@ -23,17 +23,18 @@ after(async () => {
 });
 
 // The headless backend's screen at the end of the run: the screen the page's canvas keeps.
-async function headlessExitScreen(program, settings, files = {}, folder = null) {
+async function headlessExitScreen(program, settings, files = {}, folder = null, args = []) {
   const dir = await runHeadless(program, { ...settings, NORVANE_SCREENSHOTS: 'exit:exit.png' },
-    files, folder);
+    files, folder, args);
   const screen = readPalettePng(join(dir, 'exit.png'));
   return { dir, screen };
 }
 
 // Runs the page on the virtual clock to its end; gives the canvas, the exit code and the text.
-async function pageRun(context, program, settings) {
-  const page = await openPage(context, server.url,
-    { program, NORVANE_CLOCK: 'virtual', ...settings });
+async function pageRun(context, program, settings, args = []) {
+  const query = { program, NORVANE_CLOCK: 'virtual', ...settings };
+  if (args.length > 0) query.args = args.join(' ');
+  const page = await openPage(context, server.url, query);
   const exitCode = await waitForEnd(page);
   const screen = await canvasColours(page);
   const text = await page.locator('#output').textContent();
@@ -53,7 +54,7 @@ describe('the start page', () => {
     // Every program of the module's table, each with its title.
     const programs = await page.locator('#program option').evaluateAll(
       (options) => options.map((o) => [o.value, o.textContent]));
-    for (const name of ['nrvdemo', 'nrvsim']) {
+    for (const name of ['nrvdemo', 'nrvsim', 'nrvtrain']) {
       assert.ok(programs.some(([value, text]) => value === name && text.length > name.length + 5),
         JSON.stringify(programs));
     }
@@ -118,13 +119,19 @@ describe('the picture', () => {
       program: 'nrvsim',
       settings: { NORVANE_ADAPTER: 'ega', NORVANE_KEYS: '500:ENTER 900:KP8', NORVANE_LIMIT: '3000' },
     },
+    {
+      name: "the trainer's flight screen, its exercise linked by its code",
+      program: 'nrvtrain',
+      args: ['VOR-R045-TO-I60-S4821'],
+      settings: { NORVANE_KEYS: '500:ENTER 900:A 950:KP6', NORVANE_LIMIT: '3000' },
+    },
   ];
   for (const c of cases) {
     test(`${c.name} equals the headless backend's at the same machine time`, async () => {
       const context = await browser.newContext();
-      const shown = await pageRun(context, c.program, c.settings);
+      const shown = await pageRun(context, c.program, c.settings, c.args);
       assert.equal(shown.exitCode, 3, shown.text);
-      const { dir, screen } = await headlessExitScreen(c.program, c.settings);
+      const { dir, screen } = await headlessExitScreen(c.program, c.settings, {}, null, c.args);
       assertSamePicture(shown.screen, screen, c.name);
       removeFolder(dir);
       await context.close();

@@ -124,8 +124,9 @@ export function readPalettePng(path) {
   return { width, height, pixels };
 }
 
-// A desktop program run headless in a fresh folder holding `files`; gives the folder.
-export async function runHeadless(program, settings, files = {}, folder = null) {
+// A desktop program run headless in a fresh folder holding `files`, with `args` after its
+// name; gives the folder.
+export async function runHeadless(program, settings, files = {}, folder = null, args = []) {
   const dir = folder || mkdtempSync(join(tmpdir(), 'norvane-browser-'));
   const { writeFileSync, mkdirSync } = await import('node:fs');
   for (const [name, content] of Object.entries(files)) {
@@ -133,8 +134,9 @@ export async function runHeadless(program, settings, files = {}, folder = null) 
     else writeFileSync(join(dir, name), content);
   }
   try {
-    await promisify(execFile)(join(desktopBuild, program), [], {
-      cwd: dir, env: { ...process.env, NORVANE_VIDEO: 'headless', ...settings },
+    await promisify(execFile)(join(desktopBuild, program), args, {
+      cwd: dir,
+      env: { ...process.env, NORVANE_VIDEO: 'headless', XDG_DATA_HOME: join(dir, 'data'), ...settings },
     });
   } catch (error) {
     if (error.code !== 3) throw error;  // cut off by NORVANE_LIMIT, as asked
