@@ -51,6 +51,7 @@ ResultRecord recordFrom(const json& object) {
   record.overall = object.at("overall").get<std::string>();
   record.mapUsed = object.at("map_used").get<bool>();
   if (object.contains("attempt")) record.attempt = object.at("attempt").get<std::string>();
+  if (object.contains("log")) record.flightLog = object.at("log").get<std::string>();
   return record;
 }
 
@@ -106,6 +107,7 @@ std::string resultLine(const ResultRecord& record) {
               {"criteria", criteria},      {"overall", record.overall},
               {"map_used", record.mapUsed}};
   if (!record.attempt.empty()) object["attempt"] = record.attempt;
+  if (!record.flightLog.empty()) object["log"] = record.flightLog;
   // Invalid UTF-8 cannot come from our own texts; replacing it keeps the line whole anyway.
   return object.dump(-1, ' ', false, json::error_handler_t::replace);
 }

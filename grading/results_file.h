@@ -39,6 +39,7 @@ struct ResultRecord {
   // How the attempt came about: kReviewAttempt, kTakeOverAttempt, or empty for one flown from
   // the start as chosen; written only when not empty.
   std::string attempt;
+  std::string flightLog;  // the name of the attempt's flight log, empty when none was kept
   friend bool operator==(const ResultRecord&, const ResultRecord&) = default;
 };
 
