@@ -54,6 +54,10 @@ class BookReader {
                                     : "the book's title comes once, before its lessons");
     }
     if (book_.title.empty()) throw BookFault("a book begins with \"book: its title\"");
+    if (key == "coach") {
+      coach(value, number);
+      return;
+    }
     if (key == "lesson") {
       finishLesson();
       if (value.empty()) throw BookFault("a lesson needs a title");
@@ -83,7 +87,7 @@ class BookReader {
       advanceSeen_ = true;
     } else {
       throw BookFault("unknown entry \"" + std::string(key) +
-                      "\": accepted book, lesson, exercise, tip, advance");
+                      "\": accepted book, coach, lesson, exercise, tip, advance");
     }
   }
 
@@ -105,6 +109,24 @@ class BookReader {
   int faultLine() const { return faultLine_; }
 
  private:
+  void coach(std::string_view value, int number) {
+    const std::size_t equals = value.find(" = ");
+    const std::string_view name =
+        equals == std::string_view::npos ? std::string_view{} : trimmed(value.substr(0, equals));
+    const std::string_view words =
+        equals == std::string_view::npos ? std::string_view{} : trimmed(value.substr(equals + 3));
+    if (name.empty() || words.empty())
+      throw BookFault("expected \"coach: criterion name = what to do\"");
+    if (words.size() > kLongestTipLine)
+      throw BookFault("a coach line has at most " + std::to_string(kLongestTipLine) +
+                      " characters of words");
+    const auto [earlier, fresh] = coachLines_.emplace(std::string(name), number);
+    if (!fresh)
+      throw BookFault("\"" + std::string(name) + "\" is already coached on line " +
+                      std::to_string(earlier->second));
+    book_.coaching.emplace(std::string(name), std::string(words));
+  }
+
   BookExercise& current(std::string_view what) {
     if (!inExercise_) throw BookFault(std::string(what) + " belongs to an exercise");
     return book_.lessons.back().exercises.back();
@@ -150,6 +172,7 @@ class BookReader {
 
   Book book_;
   std::map<std::string, int> codeLines_;
+  std::map<std::string, int> coachLines_;
   bool inExercise_ = false;
   bool advanceSeen_ = false;
   int lessonLine_ = 0;

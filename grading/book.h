@@ -9,11 +9,16 @@
 //   tip: Once the needle moves, start the turn early.
 //   advance: 2 passes in a row
 //
+//   coach: Overshoot = Lead the turn: begin it before the needle centres.
+//
 // Blank lines and lines beginning with # are ignored. Each exercise has one to three tip lines
-// and one advance line: "N passes in a row" or "N passes" (1 to 9).
+// and one advance line: "N passes in a row" or "N passes" (1 to 9). A coach line, anywhere
+// after the title, gives the debrief's line for a failed criterion of that name.
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +53,8 @@ struct Lesson {
 
 struct Book {
   std::string title;
+  // What the debrief says for a failed criterion, by the criterion's name.
+  std::map<std::string, std::string, std::less<>> coaching;
   std::vector<Lesson> lessons;
 };
 

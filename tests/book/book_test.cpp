@@ -15,6 +15,7 @@ namespace {
 constexpr std::string_view kSmallBook =
     "# a comment\n"
     "book: A small course\n"
+    "coach: Radial found: error = Centre the needle with FROM.\n"
     "\n"
     "lesson: Radials\n"
     "exercise: vor-r090-from-i30-s101   Outbound on the 090 radial\n"
@@ -39,7 +40,8 @@ TEST(Book, ReadsLessonsExercisesTipsAndAdvanceRules) {
   EXPECT_EQ(radial.tip,
             (std::vector<std::string>{"Set the radial first.", "Roll out as the needle centres."}));
   EXPECT_EQ(radial.advance, (AdvanceRule{2, true}));
-  EXPECT_EQ(radial.line, 5);
+  EXPECT_EQ(radial.line, 6);
+  EXPECT_EQ(book.coaching.at("Radial found: error"), "Centre the needle with FROM.");
   const BookExercise& hold = book.lessons[1].exercises.at(0);
   EXPECT_EQ(hold.name, "");
   EXPECT_EQ(hold.advance, (AdvanceRule{1, false}));
@@ -88,7 +90,14 @@ TEST(Book, EveryFaultNamesTheFileAndLine) {
       {head + exercise, "b.txt:3: exercise ORIENT-S1 has no advance rule"},
       {head + "lesson: M\n" + complete, "b.txt:2: lesson \"L\" has no exercises"},
       {head + complete + "hint: Lead it.\n",
-       "b.txt:6: unknown entry \"hint\": accepted book, lesson, exercise, tip, advance"},
+       "b.txt:6: unknown entry \"hint\": accepted book, coach, lesson, exercise, tip, advance"},
+      {"book: B\ncoach: Overshoot\n" + complete,
+       "b.txt:2: expected \"coach: criterion name = what to do\""},
+      {"book: B\ncoach: Overshoot = " + std::string(77, 'x') + "\n",
+       "b.txt:2: a coach line has at most 76 characters of words"},
+      {"book: B\ncoach: Overshoot = Lead.\n" + head.substr(8) + complete +
+           "coach: Overshoot = Again.\n",
+       "b.txt:7: \"Overshoot\" is already coached on line 2"},
       {head + complete + "just words\n",
        "b.txt:6: expected \"entry: value\", as in \"tip: Lead the turn.\""},
   };
