@@ -5,39 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "training/flight_world.h"
+#include "weaving_flight.h"
 
 namespace norvane::grading {
 namespace {
-
-const Criterion& criterionNamed(const Grade& grade, std::string_view name) {
-  for (const Criterion& criterion : grade.criteria)
-    if (criterion.name == name) return criterion;
-  throw std::runtime_error("no criterion " + std::string(name));
-}
-
-// Flies the exercise's course by a loose autopilot that weaves about it, a sample a second.
-Track weavingFlight(const Exercise& exercise, double seconds) {
-  training::Aircraft aircraft{exercise.startPlace, exercise.startHeading, 0,
-                              exercise.startAirspeed};
-  const Wind wind = exercise.wind.value_or(Wind{});
-  const Position station = taskStation(exercise).place;
-  const double course = trackedCourse(exercise);
-  Track track;
-  for (int pass = 0; pass <= seconds * training::kPassesPerSecond; ++pass) {
-    if (pass % training::kPassesPerSecond == 0) {
-      track.samples.push_back({pass * training::kSecondsPerPass, aircraft.position,
-                               aircraft.heading, aircraft.airspeed, aircraft.turnRate, wind, course,
-                               0, false});
-      const double off = angularDeviation(aircraft.position, station, course);
-      const double wanted = course - std::clamp(off * 6.0, -45.0, 45.0) +
-                            4.0 * std::sin(pass * training::kSecondsPerPass / 20.0);
-      aircraft.turnRate = std::clamp(angleDifference(wanted, aircraft.heading), -3.0, 3.0);
-    }
-    training::stepAircraft(aircraft, wind);
-  }
-  return track;
-}
 
 TEST(StripChart, ShowsTheDeviationTheGradingJudged) {
   const Exercise exercise = *parseExerciseCode("VOR-R200-FROM-I45-S109-WIND290/20").exercise;
