@@ -13,7 +13,10 @@ std::string oneDecimal(double value) {
   return text;
 }
 
-// Limits compare with a little slack so that a value printed as the limit passes it.
+// A value is judged as it is shown, to a tenth: one that reads as the limit meets it.
+double shown(double value) {
+  return std::round(value * 10.0) / 10.0;
+}
 constexpr double kSlack = 1e-9;
 
 Criterion made(std::string name, std::optional<double> value, std::string missing,
@@ -63,27 +66,28 @@ std::string shortNumber(double value) {
 Criterion atMost(std::string name, std::optional<double> value, std::string missing,
                  const StandardsRow& row) {
   return made(std::move(name), value, std::move(missing), row, "at most " + shortNumber(row.value),
-              value && *value <= row.value + kSlack);
+              value && shown(*value) <= row.value + kSlack);
 }
 
 Criterion atLeast(std::string name, std::optional<double> value, std::string missing,
                   const StandardsRow& row) {
   return made(std::move(name), value, std::move(missing), row, "at least " + shortNumber(row.value),
-              value && *value >= row.value - kSlack);
+              value && shown(*value) >= row.value - kSlack);
 }
 
 Criterion near(std::string name, std::optional<double> value, std::string missing, double centre,
                const StandardsRow& row) {
   return made(std::move(name), value, std::move(missing), row,
               oneDecimal(centre) + " +/- " + shortNumber(row.value),
-              value && std::abs(*value - centre) <= row.value + kSlack);
+              value && std::abs(shown(*value) - shown(centre)) <= row.value + kSlack);
 }
 
 Criterion between(std::string name, std::optional<double> value, std::string missing,
                   const StandardsRow& least, const StandardsRow& most) {
-  return made(std::move(name), value, std::move(missing), least,
-              shortNumber(least.value) + " to " + shortNumber(most.value),
-              value && *value >= least.value - kSlack && *value <= most.value + kSlack);
+  return made(
+      std::move(name), value, std::move(missing), least,
+      shortNumber(least.value) + " to " + shortNumber(most.value),
+      value && shown(*value) >= least.value - kSlack && shown(*value) <= most.value + kSlack);
 }
 
 }  // namespace norvane::grading

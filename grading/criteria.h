@@ -21,7 +21,8 @@ Source standardSource(Standard standard);
 std::string shortNumber(double value);
 
 // A criterion met when `value` is at most the row's value. `missing` says why there is no
-// value ("never established"); a missing value fails.
+// value ("never established"); a missing value fails. Values are judged as they are shown, to
+// a tenth.
 Criterion atMost(std::string name, std::optional<double> value, std::string missing,
                  const StandardsRow& row);
 Criterion atLeast(std::string name, std::optional<double> value, std::string missing,

@@ -103,9 +103,20 @@ class CodeFields {
   std::size_t next_ = 0;
 };
 
+// Text from the command line as a message may quote it: one line of printable characters, not
+// too long to read.
+std::string quoted(std::string_view text) {
+  constexpr std::size_t kLongest = 40;
+  std::string shown;
+  for (const char c : text.substr(0, kLongest))
+    shown += c >= ' ' && c <= '~' ? c : '?';
+  if (text.size() > kLongest) shown += "...";
+  return "\"" + shown + "\"";
+}
+
 [[noreturn]] void badField(std::string_view what, const std::string& field,
                            std::string_view accepted) {
-  throw std::invalid_argument(std::string(what) + " \"" + field + "\": accepted " +
+  throw std::invalid_argument(std::string(what) + " " + quoted(field) + ": accepted " +
                               std::string(accepted));
 }
 
@@ -263,7 +274,7 @@ Exercise readCode(std::string_view text) {
   if (!fields.atEnd()) exercise.wind = windField(fields.take("wind"), exercise.windHidden);
   if (!fields.atEnd()) {
     const std::string extra = fields.take("end");
-    throw std::invalid_argument("\"" + extra + "\" after the end of the code");
+    throw std::invalid_argument(quoted(extra) + " after the end of the code");
   }
   return exercise;
 }
@@ -515,9 +526,9 @@ std::vector<std::string> taskSentences(const Exercise& exercise) {
                 "Home to " + name +
                     ": turn to put the needle on the nose and keep it there to the station."};
       const bool to = task.sense == CourseSense::To;
-      return {start, "Intercept and track the " + degrees3(task.radial) + " bearing " +
+      return {start, "Intercept the " + degrees3(task.radial) + " bearing " +
                          (to ? "to " : "from ") + name +
-                         (to ? " and track it to the station and beyond." : ".")};
+                         (to ? " and track it to the station and beyond." : " and track it.")};
     }
     case ExerciseType::Hold: {
       const HoldTask& task = exercise.hold;
@@ -639,7 +650,7 @@ ParsedExercise parseExerciseCode(std::string_view text) {
   try {
     parsed.exercise = withFlight(readCode(text));
   } catch (const std::invalid_argument& fault) {
-    parsed.error = "bad exercise code \"" + std::string(text) + "\": " + fault.what() +
+    parsed.error = "bad exercise code " + quoted(text) + ": " + fault.what() +
                    ". Codes look like " + std::string(kAcceptedCodes);
   }
   return parsed;

@@ -1,7 +1,7 @@
 // A DME arc: the lead onto it, keeping its distance, the lead radial onto the final course and
 // tracking that course inbound.
 #include <cmath>
-#include <numbers>
+#include <functional>
 
 #include "grading/assessment.h"
 #include "grading/criteria.h"

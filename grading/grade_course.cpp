@@ -80,7 +80,7 @@ Assessment assessCourse(const Exercise& exercise, Standard standard, const Track
   std::optional<double> establishedAfter;
   if (tracking.established) {
     const TrackSample& established = samples[*tracking.established];
-    establishedAfter = established.time - samples.front().time;
+    establishedAfter = established.time;  // flight seconds since the exercise began
     result.events.push_back({EventKind::Established, established.time, established.position});
   }
   result.criteria.push_back(atMost("Time to establish", establishedAfter, never,

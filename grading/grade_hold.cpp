@@ -29,6 +29,7 @@ struct HoldPattern {
   double radius = 0;  // nm of a standard-rate turn
   double inboundGroundspeed = 0;
   double outboundGroundspeed = 0;
+  double idealOutboundSeconds = 0;  // timed from abeam, or from the turn's end when later
 
   PatternPoint of(Position place) const {
     const CourseOffset offset = courseOffset(place, fix, inbound);
@@ -53,7 +54,20 @@ HoldPattern patternFor(const Exercise& exercise, Standard standard, double airsp
   pattern.inboundGroundspeed = speed(pattern.inboundHeading);
   pattern.outboundGroundspeed = speed(
       headingForTrack(pattern.inbound + 180.0, airspeed, wind).value_or(pattern.inbound + 180));
-  pattern.leg = pattern.inboundGroundspeed * limitFor(Limit::HoldLegTime, standard).value / 3600.0;
+  const double legSeconds = limitFor(Limit::HoldLegTime, standard).value;
+  pattern.leg = pattern.inboundGroundspeed * legSeconds / 3600.0;
+  // A turn through 180 degrees drifts with the wind only: its own path comes back to where it
+  // began along the course. So the inbound leg is a minute when the outbound leg makes good the
+  // minute's distance and the drift of the turn at the far end; and, with a headwind inbound,
+  // the drift of the turn at the fix too, which then carries the aircraft past abeam before the
+  // turn is done and the timing begins at its end.
+  const double turnSeconds = 180.0 / limitFor(Limit::StandardRate, standard).value;
+  const double windAlong = wind.knots * std::cos((wind.fromDegrees + 180.0 - pattern.inbound) *
+                                                 std::numbers::pi / 180.0);
+  pattern.idealOutboundSeconds =
+      (pattern.inboundGroundspeed * legSeconds + windAlong * turnSeconds +
+       std::min(windAlong, 0.0) * turnSeconds) /
+      pattern.outboundGroundspeed;
   pattern.radius = standardRateRadius(airspeed);
   return pattern;
 }
@@ -116,10 +130,11 @@ std::optional<HoldEntry> entryFlown(const Samples& samples, std::size_t from, st
     const std::size_t first = k == 0 ? from : turns[k - 1].last + 1;
     const std::size_t stop = k < turns.size() ? turns[k].first : std::min(end, samples.size());
     if (first >= stop || samples[stop - 1].time - samples[first].time < leastStraight) continue;
-    const std::optional<double> heading = meanHeading(samples, first, stop);
-    if (!heading) continue;
-    const double offTeardrop = std::abs(angleDifference(*heading, teardrop));
-    const double offOutbound = std::abs(angleDifference(*heading, outbound));
+    // The direction the segment made good: in a crosswind the heading is off it by the
+    // correction, three times the inbound one on an outbound leg.
+    const double track = bearingTo(samples[first].position, samples[stop - 1].position);
+    const double offTeardrop = std::abs(angleDifference(track, teardrop));
+    const double offOutbound = std::abs(angleDifference(track, outbound));
     if (offTeardrop <= limitFor(Limit::TeardropHeading, standard).value &&
         offTeardrop < offOutbound)
       return HoldEntry::Teardrop;
@@ -170,7 +185,8 @@ Criterion airspaceCriterion(Standard standard, std::optional<double> outside) {
   criterion.unit = "nm";
   criterion.source = standardSource(standard);
   criterion.role = roleOf(criterion.source);
-  criterion.passed = outside && *outside <= 0;
+  // Judged as shown, to a hundredth of a mile.
+  criterion.passed = outside && std::round(*outside * 100.0) <= 0;
   return criterion;
 }
 
@@ -329,10 +345,9 @@ Assessment assessHold(const Exercise& exercise, Standard standard, const Track& 
                                    circuit.largestInboundDeviation, noCircuit,
                                    courseTolerance(exercise.stationKind, standard)));
   const double legSeconds = limitFor(Limit::HoldLegTime, standard).value;
-  result.criteria.push_back(
-      near("Outbound time (wind adjusted)", circuit.outboundSeconds, noCircuit,
-           legSeconds * pattern.inboundGroundspeed / pattern.outboundGroundspeed,
-           limitFor(Limit::OutboundTimeTolerance, standard)));
+  result.criteria.push_back(near("Outbound time (wind adjusted)", circuit.outboundSeconds,
+                                 noCircuit, pattern.idealOutboundSeconds,
+                                 limitFor(Limit::OutboundTimeTolerance, standard)));
   result.criteria.push_back(near("Inbound leg time", circuit.inboundSeconds, noCircuit, legSeconds,
                                  limitFor(Limit::InboundLegTolerance, standard)));
   const std::size_t turnsEnd = circled ? circled->index : samples.size();

@@ -21,7 +21,6 @@ Assessment assessOrientation(const Exercise& exercise, Standard standard, const 
   const Samples& samples = track.samples;
   const Position station = taskStation(exercise).place;
   const std::optional<Answer> answer = firstAnswer(track);
-  const double startTime = samples.empty() ? 0.0 : samples.front().time;
   Assessment result;
   std::optional<double> radialError;
   std::optional<double> answerTime;
@@ -30,7 +29,7 @@ Assessment assessOrientation(const Exercise& exercise, Standard standard, const 
     const Position place = positionAt(samples, answer->time);
     const double radial = bearingTo(station, place);
     radialError = std::abs(angleDifference(answer->value, radial));
-    answerTime = answer->time - startTime;
+    answerTime = answer->time;
     result.events.push_back({EventKind::Answered, answer->time, place});
     // Then to the station, on the course the pilot turned onto: the bearing to the station
     // where the turn toward it ended.
@@ -118,13 +117,14 @@ Assessment assessTimeDistance(const Exercise& exercise, Standard standard, const
                                  answer ? "no groundspeed" : "no answer", trueMinutes, share));
   result.criteria.push_back(atMost("Heading held while timing", headingOff, "no answer",
                                    limitFor(Limit::Heading, standard)));
-  // The leg over which the bearing changes by ten degrees, and the bearings at its ends.
+  // The leg over which the bearing changes by the angle timed, and the bearings at its ends.
   const double startDistance = distanceBetween(exercise.startPlace, station);
-  const Position tenDegrees = moved(exercise.startPlace, exercise.startHeading,
-                                    startDistance * std::tan(10.0 * std::numbers::pi / 180.0));
-  result.ideal.path.push_back({exercise.startPlace, tenDegrees});
+  const double timed = limitFor(Limit::TimedBearingChange, standard).value;
+  const Position timedEnd = moved(exercise.startPlace, exercise.startHeading,
+                                  startDistance * std::tan(timed * std::numbers::pi / 180.0));
+  result.ideal.path.push_back({exercise.startPlace, timedEnd});
   result.ideal.band.push_back({station, exercise.startPlace});
-  result.ideal.band.push_back({station, tenDegrees});
+  result.ideal.band.push_back({station, timedEnd});
   return result;
 }
 

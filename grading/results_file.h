@@ -56,8 +56,9 @@ std::filesystem::path resultsFilePath(const std::filesystem::path& dataFolder);
 // The record as one line of JSON, without a newline.
 std::string resultLine(const ResultRecord& record);
 
-// Appends the record's line to `file`, creating its folder and the file when needed; false
-// with `error` when that fails (nothing else is lost).
+// Appends the record's line to `file`, creating its folder and the file when needed; a line
+// torn by an earlier cut is ended first, so the new one stays whole. False with `error` when
+// that fails (nothing else is lost).
 bool appendResult(const std::filesystem::path& file, const ResultRecord& record,
                   std::string& error);
 

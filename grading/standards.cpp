@@ -42,7 +42,7 @@ constexpr auto kTable = std::to_array<StandardsRow>({
     {PassageRadius, kBoth, 1, "nm", kOwn, "station passage counted this near it"},
     {InboundLegTolerance, kBoth, 15, "s", kOwn, "inbound leg time within"},
     {OutboundTimeTolerance, kBoth, 15, "s", kOwn, "outbound time within (wind adjusted)"},
-    {TeardropHeading, kBoth, 15, "deg", kOwn, "teardrop heading within"},
+    {TeardropHeading, kBoth, 15, "deg", kOwn, "teardrop leg within this of its track"},
     {EntryOutboundWindow, kBoth, 30, "deg", kOwn, "entry outbound leg within this of C+180"},
     {TurnRateTolerance, kBoth, 0.5, "deg/s", kOwn, "turns in a hold near standard rate"},
     {HoldingSideMargin, kBoth, 1, "nm", kOwn, "holding airspace beyond the pattern, holding side"},
@@ -60,6 +60,7 @@ constexpr auto kTable = std::to_array<StandardsRow>({
     {LeastStraight, kBoth, 10, "s", kOwn, "an entry's straight segment lasts at least"},
     {JoinWindow, kBoth, 30, "deg", kOwn, "heading this near the arc or final course joins it"},
     {FlownPassage, kBoth, 30, "s", kOwn, "between two passages over a holding fix at least"},
+    {TimedBearingChange, kBoth, 10, "deg", kOwn, "bearing change timed for the minutes to go"},
 });
 
 }  // namespace

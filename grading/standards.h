@@ -40,7 +40,7 @@ enum class Limit {
   PassageRadius,          // nm: crossing the passage line this near the station passes it
   InboundLegTolerance,    // s
   OutboundTimeTolerance,  // s
-  TeardropHeading,        // deg: a straight segment this near the teardrop heading is one
+  TeardropHeading,        // deg: a straight segment making good this near the teardrop track
   EntryOutboundWindow,    // deg: a straight segment this near the outbound course is outbound
   TurnRateTolerance,      // deg/s around standard rate
   HoldingSideMargin,      // nm the holding airspace adds on the holding side
@@ -58,6 +58,7 @@ enum class Limit {
   LeastStraight,          // s: a straight segment of an entry lasts at least this
   JoinWindow,             // deg: heading this near the arc or final course has joined it
   FlownPassage,           // s after a passage over a holding fix before the next counts
+  TimedBearingChange,     // deg of bearing change timed for the time to a station
 };
 
 struct StandardsRow {

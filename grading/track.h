@@ -22,7 +22,7 @@ struct TrackSample {
 };
 
 // ENTER where the exercise asks a question: in orientation the radial (the OBS then), in time
-// and distance the minutes to the station the pilot entered.
+// and distance the minutes to the station the pilot entered. The first answer is the one graded.
 struct Answer {
   double time = 0;
   double value = 0;

@@ -8,6 +8,7 @@
 #include "platform/keys.h"
 #include "training/map_view.h"
 #include "training/menu_screen.h"
+#include "training/source_labels.h"
 #include "training/text_screens.h"
 
 namespace norvane::training {
@@ -53,20 +54,22 @@ EventMark markOf(EventKind kind) {
   return {'*', 15};
 }
 
-// The box around the flight: every sample, and the task's station.
-grading::Area flightArea(const grading::Exercise& exercise, const grading::Track& track) {
-  grading::Position low = grading::taskStation(exercise).place;
-  grading::Position high = low;
+// The box around the flight: every sample, and what the flight's map showed.
+grading::Area flightArea(const grading::Exercise& exercise, grading::Standard standard,
+                         const grading::Track& track) {
+  grading::Area area = grading::exerciseArea(exercise, standard);
   for (const grading::TrackSample& s : track.samples) {
-    low = {std::min(low.x, s.position.x), std::min(low.y, s.position.y)};
-    high = {std::max(high.x, s.position.x), std::max(high.y, s.position.y)};
+    area.southWest = {std::min(area.southWest.x, s.position.x),
+                      std::min(area.southWest.y, s.position.y)};
+    area.northEast = {std::max(area.northEast.x, s.position.x),
+                      std::max(area.northEast.y, s.position.y)};
   }
-  return {low, high};
+  return area;
 }
 
-void drawFlightPicture(Run& run, const grading::Exercise& exercise, const grading::Track& track,
-                       const grading::Grade& grade) {
-  const grading::Area area = flightArea(exercise, track);
+void drawFlightPicture(Run& run, const grading::Exercise& exercise, grading::Standard standard,
+                       const grading::Track& track, const grading::Grade& grade) {
+  const grading::Area area = flightArea(exercise, standard, track);
   const double size =
       std::max(area.northEast.x - area.southWest.x, area.northEast.y - area.southWest.y);
   const MapView view = fitMap(run, area, std::max(0.3, size * 0.08));
@@ -112,24 +115,6 @@ std::string tableLine(const std::string& name, const std::string& value, const s
   return text;
 }
 
-// The sources in short, so the table keeps to one line a criterion; the help screen and the
-// results file name them in full.
-std::string shortSource(grading::Source source) {
-  switch (source) {
-    case grading::Source::FaaAcs:
-      return "FAA ACS";
-    case grading::Source::FaaPts:
-      return "FAA PTS";
-    case grading::Source::EasaSkillTest:
-      return "EASA test";
-    case grading::Source::IcaoProcedures:
-      return "ICAO";
-    case grading::Source::Trainer:
-      return "own";
-  }
-  return "";
-}
-
 int overallColour(grading::Overall overall) {
   switch (overall) {
     case grading::Overall::Passed:
@@ -166,7 +151,7 @@ void drawTable(Run& run, const grading::Exercise& exercise, grading::Standard st
     const std::string result = std::string(c.passed ? "pass" : "fail") + (counts ? "" : "*");
     g.outTextXY(4, y,
                 tableLine(c.name, withUnit(c.valueText, c.unit), withUnit(c.limitText, c.unit),
-                          shortSource(c.source), result));
+                          std::string(shortSourceName(c.source)), result));
     y += step;
   }
   g.setColor(kShownOnlyColour);
@@ -185,7 +170,7 @@ DebriefAction showDebrief(Run& run, const grading::Exercise& exercise, grading::
   g.setWriteMode(WriteMode::Copy);
   setScreenViewPort(g);
   g.clearViewPort();
-  drawFlightPicture(run, exercise, track, grade);
+  drawFlightPicture(run, exercise, standard, track, grade);
   drawTable(run, exercise, standard, grade, note);
   for (;;) {
     const std::uint8_t code = waitForKey(run);

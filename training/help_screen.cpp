@@ -6,6 +6,7 @@
 
 #include "grading/standards.h"
 #include "platform/keys.h"
+#include "training/source_labels.h"
 #include "training/text_screens.h"
 
 namespace norvane::training {
@@ -44,9 +45,9 @@ constexpr std::array kKeysAndInstruments{
 std::string standardsLine(const grading::StandardsRow& row) {
   const std::string who = row.standard ? std::string(grading::standardName(*row.standard)) : "both";
   char text[96];
-  std::snprintf(text, sizeof text, "%-40.40s %-4s %5g %-5s %s", std::string(row.meaning).c_str(),
+  std::snprintf(text, sizeof text, "%-50.50s %-4s %5g %-5s %s", std::string(row.meaning).c_str(),
                 who.c_str(), row.value, std::string(row.unit).c_str(),
-                std::string(grading::sourceName(row.source)).c_str());
+                std::string(shortSourceName(row.source)).c_str());
   return text;
 }
 
@@ -81,11 +82,15 @@ void showHelp(Run& run) {
   while (next < table.size()) {
     beginFramedScreen(run);
     writeLine(run, 0, 14, "The numbers the grading uses, and where each comes from");
-    writeLine(run, 1, 7, "what                                     who  value unit  source");
-    const int last = (run.g.getMaxY() - 20) / (lineTop(run, 1) - lineTop(run, 0)) - 3;
+    writeLine(run, 1, 7,
+              "what                                               who  value unit  source");
+    const int last = (run.g.getMaxY() - 20) / (lineTop(run, 1) - lineTop(run, 0)) - 7;
     line = 2;
     for (; next < table.size() && line < last; ++next)
       writeLine(run, line++, table[next].standard ? 15 : 3, standardsLine(table[next]));
+    ++line;
+    for (const std::string_view key : kSourceKey)
+      writeLine(run, line++, 7, key);
     if (!waitForPage(run, line + 1, next == table.size())) return;
   }
 }

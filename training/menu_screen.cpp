@@ -108,7 +108,7 @@ void writeChoices(Run& run, const MenuChoices& c) {
                  " - exercise code for your instructor:");
     writeRow(run, kCodeRow, 14, grading::exerciseCode(*c.exercise));
   } else {
-    writeRow(run, kCodeLabelRow, 7, "Choose an exercise with 1 to 6; its code appears here.");
+    writeRow(run, kCodeLabelRow, 7, "Choose an exercise with 1 to 6, or type its code after C.");
     writeRow(run, kCodeRow, 14, "");
   }
   run.g.setWriteMode(WriteMode::Xor);
@@ -128,6 +128,53 @@ void drawFirstSilhouette(Run& run) {
   for (int i = 1; i < kAircraftPoints; ++i) {
     run.g.line(title.outlinePoints[i].x, title.outlinePoints[i].y, title.outlinePoints[i + 1].x,
                title.outlinePoints[i + 1].y);
+  }
+}
+
+// What is wrong with a typed code, short enough for one row: the grading's message without
+// the code itself and the list of examples after it.
+std::string shortCodeError(const std::string& error) {
+  std::string text = error;
+  if (const auto field = text.find("\": "); field != std::string::npos)
+    text = text.substr(field + 3);
+  if (const auto examples = text.find(". Codes look like"); examples != std::string::npos)
+    text = text.substr(0, examples);
+  return text;
+}
+
+bool isCodeCharacter(std::uint8_t code) {
+  return (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9') || code == '-' || code == '/';
+}
+
+// The code an instructor handed out, typed on the code row; ESC leaves the menu as it was.
+void typeCode(Run& run, MenuChoices& choices) {
+  constexpr std::size_t kLongestCode = 60;
+  std::string typed;
+  std::string problem;
+  for (;;) {
+    run.g.setWriteMode(WriteMode::Copy);
+    if (problem.empty()) {
+      writeRow(run, kCodeLabelRow, 7, "Type the code, [ENTER] to take it, [ESC] to leave it:");
+    } else {
+      writeRow(run, kCodeLabelRow, 12, problem);
+    }
+    writeRow(run, kCodeRow, 14, typed + "_");
+    run.g.setWriteMode(WriteMode::Xor);
+    run.g.setColor(12);
+    const std::uint8_t code = waitForKey(run);
+    if (code == key::kEsc) return;
+    if (code == key::kBackspace) {
+      if (!typed.empty()) typed.pop_back();
+    } else if (code == key::kEnter) {
+      grading::ParsedExercise parsed = grading::parseExerciseCode(typed);
+      if (parsed.exercise) {
+        choices.exercise = std::move(parsed.exercise);
+        return;
+      }
+      problem = shortCodeError(parsed.error);
+    } else if (isCodeCharacter(code) && typed.size() < kLongestCode) {
+      typed += static_cast<char>(code);
+    }
   }
 }
 
@@ -167,7 +214,7 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
              padded(std::string(kTypeRows[i].text)));
   }
   writeRow(run, kHelpRow, 3, padded("H - help: keys, instruments, the standards' numbers"));
-  writeRow(run, kKeysRow, 10, "Select [1-6] exercise, [ENTER] fly it, [ESC]-quit");
+  writeRow(run, kKeysRow, 10, "Select [1-6] exercise or [C]ode, [ENTER] fly it, [ESC]-quit");
   writeChoices(run, choices);
   drawFirstSilhouette(run);
 
@@ -184,6 +231,8 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
       return MenuAction::Fly;
     } else if (code == key::kEsc) {
       return MenuAction::Quit;
+    } else if (code == 'C') {
+      typeCode(run, choices);
     } else if (code == 'H') {
       return MenuAction::Help;
     } else if (code == 'S') {

@@ -76,7 +76,7 @@ KeyEffect applyPilotKey(TrainerState& state, std::uint8_t code) {
     case 'A':
       state.mapAircraftOn = !state.mapAircraftOn;
       if (state.mapAircraftOn) state.mapUsed = true;
-      return KeyEffect::MapSwitched;
+      return KeyEffect::None;
     case 'P':
       state.paused = !state.paused;
       return KeyEffect::None;
@@ -100,7 +100,7 @@ KeyEffect applyPilotKey(TrainerState& state, std::uint8_t code) {
       return KeyEffect::Answer;
     case key::kEsc:
       state.endRequested = true;
-      return KeyEffect::End;
+      return KeyEffect::None;
     default:
       return KeyEffect::None;
   }

@@ -17,7 +17,7 @@ inline constexpr double kMinAirspeed = 60;
 inline constexpr double kMaxAirspeed = 160;
 
 // What a key asks of the runner beyond the state it changes.
-enum class KeyEffect { None, Answer, End, NextStation, MapSwitched, Calibrate };
+enum class KeyEffect { None, Answer, NextStation, Calibrate };
 
 // Carries out one key code (already in upper case); the calibration itself needs the stick, so
 // the caller does it on KeyEffect::Calibrate.

@@ -146,29 +146,33 @@ void drawVorDial(Run& run, const PanelReadings& r) {
   }
   g.circle(cx, cy, 2);
 
+  if (r.vorFlag != VorFlag::Off) {
+    // The needle moves sideways, in proportion, as on a course deviation indicator; it stays
+    // inside the card's inner circle.
+    const double reach = p.shortTickRadius - 2;
+    const double half = std::sqrt(std::max(0.0, reach * reach - double(r.vorNeedle) * r.vorNeedle));
+    const int halfHeight = static_cast<int>(roundReal(half * run.display.aspectRatio));
+    g.setColor(kNeedleColour);
+    for (int x : {cx + r.vorNeedle, cx + r.vorNeedle + 1})
+      g.line(x, cy - halfHeight, x, cy + halfHeight);
+  }
+
+  // The flag and the OBS are windows in the face: the needle passes behind them.
   const int flagY = cy - (flat ? 20 : 30);
+  const int obsY = cy + (flat ? 10 : 20);
   if (r.vorFlag == VorFlag::Off) {
     g.setColor(kWarningColour);
-    g.outTextXY(cx + 34, flagY, "OFF");
+    writeInBox(run, {cx + 34, flagY, cx + 57, flagY + 7}, "OFF");
   } else {
     g.setColor(kReadoutColour);
-    g.outTextXY(cx + 30, flagY, r.vorFlag == VorFlag::To ? " TO " : "FROM");
+    writeInBox(run, {cx + 30, flagY, cx + 61, flagY + 7},
+               r.vorFlag == VorFlag::To ? " TO " : "FROM");
   }
   char obs[8];
   std::snprintf(obs, sizeof obs, "%03d", r.obs);
   g.setColor(kReadoutColour);
-  g.outTextXY(cx + 30, cy + (flat ? 10 : 20), obs);
-  g.outTextXY(cx + 30, cy + (flat ? 20 : 30), "OBS");
-
-  if (r.vorFlag == VorFlag::Off) return;
-  // The needle moves sideways, in proportion, as on a course deviation indicator; it stays
-  // inside the card's inner circle.
-  const double reach = p.shortTickRadius - 2;
-  const double half = std::sqrt(std::max(0.0, reach * reach - double(r.vorNeedle) * r.vorNeedle));
-  const int halfHeight = static_cast<int>(roundReal(half * run.display.aspectRatio));
-  g.setColor(kNeedleColour);
-  for (int x : {cx + r.vorNeedle, cx + r.vorNeedle + 1})
-    g.line(x, cy - halfHeight, x, cy + halfHeight);
+  writeInBox(run, {cx + 30, obsY, cx + 53, obsY + 7}, obs);
+  writeInBox(run, {cx + 30, obsY + 10, cx + 53, obsY + 17}, "OBS");
 }
 
 void drawAdfDial(Run& run, const PanelReadings& r, AdfCard card) {

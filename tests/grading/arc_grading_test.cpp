@@ -17,54 +17,59 @@ constexpr double kArc = 8;
 // A standard-rate turn at 90 knots.
 const double kRadius = 90 / (60 * std::numbers::pi);
 
-double radialOf(const FlightBuilder& f) {
-  return std::fmod(std::atan2(f.place().x, f.place().y) * kDegrees + 360, 360);
-}
-double distanceOf(const FlightBuilder& f) {
-  return std::hypot(f.place().x, f.place().y);
-}
-
 struct ArcFlight {
   double wideBy = 0;         // nm flown outside the arc between the 020 and 060 radials
   double leadRadials = 0;    // degrees before the 090 radial where the turn inbound begins
   double finalSeconds = 70;  // on the final course after the turn
+  double mirror = 1;         // -1: the mirror image about north, anticlockwise to the 270
 };
 
 // Outbound on the 360 radial, the 8 DME arc clockwise, inbound on the 090 radial: the turn
 // onto the arc begins a turn radius before the arc; on it the heading is the radial plus 90
-// corrected by 20 degrees a half mile off.
+// corrected by 20 degrees a half mile off. The mirror flies it the other way round, to 270.
 FlightBuilder flyArc(const ArcFlight& how) {
+  const double m = how.mirror;
+  // Radials and headings as the clockwise flight sees them.
+  const auto radialOf = [=](const FlightBuilder& f) {
+    return std::fmod(std::atan2(m * f.place().x, f.place().y) * kDegrees + 360, 360);
+  };
+  const auto headingOf = [=](const FlightBuilder& f) { return m * f.heading(); };
   FlightBuilder flight({0, 5.5}, 360, 90);
   flight.straightUntil([](const FlightBuilder& f) { return f.place().y >= kArc - kRadius; });
-  flight.turn(90);
+  flight.turn(90 * m);
   flight.flyUntil([&](const FlightBuilder& f) { return radialOf(f) >= 90 - how.leadRadials; },
                   [&](const FlightBuilder& f) {
                     const double radial = radialOf(f);
                     const double wanted = radial >= 20 && radial <= 60 ? kArc + how.wideBy : kArc;
+                    const double distance = std::hypot(f.place().x, f.place().y);
                     const double heading =
-                        radial + 90 + std::clamp((distanceOf(f) - wanted) * 40, -45.0, 45.0);
-                    return std::clamp(std::remainder(heading - f.heading(), 360.0), -3.0, 3.0);
+                        radial + 90 + std::clamp((distance - wanted) * 40, -45.0, 45.0);
+                    return m * std::clamp(std::remainder(heading - headingOf(f), 360.0), -3.0, 3.0);
                   });
-  flight.turn(90).straight(how.finalSeconds);
+  flight.turn(90 * m).straight(how.finalSeconds);
   return flight;
 }
 
-TEST(ArcGrading, AnArcFlownByTheBookPassesWithItsLeadsAtTheTurnRadius) {
-  const Exercise exercise = exerciseOf("ARC-R360-D8-R090-S1");
-  const double lead = kRadius * 60 / kArc;
-  const FlightBuilder flight = flyArc({0, lead, 70});
-  const Grade grade = gradeAttempt(exercise, Standard::Faa, flight.track(), false);
-  EXPECT_EQ(grade.overall, Overall::Passed);
-  for (const Criterion& criterion : grade.criteria)
-    EXPECT_TRUE(criterion.passed) << criterion.name << " " << criterion.valueText;
-  EXPECT_NEAR(*criterionNamed(grade, "Lead onto the arc").value, kRadius, 0.03);
-  EXPECT_NEAR(*criterionNamed(grade, "Lead radial onto the final course").value, lead, 0.3);
-  EXPECT_LT(*criterionNamed(grade, "Largest distance off the arc").value, 0.1);
-  EXPECT_TRUE(taskDone(exercise, Standard::Faa, flight.track()));
-  EXPECT_FALSE(taskDone(exercise, Standard::Faa, flyArc({0, lead, 20}).track()))
-      << "not yet a minute on the final course";
-  for (const EventKind kind : {EventKind::ArcTurn, EventKind::FinalTurn, EventKind::Established})
-    EXPECT_TRUE(eventOf(grade, kind)) << eventName(kind);
+TEST(ArcGrading, AnArcFlownByTheBookEitherWayPassesWithItsLeadsAtTheTurnRadius) {
+  for (const double mirror : {1.0, -1.0}) {
+    SCOPED_TRACE(mirror > 0 ? "clockwise" : "anticlockwise");
+    const Exercise exercise =
+        exerciseOf(mirror > 0 ? "ARC-R360-D8-R090-S1" : "ARC-R360-D8-R270-S1");
+    const double lead = kRadius * 60 / kArc;
+    const FlightBuilder flight = flyArc({0, lead, 70, mirror});
+    const Grade grade = gradeAttempt(exercise, Standard::Faa, flight.track(), false);
+    EXPECT_EQ(grade.overall, Overall::Passed);
+    for (const Criterion& criterion : grade.criteria)
+      EXPECT_TRUE(criterion.passed) << criterion.name << " " << criterion.valueText;
+    EXPECT_NEAR(*criterionNamed(grade, "Lead onto the arc").value, kRadius, 0.03);
+    EXPECT_NEAR(*criterionNamed(grade, "Lead radial onto the final course").value, lead, 0.3);
+    EXPECT_LT(*criterionNamed(grade, "Largest distance off the arc").value, 0.1);
+    EXPECT_TRUE(taskDone(exercise, Standard::Faa, flight.track()));
+    EXPECT_FALSE(taskDone(exercise, Standard::Faa, flyArc({0, lead, 20, mirror}).track()))
+        << "not yet a minute on the final course";
+    for (const EventKind kind : {EventKind::ArcTurn, EventKind::FinalTurn, EventKind::Established})
+      EXPECT_TRUE(eventOf(grade, kind)) << eventName(kind);
+  }
 }
 
 TEST(ArcGrading, OutsideTheBandFailsTheAcsButOnlyShowsUnderEasaWhoseBandIsTheTrainers) {
@@ -93,6 +98,28 @@ TEST(ArcGrading, TurningInboundAtTheRadialItselfMissesTheLeadButNotTheCourse) {
   EXPECT_EQ(lead.limitText, "3.6 +/- 2.25");
   EXPECT_EQ(lead.unit, "deg");
   EXPECT_EQ(grade.overall, Overall::Passed);
+}
+
+// Outbound with a 40-knot tailwind the groundspeed is 130 knots and a standard-rate turn takes
+// 130 / (60 pi) = 0.69 nm: the lead is judged against that, not the still-air 0.48.
+TEST(ArcGrading, TheLeadOntoTheArcIsJudgedAtTheGroundspeedFlown) {
+  const Exercise exercise = exerciseOf("ARC-R360-D8-R090-S1-WIND180/40");
+  const double radius = 130 / (60 * std::numbers::pi);
+  struct Case {
+    double lead;
+    bool passes;
+  };
+  for (const Case& c : {Case{radius, true}, Case{kRadius - 0.2, false}}) {
+    SCOPED_TRACE(c.lead);
+    FlightBuilder flight({0, 5.5}, 360, 90, *exercise.wind);
+    flight.straightUntil([&](const FlightBuilder& f) { return f.place().y >= kArc - c.lead; });
+    flight.turn(90).straight(10);
+    const Criterion lead = criterionNamed(
+        gradeAttempt(exercise, Standard::Faa, flight.track(), false), "Lead onto the arc");
+    EXPECT_NEAR(*lead.value, c.lead, 130.0 / 3600) << "within a second's flight";
+    EXPECT_EQ(lead.passed, c.passes);
+    EXPECT_EQ(lead.limitText, "0.7 +/- 0.3");
+  }
 }
 
 TEST(ArcGrading, NeverJoiningTheArcFailsEveryPartOfIt) {

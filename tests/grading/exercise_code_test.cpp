@@ -116,6 +116,8 @@ TEST(ExerciseCode, EveryBadCodeIsRefusedNamingWhatIsAccepted) {
       {"ORIENT-S1-BREEZE", "wind \"BREEZE\""},
       {"ORIENT-S1-WIND270/15-EXTRA", "\"EXTRA\" after the end of the code"},
       {"ORIENT--S1", "seed \"\""},
+      {"ORIENT-S1\n\x1b[2J", "seed \"S1??[2J\""},
+      {std::string(60, 'X'), "type \"XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX...\""},
   };
   for (const Case& bad : cases) {
     SCOPED_TRACE(bad.code);
@@ -149,6 +151,18 @@ TEST(RandomExercise, EveryDrawnExerciseGivesItsCodeAndTheCodeGivesTheSameFlight)
         EXPECT_GT(drawn.timeLimitSeconds, 0);
         ASSERT_FALSE(drawn.stations.empty());
         EXPECT_GT(distanceBetween(drawn.startPlace, drawn.stations.front().place), 1.0);
+        std::string clearance;
+        for (const std::string& line : clearanceText(drawn)) {
+          EXPECT_LE(line.size(), 60u) << line;
+          clearance += line + " ";
+        }
+        EXPECT_NE(clearance.find(drawn.stations.front().name), std::string::npos) << clearance;
+        if (type == ExerciseType::Hold) {
+          EXPECT_NE(clearance.find(drawn.hold.turns == TurnDirection::Right ? "right turns"
+                                                                            : "left turns"),
+                    std::string::npos)
+              << clearance;
+        }
       }
     }
   }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,124 +14,132 @@
 namespace norvane::grading {
 namespace {
 
-// Held west of the fix on the 270 radial: inbound course 090, right turns, so the holding
-// side is south of the inbound course.
+// Held west of the fix on the 270 radial: inbound course 090. With right turns the holding
+// side is south of the inbound course; left turns mirror every flight about it (y to -y, a
+// heading h to 180 - h, right turns to left).
 constexpr Position kFix{0, 0};
 
-std::string holdCode(int arrivalHeading) {
+struct Side {
+  TurnDirection turns = TurnDirection::Right;
+  double sign() const { return turns == TurnDirection::Right ? 1.0 : -1.0; }
+  double heading(double rightTurnsHeading) const {
+    return turns == TurnDirection::Right ? rightTurnsHeading
+                                         : std::fmod(540.0 - rightTurnsHeading, 360.0);
+  }
+  int turn(int rightTurnsDirection) const { return rightTurnsDirection * static_cast<int>(sign()); }
+  // North of the inbound course as right turns see it: toward the non-holding side.
+  double y(const FlightBuilder& f) const { return sign() * f.place().y; }
+};
+constexpr Side kRightTurns{TurnDirection::Right};
+
+std::string holdCode(int arrivalHeading, Side side = kRightTurns) {
   char code[64];
-  std::snprintf(code, sizeof code, "HOLD-VOR-R270-RIGHT-H%03d-S1", arrivalHeading);
+  std::snprintf(code, sizeof code, "HOLD-VOR-R270-%s-H%03d-S1",
+                side.turns == TurnDirection::Right ? "RIGHT" : "LEFT",
+                displayDegrees(side.heading(arrivalHeading)));
   return code;
 }
 
 // Two minutes out on the arrival heading, then over the fix.
-FlightBuilder arriving(double heading, double sampleSeconds = 1.0) {
-  const double radians = (heading + 180.0) * std::numbers::pi / 180.0;
-  FlightBuilder flight({3.0 * std::sin(radians), 3.0 * std::cos(radians)}, heading, 90, {},
-                       sampleSeconds);
+FlightBuilder arriving(double heading, Side side = kRightTurns, double sampleSeconds = 1.0) {
+  const double radians = (side.heading(heading) + 180.0) * std::numbers::pi / 180.0;
+  FlightBuilder flight({3.0 * std::sin(radians), 3.0 * std::cos(radians)}, side.heading(heading),
+                       90, {}, sampleSeconds);
   flight.straight(120);
   return flight;
 }
 
 // Steers onto the inbound course 090 (y = 0) and along it over the fix, ending a second past.
-void inboundToFix(FlightBuilder& flight) {
+void inboundToFix(FlightBuilder& flight, Side side = kRightTurns) {
   flight.flyUntil([](const FlightBuilder& f) { return f.place().x >= 0; },
-                  [](const FlightBuilder& f) {
-                    const double wanted = 90 + std::clamp(f.place().y * 60, -45.0, 45.0);
+                  [=](const FlightBuilder& f) {
+                    const double wanted =
+                        90 + side.sign() * std::clamp(side.y(f) * 60, -45.0, 45.0);
                     return std::clamp(wanted - f.heading(), -3.0, 3.0);
                   });
   flight.straight(1);
 }
 
 // One circuit of the pattern from over the fix: turn outbound, a leg steered onto the
-// outbound track two turn radii south of the inbound course, turn inbound and on to the fix.
-void flyCircuit(FlightBuilder& flight, double outboundSeconds = 60) {
+// outbound track two turn radii on the holding side, turn inbound and on to the fix.
+void flyCircuit(FlightBuilder& flight, double outboundSeconds = 60, Side side = kRightTurns) {
   const double outboundTrack = -2 * 90 / (60 * std::numbers::pi);
   const auto steer = [=](const FlightBuilder& f) {
-    const double wanted = 270 - std::clamp((f.place().y - outboundTrack) * 60, -30.0, 30.0);
+    const double wanted =
+        270 - side.sign() * std::clamp((side.y(f) - outboundTrack) * 60, -30.0, 30.0);
     return std::clamp(wanted - f.heading(), -3.0, 3.0);
   };
   // Timed from abeam the fix, or from the end of the turn when that comes later.
-  flight.turnTo(270, 3, +1)
+  flight.turnTo(270, 3, side.turn(+1))
       .flyUntil([](const FlightBuilder& f) { return f.place().x <= 0; }, steer);
   flight.fly(outboundSeconds, steer);
-  flight.turnTo(90, 3, +1);
-  inboundToFix(flight);
+  flight.turnTo(90, 3, side.turn(+1));
+  inboundToFix(flight, side);
 }
 
 struct EntryCase {
   std::string name;
-  int arrivalHeading;
-  std::function<void(FlightBuilder&)> entry;  // from over the fix back to over it
+  int arrivalHeading;                               // as right turns see it
+  std::function<void(FlightBuilder&, Side)> entry;  // from over the fix back to over it
   std::string flown;
   bool recommended;  // the entry flown is one the arrival heading calls for
 };
 
-TEST(HoldGrading, EachEntryFlownIsRecognisedAndJudgedAgainstTheArrival) {
-  const std::vector<EntryCase> cases = {
-      {"direct", 90, [](FlightBuilder& f) { flyCircuit(f); }, "direct", true},
-      {"teardrop", 240,
-       [](FlightBuilder& f) {
-         f.straight(60).turnTo(90, 3, +1);
-         inboundToFix(f);
-       },
-       "teardrop", true},
-      {"parallel", 330,
-       [](FlightBuilder& f) {
-         f.turnTo(270, 3, -1).straight(60).turnTo(135, 3, -1);
-         inboundToFix(f);
-       },
-       "parallel", true},
-      {"teardrop where direct is called for", 190,
-       [](FlightBuilder& f) {
-         f.turnTo(240, 3, +1).straight(60).turnTo(90, 3, +1);
-         inboundToFix(f);
-       },
-       "teardrop", false},
-      {"teardrop within five degrees of the parallel edge", 273,
-       [](FlightBuilder& f) {
-         f.turnTo(240, 3, -1).straight(60).turnTo(90, 3, +1);
-         inboundToFix(f);
-       },
-       "teardrop", true},
-      {"parallel within five degrees of the teardrop edge", 273,
-       [](FlightBuilder& f) {
-         f.turnTo(270, 3, -1).straight(60).turnTo(135, 3, -1);
-         inboundToFix(f);
-       },
-       "parallel", true},
+TEST(HoldGrading, EachEntryFlownIsRecognisedAndJudgedAgainstTheArrivalForEitherTurns) {
+  // Flown after the fix: the headings as right turns see them, mirrored for left turns.
+  const auto teardropFrom = [](int firstTurn) {
+    return [=](FlightBuilder& f, Side side) {
+      if (firstTurn != 0) f.turnTo(side.heading(240), 3, side.turn(firstTurn));
+      f.straight(60).turnTo(90, 3, side.turn(+1));
+      inboundToFix(f, side);
+    };
   };
-  for (const EntryCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Exercise exercise = exerciseOf(holdCode(c.arrivalHeading));
-    FlightBuilder flight = arriving(c.arrivalHeading);
-    c.entry(flight);
-    EXPECT_FALSE(taskDone(exercise, Standard::Faa, flight.track())) << "the entry alone";
-    flyCircuit(flight);
-    EXPECT_TRUE(taskDone(exercise, Standard::Faa, flight.track()));
-    const Grade grade = gradeAttempt(exercise, Standard::Faa, flight.track(), false);
-    const Criterion entry = criterionNamed(grade, "Entry (recommended for the arrival)");
-    EXPECT_EQ(entry.valueText, c.flown);
-    EXPECT_EQ(entry.passed, c.recommended) << entry.limitText;
-    EXPECT_EQ(entry.role, Role::Advisory);
-    EXPECT_EQ(entry.source, Source::IcaoProcedures);
-    // Every entry here stays in the holding airspace, and the circuit is flown to the book:
-    // the recommended entry is advice and never fails the attempt.
-    EXPECT_EQ(grade.overall, Overall::Passed);
-    for (const Criterion& criterion : grade.criteria) {
-      if (criterion.role != Role::Advisory) {
-        EXPECT_TRUE(criterion.passed) << criterion.name << " " << criterion.valueText;
+  const auto parallel = [](FlightBuilder& f, Side side) {
+    f.turnTo(270, 3, side.turn(-1)).straight(60).turnTo(side.heading(135), 3, side.turn(-1));
+    inboundToFix(f, side);
+  };
+  const std::vector<EntryCase> cases = {
+      {"direct", 90, [](FlightBuilder& f, Side side) { flyCircuit(f, 60, side); }, "direct", true},
+      {"teardrop", 240, teardropFrom(0), "teardrop", true},
+      {"parallel", 330, parallel, "parallel", true},
+      {"teardrop where direct is called for", 190, teardropFrom(+1), "teardrop", false},
+      {"teardrop within five degrees of the parallel edge", 273, teardropFrom(-1), "teardrop",
+       true},
+      {"parallel within five degrees of the teardrop edge", 273, parallel, "parallel", true},
+  };
+  for (const Side side : {Side{TurnDirection::Right}, Side{TurnDirection::Left}}) {
+    for (const EntryCase& c : cases) {
+      SCOPED_TRACE(c.name + ", " + std::string(turnDirectionName(side.turns)) + " turns");
+      const Exercise exercise = exerciseOf(holdCode(c.arrivalHeading, side));
+      FlightBuilder flight = arriving(c.arrivalHeading, side);
+      c.entry(flight, side);
+      EXPECT_FALSE(taskDone(exercise, Standard::Faa, flight.track())) << "the entry alone";
+      flyCircuit(flight, 60, side);
+      EXPECT_TRUE(taskDone(exercise, Standard::Faa, flight.track()));
+      const Grade grade = gradeAttempt(exercise, Standard::Faa, flight.track(), false);
+      const Criterion entry = criterionNamed(grade, "Entry (recommended for the arrival)");
+      EXPECT_EQ(entry.valueText, c.flown);
+      EXPECT_EQ(entry.passed, c.recommended) << entry.limitText;
+      EXPECT_EQ(entry.role, Role::Advisory);
+      EXPECT_EQ(entry.source, Source::IcaoProcedures);
+      // Every entry here stays in the holding airspace, and the circuit is flown to the book:
+      // the recommended entry is advice and never fails the attempt.
+      EXPECT_EQ(grade.overall, Overall::Passed);
+      for (const Criterion& criterion : grade.criteria) {
+        if (criterion.role != Role::Advisory) {
+          EXPECT_TRUE(criterion.passed) << criterion.name << " " << criterion.valueText;
+        }
       }
+      // Within the seconds the one-second samples and the steering onto the course take.
+      EXPECT_NEAR(*criterionNamed(grade, "Outbound time (wind adjusted)").value, 60, 3);
+      EXPECT_NEAR(*criterionNamed(grade, "Inbound leg time").value, 60, 3);
+      EXPECT_NEAR(*criterionNamed(grade, "Rate of the turns").value, 3, 0.05);
+      for (const EventKind kind :
+           {EventKind::EntryBegan, EventKind::EntryFlown, EventKind::OutboundTiming,
+            EventKind::InboundTurn, EventKind::StationPassage})
+        EXPECT_TRUE(eventOf(grade, kind)) << eventName(kind);
+      EXPECT_NEAR(eventOf(grade, EventKind::EntryBegan)->time, 120, 0.5);
     }
-    // Within the seconds the one-second samples and the steering onto the course take.
-    EXPECT_NEAR(*criterionNamed(grade, "Outbound time (wind adjusted)").value, 60, 3);
-    EXPECT_NEAR(*criterionNamed(grade, "Inbound leg time").value, 60, 3);
-    EXPECT_NEAR(*criterionNamed(grade, "Rate of the turns").value, 3, 0.05);
-    for (const EventKind kind :
-         {EventKind::EntryBegan, EventKind::EntryFlown, EventKind::OutboundTiming,
-          EventKind::InboundTurn, EventKind::StationPassage})
-      EXPECT_TRUE(eventOf(grade, kind)) << eventName(kind);
-    EXPECT_NEAR(eventOf(grade, EventKind::EntryBegan)->time, 120, 0.5);
   }
 }
 
@@ -173,10 +183,11 @@ TEST(HoldGrading, NeverReachingTheFixGradesNothingAsFlown) {
 
 TEST(HoldGrading, InWindTheOutboundLegTriplesTheInboundCorrection) {
   // Wind from the north across the inbound course 090: the inbound leg heads left of it by the
-  // drift, the outbound leg three times that to the right of 270.
-  const Wind wind{360, 15};
-  const double drift = std::asin(15.0 / 90.0) * 180.0 / std::numbers::pi;
-  const Exercise exercise = exerciseOf(holdCode(90) + "-WIND360/15");
+  // drift, the outbound leg three times that to the right of 270, 38 degrees: the entry is
+  // still told by the track it made good.
+  const Wind wind{360, 20};
+  const double drift = std::asin(20.0 / 90.0) * 180.0 / std::numbers::pi;
+  const Exercise exercise = exerciseOf(holdCode(90) + "-WIND360/20");
   FlightBuilder flight({-3.0, 0.0}, 90 - drift, 90, wind);
   flight.straightUntil([](const FlightBuilder& f) { return f.place().x >= 0; });
   for (int circuit = 0; circuit < 2; ++circuit) {
@@ -189,6 +200,7 @@ TEST(HoldGrading, InWindTheOutboundLegTriplesTheInboundCorrection) {
     EXPECT_NEAR(*heading.value, 0, 0.5);
     EXPECT_TRUE(heading.passed);
     EXPECT_EQ(heading.role, Role::Graded);
+    EXPECT_EQ(criterionNamed(grade, "Entry (recommended for the arrival)").valueText, "direct");
   }
   // Without the correction the heading is judged off by the tripled drift.
   FlightBuilder uncorrected({-3.0, 0.0}, 90 - drift, 90, wind);
@@ -204,11 +216,40 @@ TEST(HoldGrading, InWindTheOutboundLegTriplesTheInboundCorrection) {
   EXPECT_FALSE(heading.passed);
 }
 
+// Along the course the wind changes the groundspeeds and drifts both turns, which end where
+// they began in the moving air. Headwind inbound (wind from 090 at 15, groundspeeds 75 in and
+// 105 out): the turn at the fix drifts the aircraft past abeam, so timing starts at its end,
+// and the outbound leg makes good a minute at 75 less both turns' drift, 0.75 nm, 25.7 s.
+// Tailwind inbound (from 270): timed from abeam, a minute at 105 plus the far turn's drift,
+// 2 nm at 75 knots, 96 s.
+TEST(HoldGrading, AlongTheCourseTheWindAdjustedOutboundTimeGivesAMinuteInbound) {
+  struct Case {
+    int windFrom;
+    double outboundSeconds;
+  };
+  for (const Case& c : {Case{90, 4500.0 / 175}, Case{270, 96}}) {
+    SCOPED_TRACE(c.windFrom);
+    char code[64];
+    std::snprintf(code, sizeof code, "HOLD-VOR-R270-RIGHT-H090-S1-WIND%03d/15", c.windFrom);
+    const Exercise exercise = exerciseOf(code);
+    FlightBuilder flight({-3.0, 0.0}, 90, 90, *exercise.wind);
+    flight.straightUntil([](const FlightBuilder& f) { return f.place().x >= 0; }).straight(1);
+    flyCircuit(flight, c.outboundSeconds);
+    flyCircuit(flight, c.outboundSeconds);
+    const Grade grade = gradeAttempt(exercise, Standard::Faa, flight.track(), false);
+    const Criterion outbound = criterionNamed(grade, "Outbound time (wind adjusted)");
+    EXPECT_NEAR(*outbound.value, c.outboundSeconds, 2);
+    EXPECT_TRUE(outbound.passed) << outbound.limitText;
+    EXPECT_NEAR(*criterionNamed(grade, "Inbound leg time").value, 60, 3);
+    EXPECT_EQ(grade.overall, Overall::Passed);
+  }
+}
+
 TEST(HoldGrading, SamplesEveryPassOrEverySecondGradeAlike) {
   const Exercise exercise = exerciseOf(holdCode(330));
   std::vector<Grade> grades;
   for (const double spacing : {0.01, 1.0}) {
-    FlightBuilder flight = arriving(330, spacing);
+    FlightBuilder flight = arriving(330, kRightTurns, spacing);
     flight.turnTo(270, 3, -1).straight(60).turnTo(135, 3, -1).flyTo(kFix).straight(1);
     flyCircuit(flight);
     grades.push_back(gradeAttempt(exercise, Standard::Faa, flight.track(), false));

@@ -8,7 +8,7 @@ namespace norvane::grading {
 namespace {
 
 TEST(Standards, EveryLimitHasARowUnderEitherStandard) {
-  for (int limit = 0; limit <= static_cast<int>(Limit::FlownPassage); ++limit) {
+  for (int limit = 0; limit <= static_cast<int>(Limit::TimedBearingChange); ++limit) {
     for (const Standard standard : {Standard::Faa, Standard::Easa}) {
       const StandardsRow& row = limitFor(static_cast<Limit>(limit), standard);
       EXPECT_EQ(static_cast<int>(row.limit), limit);

@@ -3,6 +3,7 @@
 // would.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -249,25 +250,38 @@ int mapAircraftPixels(const Run& run) {
   return count;
 }
 
-// Flies the exercise given at start; `escapeEarly` shows the map aircraft and presses ESC half
-// a minute into the flight.
-FlightRun flyThrough(const grading::Exercise& exercise, bool escapeEarly = false,
-                     Adapter adapter = Adapter::Vga) {
+struct FlightPlan {
+  bool escapeEarly = false;  // show the map aircraft, then ESC half a minute into the flight
+  Adapter adapter = Adapter::Vga;
+  grading::Standard standard = grading::Standard::Faa;
+  bool typedOnMenu = false;  // the code typed on the menu rather than given at start
+};
+
+FlightRun flyThrough(const grading::Exercise& exercise, const FlightPlan& plan = {}) {
+  const bool escapeEarly = plan.escapeEarly;
   test_support::TempFolder data("trainer-results");
-  std::deque<std::uint8_t> keys{key::kEnter};  // the clearance
+  std::deque<std::uint8_t> keys;
+  if (plan.typedOnMenu) {
+    keys.push_back('C');
+    for (const char c : grading::exerciseCode(exercise))
+      keys.push_back(static_cast<std::uint8_t>(std::tolower(static_cast<unsigned char>(c))));
+    keys.insert(keys.end(), {key::kEnter, key::kEnter});  // take the code, fly it
+  }
+  keys.push_back(key::kEnter);  // the clearance
   bool flying = false;
   FlightRun result;
   Autopilot autopilot(keys);
   Settings settings;
   settings.video = Video::Headless;
-  settings.adapter = adapter;
+  settings.adapter = plan.adapter;
   settings.limitMs = 4 * 3600 * 1000;
   std::ostringstream text;
   Machine machine(settings, std::make_unique<AutopilotBackend>(keys, flying, result.debriefTop),
                   makeDiskFiles(), text, false);
   Run run(machine, trainerEdition());
   SessionOptions options;
-  options.exercise = exercise;
+  if (!plan.typedOnMenu) options.exercise = exercise;
+  options.standard = plan.standard;
   options.dataFolder = data.path();
   options.watcher = [&](const grading::Exercise& e, const TrainerState& s) {
     flying = true;
@@ -317,7 +331,8 @@ INSTANTIATE_TEST_SUITE_P(Trainer, EveryExercise,
                                            ExerciseType::Orientation, ExerciseType::TimeDistance));
 
 TEST(TrainerFlight, EscBeforeTheTaskIsDoneIsRecordedAsAbandonedWithTheMapUsed) {
-  const FlightRun r = flyThrough(grading::randomExercise(ExerciseType::Hold, 7), true);
+  const FlightRun r =
+      flyThrough(grading::randomExercise(ExerciseType::Hold, 7), {.escapeEarly = true});
   ASSERT_EQ(r.results.records.size(), 1u);
   EXPECT_EQ(r.results.records.front().overall, "abandoned");
   EXPECT_TRUE(r.results.records.front().mapUsed);
@@ -332,10 +347,22 @@ TEST(TrainerFlight, TheSameCodeFliesAndGradesAlikeOnEveryAdapter) {
   const FlightRun vga = flyThrough(exercise);
   ASSERT_EQ(vga.results.records.size(), 1u);
   for (const Adapter adapter : {Adapter::Ega, Adapter::Hercules}) {
-    const FlightRun other = flyThrough(exercise, false, adapter);
+    const FlightRun other = flyThrough(exercise, {.adapter = adapter});
     ASSERT_EQ(other.results.records.size(), 1u);
     EXPECT_EQ(other.results.records.front().criteria, vga.results.records.front().criteria);
   }
+}
+
+TEST(TrainerFlight, ACodeTypedOnTheMenuIsFlownAndGradedByTheStandardChosen) {
+  const grading::Exercise exercise = grading::randomExercise(ExerciseType::NdbBearing, 31);
+  const FlightRun r =
+      flyThrough(exercise, {.standard = grading::Standard::Easa, .typedOnMenu = true});
+  ASSERT_EQ(r.results.records.size(), 1u);
+  const grading::ResultRecord& line = r.results.records.front();
+  EXPECT_EQ(line.code, grading::exerciseCode(exercise)) << "typed in small letters";
+  EXPECT_EQ(line.standard, "EASA");
+  EXPECT_EQ(r.debriefTop.find("EASA instrument rating skill test"), line.overall.size() + 2)
+      << r.debriefTop;
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+// The trainer's panel as the pilot reads it off the screen.
+#include "training/trainer_panel.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/screen_text.h"
+#include "tests/support/test_support.h"
+
+namespace norvane::training {
+namespace {
+
+constexpr int kNeedle = 14;
+
+class TrainerPanel : public ::testing::Test {
+ protected:
+  TrainerPanel() : screen(Adapter::Vga, trainerEdition()) { drawTrainerPanel(screen.run, memory); }
+
+  void show(const PanelReadings& r, AdfCard card = AdfCard::Fixed) {
+    updateTrainerPanel(screen.run, memory, r, card);
+  }
+  std::string text(int x, int y, int cells) const {
+    return test_support::readScreenText(screen.run.g.frame(), x, y, cells);
+  }
+  int pixel(int x, int y) const { return screen.run.g.frame().at(x, y); }
+  const PanelAnchors& p() const { return screen.run.panel; }
+
+  test_support::HeadlessRun screen;
+  PanelMemory memory;
+};
+
+TEST_F(TrainerPanel, TheVorNeedleMovesInProportionAndTheFlagSaysToFromOrOff) {
+  PanelReadings r;
+  r.vorFlag = VorFlag::To;
+  r.obs = 90;
+  const int fullScale = vorFullScalePixels(screen.run);
+  r.vorNeedle = fullScale / 2;
+  show(r);
+  const int x = p().vorCentreX;
+  const int y = p().vorCentreY;
+  EXPECT_EQ(text(x + 30, y - 30, 4), " TO");
+  EXPECT_EQ(text(x + 30, y + 20, 3), "090");
+  EXPECT_EQ(pixel(x + fullScale / 2, y - 40), kNeedle) << "half scale, half way to the last dot";
+  EXPECT_NE(pixel(x, y - 40), kNeedle);
+
+  r.vorNeedle = -fullScale;
+  r.vorFlag = VorFlag::From;
+  show(r);
+  EXPECT_EQ(text(x + 30, y - 30, 4), "FROM");
+  EXPECT_EQ(pixel(x - fullScale, y - 20), kNeedle) << "pegged at the last dot, still visible";
+  EXPECT_NE(pixel(x + fullScale / 2, y - 40), kNeedle) << "the old needle is gone";
+
+  r.vorFlag = VorFlag::Off;
+  show(r);
+  EXPECT_EQ(text(x + 34, y - 30, 3), "OFF");
+  EXPECT_NE(pixel(x - fullScale, y - 20), kNeedle) << "no needle without a VOR";
+}
+
+TEST_F(TrainerPanel, DmeDashesStopwatchAndWindReadAsThePilotExpects) {
+  PanelReadings r;
+  r.dmeTenths = -1;
+  r.stopwatchSeconds = 65;
+  r.windFrom = 270;
+  r.windKnots = 15;
+  show(r);
+  EXPECT_EQ(text(p().diCentreX - 16, p().diCentreY + 40, 4), "--.-");
+  EXPECT_EQ(text(p().adfCentreX - 96, 260, 10), "TIME 01:05");
+  EXPECT_EQ(text(p().vorCentreX - 96, 269, 14), "WIND 270/15 KT");
+
+  r.dmeTenths = 123;
+  r.windHidden = true;
+  show(r);
+  EXPECT_EQ(text(p().diCentreX - 16, p().diCentreY + 40, 4), "12.3");
+  EXPECT_EQ(text(p().vorCentreX - 96, 269, 14), "WIND HIDDEN");
+}
+
+TEST_F(TrainerPanel, TheAdfNeedlePointsAtTheRelativeBearing) {
+  PanelReadings r;
+  r.adfNeedle = 90;
+  show(r);
+  EXPECT_EQ(pixel(p().adfCentreX + 60, p().adfCentreY), kNeedle) << "parked at the right wing tip";
+  r.adfNeedle = 0;
+  show(r);
+  EXPECT_EQ(pixel(p().adfCentreX, p().adfCentreY - 60), kNeedle);
+  EXPECT_NE(pixel(p().adfCentreX + 60, p().adfCentreY), kNeedle);
+}
+
+TEST_F(TrainerPanel, AStationWithoutVorOrDmeReadsOffAndDashesAndTheNdbIsFound) {
+  TrainerState state;
+  state.aircraft.position = {0, -3};  // south of the station, heading north
+  state.aircraft.heading = 360;
+  const grading::Station ndb{"LUVEN", {0, 0}, grading::StationKind::Ndb};
+  const PanelReadings r = readPanel(screen.run, state, ndb, false);
+  EXPECT_EQ(r.vorFlag, VorFlag::Off);
+  EXPECT_EQ(r.dmeTenths, -1);
+  EXPECT_EQ(r.adfNeedle, 0) << "dead ahead";
+  EXPECT_EQ(r.station, "LUVEN NDB");
+}
+
+}  // namespace
+}  // namespace norvane::training
