@@ -94,7 +94,7 @@ int runTrainerMain(int argc, char** argv, const BackendMaker& makeWindow) {
     std::cerr << parsed.error << "\n";
     return 2;
   }
-  const grading::ParsedBook book =
+  grading::ParsedBook book =
       parsed.arguments->bookFile
           ? grading::loadBook(*parsed.arguments->bookFile)
           : grading::parseBook(grading::defaultBookText(), grading::kDefaultBookName);
@@ -105,6 +105,7 @@ int runTrainerMain(int argc, char** argv, const BackendMaker& makeWindow) {
   training::SessionOptions options;
   options.exercise = parsed.arguments->exercise;
   options.standard = parsed.arguments->standard;
+  options.book = std::move(*book.book);
   options.dataFolder = userDataFolder([](const char* name) { return std::getenv(name); });
   return runOnMachine("nrvtrain", makeWindow, [&](Machine& machine) {
     Run run(machine, trainerEdition());

@@ -4,8 +4,13 @@
 #include <string>
 
 #include "grading/grade.h"
+#include "grading/progress.h"
 #include "grading/results_file.h"
+#include "grading/take_over.h"
+#include "platform/png_writer.h"
+#include "training/book_screen.h"
 #include "training/clearance_screen.h"
+#include "training/debrief_details.h"
 #include "training/debrief_screen.h"
 #include "training/help_screen.h"
 #include "training/menu_screen.h"
@@ -15,42 +20,144 @@ namespace norvane::training {
 
 namespace {
 
-// Keeps the attempt in the results file; the line under the debrief says where, or why not.
+// One graded attempt as the debrief shows it and the results keep it.
+struct Attempt {
+  grading::Track track;
+  grading::Grade grade;
+  FlightLog log;
+  std::string kind;    // grading::kReviewAttempt, kTakeOverAttempt or empty
+  std::string record;  // the results line's time, naming the log and the picture
+};
+
+// Keeps the attempt's flight log and its line in the results file; the line under the debrief
+// says where, or why not.
 std::string keepResult(const SessionOptions& options, const grading::Exercise& exercise,
-                       grading::Standard standard, const grading::Grade& grade) {
+                       grading::Standard standard, Attempt& attempt) {
   if (options.dataFolder.empty()) return "Result not kept: no HOME or XDG_DATA_HOME";
   const auto file = grading::resultsFilePath(options.dataFolder);
-  const auto record =
-      grading::makeResultRecord(exercise, standard, grade, std::chrono::system_clock::now());
+  auto record = grading::makeResultRecord(exercise, standard, attempt.grade,
+                                          std::chrono::system_clock::now());
+  record.attempt = attempt.kind;
+  attempt.record = record.time;
   std::string error;
+  // A log that cannot be saved costs the replay, not the result.
+  if (const auto name = saveFlightLog(options.dataFolder, attempt.log, record.time, error))
+    record.flightLog = *name;
   if (!grading::appendResult(file, record, error)) return "Result not kept: " + error;
   return "Result kept in " + file.string();
 }
 
-// Flies the exercise until the pilot leaves the debrief for the menu.
-void flyUntilMenu(Run& run, const SessionOptions& options, MenuChoices& choices) {
+// The debrief on the screen as an indexed PNG beside the results.
+std::string savePicture(Run& run, const SessionOptions& options, const grading::Exercise& exercise,
+                        const Attempt& attempt) {
+  if (options.dataFolder.empty()) return "Picture not saved: no HOME or XDG_DATA_HOME";
+  std::string name = "debrief-" + attempt.record + "-" + grading::exerciseCode(exercise) + ".png";
+  for (char& c : name)
+    if (c == ':' || c == '/') c = '-';
+  const std::filesystem::path path = options.dataFolder / name;
+  if (!writePalettePng(path.string(), run.g.frame())) return "Picture not saved: " + path.string();
+  return "Picture saved in " + path.string();
+}
+
+// The track up to `seconds` of the replayed flight.
+grading::Track trackUntil(const grading::Track& track, double seconds) {
+  grading::Track before;
+  for (const grading::TrackSample& sample : track.samples)
+    if (sample.time <= seconds) before.samples.push_back(sample);
+  for (const grading::Answer& answer : track.answers)
+    if (answer.time <= seconds) before.answers.push_back(answer);
+  return before;
+}
+
+// Flies the exercise until the pilot leaves the debrief for the menu. `kind`: how the first
+// attempt came about (a review, or as chosen).
+void flyUntilMenu(Run& run, const SessionOptions& options, MenuChoices& choices,
+                  std::string kind = "") {
   grading::Exercise exercise = *choices.exercise;
   bool clear = false;
+  std::optional<HandOver> handOver;
+  grading::Track replayed;  // the flight a take-over was taken from
   for (;;) {
-    if (!clear && !showClearance(run, exercise, choices.standard, choices.card)) return;
-    const FlightSetup setup{choices.standard, choices.card, options.watcher};
+    if (!handOver && !clear && !showClearance(run, exercise, choices.standard, choices.card))
+      return;
+    FlightSetup setup{choices.standard, choices.card, options.watcher, std::nullopt};
+    if (handOver) setup.handOver = handOver->state;
     const FlownExercise flown = flyExercise(run, exercise, setup);
-    const grading::Grade grade =
-        grading::gradeAttempt(exercise, choices.standard, flown.track, flown.abandoned);
-    const std::string note = keepResult(options, exercise, choices.standard, grade);
-    switch (showDebrief(run, exercise, choices.standard, flown.track, grade, note)) {
-      case DebriefAction::Again:
-        // The same code again: the clearance is known, the flight starts at once.
-        clear = true;
-        break;
-      case DebriefAction::NewOfType:
-        exercise = drawExercise(run, exercise.type, choices);
-        choices.exercise = exercise;
-        clear = false;
-        break;
-      case DebriefAction::Menu:
-        return;
+    Attempt attempt{flown.track, {}, flown.log, kind, ""};
+    if (handOver) {
+      attempt.kind = std::string(grading::kTakeOverAttempt);
+      attempt.grade = grading::gradeTakeOver(exercise, choices.standard,
+                                             trackUntil(replayed, handOver->pass * kSecondsPerPass),
+                                             flown.track, flown.abandoned);
+    } else {
+      attempt.grade =
+          grading::gradeAttempt(exercise, choices.standard, flown.track, flown.abandoned);
     }
+    handOver.reset();
+    kind.clear();
+    std::string note = keepResult(options, exercise, choices.standard, attempt);
+    bool again = false;
+    while (!again) {
+      switch (showDebrief(run, exercise, choices.standard, attempt.track, attempt.grade, note)) {
+        case DebriefAction::Again:
+          // The same code again: the clearance is known, the flight starts at once.
+          clear = true;
+          again = true;
+          break;
+        case DebriefAction::NewOfType:
+          exercise = drawExercise(run, exercise.type, choices);
+          choices.exercise = exercise;
+          clear = false;
+          again = true;
+          break;
+        case DebriefAction::Menu:
+          return;
+        case DebriefAction::Details: {
+          drawDebriefDetails(run, exercise, choices.standard, attempt.track, attempt.grade,
+                             options.book);
+          const std::uint8_t code = waitForKey(run);
+          if (code == 'S') note = savePicture(run, options, exercise, attempt);
+          break;
+        }
+        case DebriefAction::Save:
+          note = savePicture(run, options, exercise, attempt);
+          break;
+        case DebriefAction::Replay:
+          handOver = replayFlight(run, exercise, choices.standard, choices.card, attempt.log,
+                                  attempt.grade, options.replayWatcher);
+          if (handOver) {
+            replayed = attempt.track;
+            again = true;
+          }
+          break;
+      }
+    }
+  }
+}
+
+std::string menuBookLine(const grading::Progress& progress) {
+  if (!progress.offer) return "passed, nothing to review";
+  return (progress.offer->review ? "review " : "next ") + progress.offer->code;
+}
+
+grading::Progress progressNow(const SessionOptions& options) {
+  std::vector<grading::ResultRecord> records;
+  if (!options.dataFolder.empty())
+    records = grading::readResults(grading::resultsFilePath(options.dataFolder)).records;
+  return grading::bookProgress(options.book, records);
+}
+
+// The book: its progress, then the exercise picked, its tip and the flight.
+void flyFromBook(Run& run, const SessionOptions& options, MenuChoices& choices) {
+  for (;;) {
+    const grading::Progress progress = progressNow(options);
+    const std::optional<BookChoice> choice = showBook(run, options.book, progress);
+    if (!choice) return;
+    if (choice->exercise && !showTip(run, *choice->exercise)) continue;
+    choices.exercise = grading::parseExerciseCode(choice->code).exercise;
+    if (!choices.exercise) continue;
+    flyUntilMenu(run, options, choices,
+                 choice->review ? std::string(grading::kReviewAttempt) : std::string());
   }
 }
 
@@ -65,12 +172,16 @@ void runTrainerSession(Run& run, const SessionOptions& options) {
     flyUntilMenu(run, options, choices);
   }
   for (;;) {
+    if (!options.book.lessons.empty()) choices.bookLine = menuBookLine(progressNow(options));
     switch (showMenu(run, choices)) {
       case MenuAction::Fly:
         flyUntilMenu(run, options, choices);
         break;
       case MenuAction::Help:
         showHelp(run);
+        break;
+      case MenuAction::Book:
+        if (!options.book.lessons.empty()) flyFromBook(run, options, choices);
         break;
       case MenuAction::Quit:
         return;
