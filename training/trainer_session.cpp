@@ -97,6 +97,15 @@ void flyUntilMenu(Run& run, const SessionOptions& options, MenuChoices& choices,
     kind.clear();
     std::string note = keepResult(options, exercise, choices.standard, attempt);
     bool again = false;
+    // V on the debrief or its details page; a take-over flies at once.
+    const auto replay = [&] {
+      handOver = replayFlight(run, exercise, choices.standard, choices.card, attempt.log,
+                              attempt.grade, options.replayWatcher);
+      if (handOver) {
+        replayed = attempt.track;
+        again = true;
+      }
+    };
     while (!again) {
       switch (showDebrief(run, exercise, choices.standard, attempt.track, attempt.grade, note)) {
         case DebriefAction::Again:
@@ -117,18 +126,14 @@ void flyUntilMenu(Run& run, const SessionOptions& options, MenuChoices& choices,
                              options.book);
           const std::uint8_t code = waitForKey(run);
           if (code == 'S') note = savePicture(run, options, exercise, attempt);
+          if (code == 'V') replay();
           break;
         }
         case DebriefAction::Save:
           note = savePicture(run, options, exercise, attempt);
           break;
         case DebriefAction::Replay:
-          handOver = replayFlight(run, exercise, choices.standard, choices.card, attempt.log,
-                                  attempt.grade, options.replayWatcher);
-          if (handOver) {
-            replayed = attempt.track;
-            again = true;
-          }
+          replay();
           break;
       }
     }
