@@ -96,6 +96,7 @@ void flyUntilMenu(Run& run, const SessionOptions& options, MenuChoices& choices,
     handOver.reset();
     kind.clear();
     std::string note = keepResult(options, exercise, choices.standard, attempt);
+    if (attempt.kind == grading::kTakeOverAttempt) note = "Take-over. " + note;
     bool again = false;
     // V on the debrief or its details page; a take-over flies at once.
     const auto replay = [&] {
