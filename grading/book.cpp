@@ -61,11 +61,16 @@ class BookReader {
     if (key == "lesson") {
       finishLesson();
       if (value.empty()) throw BookFault("a lesson needs a title");
+      if (book_.lessons.size() == kMostLessons)
+        throw BookFault("a book has at most " + std::to_string(kMostLessons) + " lessons");
       book_.lessons.push_back({std::string(value), {}});
       lessonLine_ = number;
     } else if (key == "exercise") {
       if (book_.lessons.empty()) throw BookFault("an exercise stands inside a lesson");
       finishExercise();
+      if (book_.lessons.back().exercises.size() == kMostExercisesInALesson)
+        throw BookFault("a lesson has at most " + std::to_string(kMostExercisesInALesson) +
+                        " exercises");
       startExercise(value, number);
     } else if (key == "tip") {
       BookExercise& exercise = current("a tip");

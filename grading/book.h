@@ -58,8 +58,11 @@ struct Book {
   std::vector<Lesson> lessons;
 };
 
-// The longest tip line the trainer's screens show whole.
+// What the trainer's screens show whole: the longest tip line, the lessons of a book and the
+// exercises of a lesson.
 inline constexpr std::size_t kLongestTipLine = 76;
+inline constexpr std::size_t kMostLessons = 12;
+inline constexpr std::size_t kMostExercisesInALesson = 5;
 
 struct ParsedBook {
   std::optional<Book> book;

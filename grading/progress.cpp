@@ -92,11 +92,13 @@ std::string reviewCode(ExerciseType type, const std::vector<ResultRecord>& recor
   std::set<std::string> flown;
   for (const ResultRecord& record : records)
     flown.insert(record.code);
-  for (std::uint32_t tried = 0;; ++tried) {
-    const std::string code =
-        exerciseCode(randomExercise(type, reviewSeed(records.size(), type, tried), options));
-    if (!flown.contains(code)) return code;
+  // A million seeds cannot all have been flown; the bound keeps the loop finite regardless.
+  std::string code;
+  for (std::uint32_t tried = 0; tried <= kMaxSeed; ++tried) {
+    code = exerciseCode(randomExercise(type, reviewSeed(records.size(), type, tried), options));
+    if (!flown.contains(code)) break;
   }
+  return code;
 }
 
 // The book's attempts (not reviews, not take-overs) since the last review was flown.

@@ -12,9 +12,9 @@ namespace {
 
 constexpr int kTitleRow = 2;
 constexpr int kFirstLessonRow = 4;
-constexpr std::size_t kMostLessonsShown = 12;
+constexpr std::size_t kMostLessonsShown = grading::kMostLessons;
 constexpr int kExercisesHeadingRow = 17;
-constexpr std::size_t kMostExercisesShown = 5;
+constexpr std::size_t kMostExercisesShown = grading::kMostExercisesInALesson;
 constexpr int kOfferRow = 24;
 constexpr int kKeysRow = 26;
 constexpr int kRowWidth = 72;

@@ -101,6 +101,20 @@ TEST(Book, EveryFaultNamesTheFileAndLine) {
       {head + complete + "just words\n",
        "b.txt:6: expected \"entry: value\", as in \"tip: Lead the turn.\""},
   };
+  std::string manyLessons = "book: B\n";
+  for (int i = 1; i <= 13; ++i)
+    manyLessons += "lesson: L" + std::to_string(i) + "\nexercise: ORIENT-S" + std::to_string(i) +
+                   "\ntip: T.\nadvance: 1 pass\n";
+  std::string manyExercises = head;
+  for (int i = 1; i <= 6; ++i)
+    manyExercises += "exercise: ORIENT-S" + std::to_string(i) + "\ntip: T.\nadvance: 1 pass\n";
+  const struct {
+    std::string text;
+    std::string error;
+  } limits[] = {{manyLessons, "b.txt:50: a book has at most 12 lessons"},
+                {manyExercises, "b.txt:18: a lesson has at most 5 exercises"}};
+  for (const auto& c : limits)
+    EXPECT_EQ(parseBook(c.text, "b.txt").error, c.error);
   for (const auto& c : cases) {
     const ParsedBook parsed = parseBook(c.text, "b.txt");
     EXPECT_FALSE(parsed.book) << c.text;
