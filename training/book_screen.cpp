@@ -94,7 +94,8 @@ void drawBook(Run& run, const grading::Book& book, const grading::Progress& prog
              exerciseLine(i + 1, exercise));
   }
   writeRow(run, kOfferRow, 14, padded(offerLine(progress)));
-  writeRow(run, kKeysRow, 10, "[A-L] a lesson  [1-5] fly one  [ENTER] fly next  [ESC] menu");
+  writeRow(run, kKeysRow, 10,
+           "[A-L] lesson [1-5] fly one [V][1-5] replay its last [ENTER] next [ESC] menu");
 }
 
 }  // namespace
@@ -110,11 +111,18 @@ std::optional<BookChoice> showBook(Run& run, const grading::Book& book,
                                    const grading::Progress& progress) {
   std::size_t shown = lessonOf(progress);
   drawBook(run, book, progress, shown);
+  bool replay = false;
   for (;;) {
     const std::uint8_t code = waitForKey(run);
+    if (code == 'V') {
+      replay = true;
+      writeRow(run, kOfferRow, 14, padded("Replay the last attempt of [1-5]"));
+      continue;
+    }
     if (code == key::kEsc) return std::nullopt;
     if (code == key::kEnter && progress.offer)
-      return BookChoice{progress.offer->code, progress.offer->review, progress.offer->exercise};
+      return BookChoice{progress.offer->code, progress.offer->review, progress.offer->exercise,
+                        false};
     if (code >= 'A' && code < 'A' + std::min(progress.lessons.size(), kMostLessonsShown)) {
       shown = static_cast<std::size_t>(code - 'A');
       drawBook(run, book, progress, shown);
@@ -122,7 +130,8 @@ std::optional<BookChoice> showBook(Run& run, const grading::Book& book,
       const std::size_t index = static_cast<std::size_t>(code - '1');
       const auto& exercises = progress.lessons[shown].exercises;
       if (index < exercises.size())
-        return BookChoice{exercises[index].exercise->code, false, exercises[index].exercise};
+        return BookChoice{exercises[index].exercise->code, false, exercises[index].exercise,
+                          replay};
     }
   }
 }

@@ -16,9 +16,11 @@ struct BookChoice {
   std::string code;
   bool review = false;
   const grading::BookExercise* exercise = nullptr;  // none for a review
+  bool replay = false;                              // replay its last attempt, not fly it
 };
 
-// Shows the book until the pilot picks an exercise to fly, or goes back (none).
+// Shows the book until the pilot picks an exercise to fly (or, after V, to replay), or goes
+// back (none).
 std::optional<BookChoice> showBook(Run& run, const grading::Book& book,
                                    const grading::Progress& progress);
 

@@ -56,6 +56,7 @@ class Flight {
     flown.track = std::move(track_);
     flown.abandoned = state_.endRequested;
     flown.log = log_.log();
+    flown.log.answers = flown.track.answers;
     return flown;
   }
 
@@ -134,12 +135,7 @@ class Flight {
     if (grading::taskDone(exercise_, setup_.standard, track_)) finished_ = true;
   }
 
-  void record() {
-    const Aircraft& a = state_.aircraft;
-    track_.samples.push_back({flightSeconds(state_), a.position, a.heading, a.airspeed, a.turnRate,
-                              state_.wind, state_.obs, state_.selectedStation,
-                              state_.mapAircraftOn});
-  }
+  void record() { track_.samples.push_back(trackSample(state_)); }
 
   std::string caption() const {
     if (answer_.open) return "MINUTES TO STATION: " + answer_.text + "_";

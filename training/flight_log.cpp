@@ -4,6 +4,7 @@
 #include <bit>
 #include <cerrno>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -152,6 +153,24 @@ void FlightLogger::record(const TrainerState& state) {
   log_.lastPass = std::max(log_.lastPass, state.passes);
 }
 
+grading::TrackSample trackSample(const TrainerState& state) {
+  const Aircraft& a = state.aircraft;
+  return {flightSeconds(state), a.position, a.heading, a.airspeed,
+          a.turnRate,           state.wind, state.obs, state.selectedStation,
+          state.mapAircraftOn};
+}
+
+grading::Track logTrack(const FlightLog& log) {
+  grading::Track track;
+  if (log.states.empty()) return track;
+  for (std::int64_t pass = 0; pass <= log.lastPass; pass += kPassesPerSecond)
+    track.samples.push_back(trackSample(stateAtPass(log, pass)));
+  if (log.lastPass % kPassesPerSecond != 0)
+    track.samples.push_back(trackSample(stateAtPass(log, log.lastPass)));
+  track.answers = log.answers;
+  return track;
+}
+
 TrainerState stateAtPass(const FlightLog& log, std::int64_t pass) {
   pass = std::clamp<std::int64_t>(pass, log.states.front().passes, log.lastPass);
   auto after = std::upper_bound(log.states.begin(), log.states.end(), pass,
@@ -167,6 +186,11 @@ std::string flightLogText(const FlightLog& log) {
                      "\nlast " + std::to_string(log.lastPass) + "\n";
   for (const TrainerState& state : log.states)
     text += stateLine(state) + "\n";
+  for (const grading::Answer& answer : log.answers) {
+    char line[80];
+    std::snprintf(line, sizeof line, "answer %a %a\n", answer.time, answer.value);
+    text += line;
+  }
   return text + std::string(kEnd) + "\n";
 }
 
@@ -188,6 +212,18 @@ ParsedFlightLog parseFlightLog(std::string_view text) {
   log.lastPass = std::strtoll(lines[3].c_str() + 5, &end, 10);
   if (*end != '\0' || log.lastPass < 0) return fail("the flight log's heading is damaged");
   for (std::size_t i = 4; i + 1 < lines.size(); ++i) {
+    if (lines[i].starts_with("answer ")) {
+      grading::Answer answer;
+      char* end = nullptr;
+      answer.time = std::strtod(lines[i].c_str() + 7, &end);
+      const char* value = end;
+      answer.value = std::strtod(value, &end);
+      if (end == value || *end != '\0' || !std::isfinite(answer.time) ||
+          !std::isfinite(answer.value))
+        return fail("line " + std::to_string(i + 1) + " of the flight log is damaged");
+      log.answers.push_back(answer);
+      continue;
+    }
     const std::optional<TrainerState> state = stateFrom(lines[i]);
     if (!state || state->passes < 0 || state->passes > log.lastPass ||
         (!log.states.empty() && state->passes <= log.states.back().passes))

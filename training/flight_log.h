@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "grading/track.h"
 #include "training/trainer_state.h"
 
 namespace norvane::training {
@@ -28,9 +29,16 @@ inline constexpr std::int64_t kLogKeyframePasses = 10 * kPassesPerSecond;
 struct FlightLog {
   std::string code;
   std::string standard;
-  std::vector<TrainerState> states;  // in pass order, the first at the start of the flight
-  std::int64_t lastPass = 0;         // the flight's last pass
+  std::vector<TrainerState> states;      // in pass order, the first at the start of the flight
+  std::int64_t lastPass = 0;             // the flight's last pass
+  std::vector<grading::Answer> answers;  // the pilot's answers, as the track has them
 };
+
+// The grading's sample of a state.
+grading::TrackSample trackSample(const TrainerState& state);
+
+// The track the runner recorded, from the log: a sample every flight second and at the end.
+grading::Track logTrack(const FlightLog& log);
 
 // Builds the log pass by pass; several states of one pass (keys while paused) keep the last.
 class FlightLogger {

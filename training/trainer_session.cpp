@@ -1,5 +1,6 @@
 #include "trainer_session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -70,13 +71,13 @@ grading::Track trackUntil(const grading::Track& track, double seconds) {
 }
 
 // Flies the exercise until the pilot leaves the debrief for the menu. `kind`: how the first
-// attempt came about (a review, or as chosen).
+// attempt came about (a review, or as chosen); `handOver`: taken over from the replay of
+// `replayed`, the first attempt flies on from there.
 void flyUntilMenu(Run& run, const SessionOptions& options, MenuChoices& choices,
-                  std::string kind = "") {
+                  std::string kind = "", std::optional<HandOver> handOver = std::nullopt,
+                  grading::Track replayed = {}) {
   grading::Exercise exercise = *choices.exercise;
   bool clear = false;
-  std::optional<HandOver> handOver;
-  grading::Track replayed;  // the flight a take-over was taken from
   for (;;) {
     if (!handOver && !clear && !showClearance(run, exercise, choices.standard, choices.card))
       return;
@@ -153,12 +154,40 @@ grading::Progress progressNow(const SessionOptions& options) {
   return grading::bookProgress(options.book, records);
 }
 
-// The book: its progress, then the exercise picked, its tip and the flight.
+// The last kept attempt of `code` replayed from its log, and flown on when taken over.
+void replayLastAttempt(Run& run, const SessionOptions& options, MenuChoices& choices,
+                       const std::string& code) {
+  if (options.dataFolder.empty()) return;
+  const auto records = grading::readResults(grading::resultsFilePath(options.dataFolder)).records;
+  const auto last = std::find_if(records.rbegin(), records.rend(), [&](const auto& record) {
+    return record.code == code && !record.flightLog.empty();
+  });
+  if (last == records.rend()) return;
+  const ParsedFlightLog log = loadFlightLog(options.dataFolder, last->flightLog);
+  const auto exercise = grading::parseExerciseCode(code).exercise;
+  const auto standard = grading::parseStandard(last->standard);
+  if (!log.log || !exercise || !standard) return;
+  const grading::Track track = logTrack(*log.log);
+  const grading::Grade grade = grading::gradeAttempt(*exercise, *standard, track, false);
+  std::optional<HandOver> handOver =
+      replayFlight(run, *exercise, *standard, choices.card, *log.log, grade, options.replayWatcher);
+  if (!handOver) return;
+  choices.exercise = exercise;
+  choices.standard = *standard;
+  flyUntilMenu(run, options, choices, "", handOver, track);
+}
+
+// The book: its progress, then the exercise picked, its tip and the flight, or the replay of
+// its last attempt.
 void flyFromBook(Run& run, const SessionOptions& options, MenuChoices& choices) {
   for (;;) {
     const grading::Progress progress = progressNow(options);
     const std::optional<BookChoice> choice = showBook(run, options.book, progress);
     if (!choice) return;
+    if (choice->replay) {
+      replayLastAttempt(run, options, choices, choice->code);
+      continue;
+    }
     if (choice->exercise && !showTip(run, *choice->exercise)) continue;
     choices.exercise = grading::parseExerciseCode(choice->code).exercise;
     if (!choices.exercise) continue;

@@ -83,6 +83,17 @@ TEST(BookProcess, TheBooksNextExerciseIsFlownSavedReplayedAndTakenOver) {
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
   }
   EXPECT_EQ(pictures, 1);
+
+  // Later, from the book: the exercise's last attempt replayed from its log and taken over.
+  const ProcessResult later = test_support::runInFolder(
+      folder.path(), "env XDG_DATA_HOME='" + folder.path().string() +
+                         "' NORVANE_VIDEO=headless NORVANE_KEYS='500:B 1000:V 1100:1 3000:C "
+                         "6000:ESC 7000:ESC 8000:ESC 9000:ESC' '" NORVANE_NRVTRAIN "'");
+  EXPECT_EQ(later.exitCode, 0) << later.err;
+  const auto again = grading::readResults(grading::resultsFilePath(data)).records;
+  ASSERT_EQ(again.size(), 3u);
+  EXPECT_EQ(again[2].code, "ORIENT-S11");
+  EXPECT_EQ(again[2].attempt, grading::kTakeOverAttempt);
 }
 
 }  // namespace

@@ -56,8 +56,10 @@ TEST_F(LoggedFlight, GivesBackEveryPassExactlyFromFewStates) {
 TEST_F(LoggedFlight, ReadsBackExactlyFromItsSavedFile) {
   test_support::TempFolder data("flight-log");
   std::string error;
+  FlightLog withAnswer = logger_.log();
+  withAnswer.answers.push_back({61.5, 4.25});
   const std::optional<std::string> name =
-      saveFlightLog(data.path(), logger_.log(), "2026-12-20T08:15:00Z", error);
+      saveFlightLog(data.path(), withAnswer, "2026-12-20T08:15:00Z", error);
   ASSERT_TRUE(name) << error;
   EXPECT_EQ(*name, "2026-12-20T08-15-00Z-HOLD-VOR-R090-RIGHT-TEARDROP-S3-WIND200_17.log");
   const std::optional<std::string> second =
@@ -76,6 +78,9 @@ TEST_F(LoggedFlight, ReadsBackExactlyFromItsSavedFile) {
   EXPECT_EQ(kept.records[0].flightLog, *name);
 
   const ParsedFlightLog read = loadFlightLog(data.path(), kept.records[0].flightLog);
+  ASSERT_TRUE(read.log) << read.error;
+  EXPECT_EQ(read.log->answers.size(), 1u);
+  EXPECT_EQ(read.log->answers.at(0).value, 4.25);
   ASSERT_TRUE(read.log) << read.error;
   EXPECT_EQ(read.log->code, logger_.log().code);
   EXPECT_EQ(read.log->standard, "FAA");

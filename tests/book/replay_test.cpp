@@ -74,6 +74,13 @@ class ReplayedFlight : public ::testing::Test {
 TEST_F(ReplayedFlight, ThePanelAtEachReplayedPassIsTheLiveOne) {
   flyLive({{50000, "ESC"}});
   ASSERT_GE(flown_.log.lastPass, 1900);
+  const grading::Track fromLog = logTrack(flown_.log);
+  ASSERT_EQ(fromLog.samples.size(), flown_.track.samples.size());
+  for (std::size_t i = 0; i < fromLog.samples.size(); ++i) {
+    EXPECT_EQ(fromLog.samples[i].time, flown_.track.samples[i].time);
+    EXPECT_EQ(fromLog.samples[i].position, flown_.track.samples[i].position) << i;
+    EXPECT_EQ(fromLog.samples[i].obs, flown_.track.samples[i].obs) << i;
+  }
   EXPECT_FALSE(replay()) << "ESC goes back to the debrief";
   EXPECT_GE(replayedPasses_, flown_.log.lastPass) << "at flight speed, every pass";
   for (const std::int64_t pass : kComparedPasses) {
