@@ -18,6 +18,8 @@ namespace {
 constexpr std::string_view kHeader = "norvane-flight-log 1";
 constexpr std::string_view kEnd = "end";
 constexpr std::string_view kExtension = ".log";
+constexpr double kFarthestNm = 10000;
+constexpr int kMostStations = 100;
 
 // Every field of the state in one order, for comparing, writing and reading alike.
 template <typename State, typename Visit>
@@ -103,6 +105,21 @@ std::optional<TrainerState> stateFrom(std::string_view line) {
   });
   if (!ok || *at != '\0') return std::nullopt;
   return state;
+}
+
+// What the trainer itself can have flown: finite numbers within the world's bounds, so a damaged
+// or hand-made log never hands the drawing a number it cannot place.
+bool plausible(const TrainerState& s) {
+  const auto within = [](double value, double least, double most) {
+    return std::isfinite(value) && value >= least && value <= most;
+  };
+  const Aircraft& a = s.aircraft;
+  return within(a.position.x, -kFarthestNm, kFarthestNm) &&
+         within(a.position.y, -kFarthestNm, kFarthestNm) && within(a.heading, 0, 360) &&
+         within(a.turnRate, -90, 90) && within(a.airspeed, 0, 1000) &&
+         within(s.wind.fromDegrees, 0, 360) && within(s.wind.knots, 0, 1000) &&
+         within(s.obs, 0, 360) && s.selectedStation >= 0 && s.selectedStation < kMostStations &&
+         s.passes >= 0 && s.stopwatch.passes >= 0;
 }
 
 bool plainName(std::string_view name) {
@@ -225,11 +242,16 @@ ParsedFlightLog parseFlightLog(std::string_view text) {
       continue;
     }
     const std::optional<TrainerState> state = stateFrom(lines[i]);
-    if (!state || state->passes < 0 || state->passes > log.lastPass ||
-        (!log.states.empty() && state->passes <= log.states.back().passes))
+    // States come at least every keyframe, so no pass is ever more than that many to recompute.
+    const std::int64_t previous = log.states.empty() ? 0 : log.states.back().passes;
+    if (!state || !plausible(*state) || state->passes > log.lastPass ||
+        (!log.states.empty() && state->passes <= previous) ||
+        state->passes - previous > kLogKeyframePasses || (log.states.empty() && state->passes != 0))
       return fail("line " + std::to_string(i + 1) + " of the flight log is damaged");
     log.states.push_back(*state);
   }
+  if (log.states.empty() || log.lastPass - log.states.back().passes > kLogKeyframePasses)
+    return fail("the flight log is cut off");
   return {std::move(log), ""};
 }
 

@@ -166,7 +166,12 @@ void replayLastAttempt(Run& run, const SessionOptions& options, MenuChoices& cho
   const ParsedFlightLog log = loadFlightLog(options.dataFolder, last->flightLog);
   const auto exercise = grading::parseExerciseCode(code).exercise;
   const auto standard = grading::parseStandard(last->standard);
-  if (!log.log || !exercise || !standard) return;
+  if (!log.log || !exercise || !standard || log.log->code != code) return;
+  // A log is replayed only on the exercise it was flown on, every station it selects there.
+  const auto stations = static_cast<int>(exercise->stations.size());
+  if (std::any_of(log.log->states.begin(), log.log->states.end(),
+                  [&](const TrainerState& state) { return state.selectedStation >= stations; }))
+    return;
   const grading::Track track = logTrack(*log.log);
   const grading::Grade grade = grading::gradeAttempt(*exercise, *standard, track, false);
   std::optional<HandOver> handOver =

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 
@@ -29,7 +30,7 @@ class LoggedFlight : public ::testing::Test {
       if (loop == 2000) state.aircraft.airspeed = 120;
       if (loop == 2500) state.stopwatch.running = true;
       if (loop == 3000) state.paused = true;
-      if (loop > 3000 && loop < 3100 && loop % 10 == 0) state.obs += 1;
+      if (loop > 3000 && loop < 3100 && loop % 10 == 0) state.obs = std::fmod(state.obs, 360) + 1;
       if (loop == 3100) state.paused = false;
       if (loop == 4000) state.selectedStation = 1;
       if (loop == 5000) state.mapAircraftOn = state.mapUsed = true;
@@ -106,6 +107,14 @@ TEST_F(LoggedFlight, ADamagedOrForeignLogIsRefusedWithAReason) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(parseFlightLog(c.text).error, c.error);
+
+  // Numbers the world cannot hold, and gaps longer than a keyframe, are refused as damage.
+  FlightLog odd = logger_.log();
+  odd.states[1].aircraft.heading = std::nan("");
+  EXPECT_EQ(parseFlightLog(flightLogText(odd)).error, "line 6 of the flight log is damaged");
+  FlightLog gap = logger_.log();
+  gap.lastPass += kLogKeyframePasses + 1;
+  EXPECT_EQ(parseFlightLog(flightLogText(gap)).error, "the flight log is cut off");
 
   test_support::TempFolder data("flight-log");
   std::ofstream(data.path() / "secret.log") << text;
