@@ -45,6 +45,9 @@ std::optional<AdvanceRule> advanceRule(std::string_view text) {
 class BookReader {
  public:
   void line(std::string_view key, std::string_view value, int number) {
+    if (key != "coach" && value.size() > kLongestTipLine)
+      throw BookFault("\"" + std::string(key) + ":\" takes at most " +
+                      std::to_string(kLongestTipLine) + " characters");
     if (key == "book") {
       if (book_.title.empty() && book_.lessons.empty() && !value.empty()) {
         book_.title = value;
@@ -77,9 +80,6 @@ class BookReader {
       if (exercise.tip.size() == kMostTipLines)
         throw BookFault("a tip has at most " + std::to_string(kMostTipLines) + " lines");
       if (value.empty()) throw BookFault("a tip line needs words");
-      if (value.size() > kLongestTipLine)
-        throw BookFault("a tip line has at most " + std::to_string(kLongestTipLine) +
-                        " characters");
       exercise.tip.emplace_back(value);
     } else if (key == "advance") {
       BookExercise& exercise = current("the advance rule");
