@@ -50,6 +50,8 @@ ResultRecord recordFrom(const json& object) {
     record.criteria.push_back(criterionFrom(criterion));
   record.overall = object.at("overall").get<std::string>();
   record.mapUsed = object.at("map_used").get<bool>();
+  if (object.contains("attempt")) record.attempt = object.at("attempt").get<std::string>();
+  if (object.contains("log")) record.flightLog = object.at("log").get<std::string>();
   return record;
 }
 
@@ -100,10 +102,12 @@ std::string resultLine(const ResultRecord& record) {
   json criteria = json::array();
   for (const ResultCriterion& criterion : record.criteria)
     criteria.push_back(criterionJson(criterion));
-  const json object{{"time", record.time},       {"version", record.version},
-                    {"code", record.code},       {"standard", record.standard},
-                    {"criteria", criteria},      {"overall", record.overall},
-                    {"map_used", record.mapUsed}};
+  json object{{"time", record.time},       {"version", record.version},
+              {"code", record.code},       {"standard", record.standard},
+              {"criteria", criteria},      {"overall", record.overall},
+              {"map_used", record.mapUsed}};
+  if (!record.attempt.empty()) object["attempt"] = record.attempt;
+  if (!record.flightLog.empty()) object["log"] = record.flightLog;
   // Invalid UTF-8 cannot come from our own texts; replacing it keeps the line whole anyway.
   return object.dump(-1, ' ', false, json::error_handler_t::replace);
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "grading/exercise.h"
@@ -35,8 +36,15 @@ struct ResultRecord {
   std::vector<ResultCriterion> criteria;
   std::string overall;  // overallName
   bool mapUsed = false;
+  // How the attempt came about: kReviewAttempt, kTakeOverAttempt, or empty for one flown from
+  // the start as chosen; written only when not empty.
+  std::string attempt;
+  std::string flightLog;  // the name of the attempt's flight log, empty when none was kept
   friend bool operator==(const ResultRecord&, const ResultRecord&) = default;
 };
+
+inline constexpr std::string_view kReviewAttempt = "review";
+inline constexpr std::string_view kTakeOverAttempt = "take-over";
 
 // The record of one graded attempt at `when`, with this program's version.
 ResultRecord makeResultRecord(const Exercise& exercise, Standard standard, const Grade& grade,

@@ -22,7 +22,7 @@ constexpr std::array kPrograms{
     ProgramEntry{"nrvtrain", "The trainer: graded exercises with a debrief",
                  [](int argc, char** argv, const BackendMaker& makeWindow) {
                    return runTrainerMain({{"nrvtrain", "Graded exercises with a debrief",
-                                           "[EXERCISE] [--standard faa|easa]"},
+                                           "[EXERCISE] [--standard faa|easa] [--book FILE]"},
                                           {argv + 1, argv + argc}},
                                          makeWindow);
                  }},

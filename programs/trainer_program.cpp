@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "display/graphics_setup.h"
+#include "grading/book.h"
+#include "grading/default_book.h"
 #include "grading/results_file.h"
 #include "platform/durable_files.h"
 #include "programs/program.h"
@@ -13,7 +15,8 @@ namespace norvane {
 
 namespace {
 
-constexpr std::string_view kAccepted = "accepted: an exercise code and --standard faa|easa";
+constexpr std::string_view kAccepted =
+    "accepted: an exercise code, --standard faa|easa and --book FILE";
 
 std::string unknownArgument(std::string_view what, std::string_view text) {
   return "nrvtrain: " + std::string(what) + " '" + std::string(text) + "'; " +
@@ -43,6 +46,9 @@ ParsedTrainerArguments parseTrainerArguments(std::span<const std::string_view> a
       if (!takeStandard(arguments[++i], parsed, error)) return {std::nullopt, error};
     } else if (a.starts_with("--standard=")) {
       if (!takeStandard(a.substr(11), parsed, error)) return {std::nullopt, error};
+    } else if (a == "--book") {
+      if (i + 1 == arguments.size()) return {std::nullopt, "nrvtrain: --book needs a file"};
+      parsed.bookFile = std::filesystem::path(arguments[++i]);
     } else if (a.starts_with("-")) {
       return {std::nullopt, unknownArgument("unknown option", a)};
     } else if (codeSeen) {
@@ -92,11 +98,20 @@ int runTrainerMain(const CommandLine& commandLine, const BackendMaker& makeWindo
     std::cerr << parsed.error << "\n";
     return 2;
   }
+  grading::ParsedBook book =
+      parsed.arguments->bookFile
+          ? grading::loadBook(*parsed.arguments->bookFile)
+          : grading::parseBook(grading::defaultBookText(), grading::kDefaultBookName);
+  if (!book.book) {
+    std::cerr << book.error << "\n";
+    return 2;
+  }
   const std::optional<Settings> settings = settingsFromEnvironment();
   if (!settings) return 2;
   training::SessionOptions options;
   options.exercise = parsed.arguments->exercise;
   options.standard = parsed.arguments->standard;
+  options.book = std::move(*book.book);
   options.dataFolder = userDataFolder([](const char* name) { return std::getenv(name); });
   return runOnMachine("nrvtrain", *settings, makeWindow, {}, [&](Machine& machine) {
     Run run(machine, trainerEdition());

@@ -2,6 +2,7 @@
 // the closing text.
 #pragma once
 
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@ namespace norvane {
 struct TrainerArguments {
   std::optional<grading::Exercise> exercise;
   grading::Standard standard = grading::Standard::Faa;
+  std::optional<std::filesystem::path> bookFile;  // none: the book the trainer ships
 };
 
 struct ParsedTrainerArguments {
@@ -22,7 +24,8 @@ struct ParsedTrainerArguments {
   std::string error;  // one line: what was wrong and what is accepted
 };
 
-// An optional exercise code and --standard faa|easa (or --standard=...), in any order.
+// An optional exercise code, --standard faa|easa (or --standard=...) and --book FILE, in any
+// order.
 ParsedTrainerArguments parseTrainerArguments(std::span<const std::string_view> arguments);
 
 // Runs the trainer on `run` and gives its exit code; an unsupported adapter is refused as the

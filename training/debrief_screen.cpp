@@ -159,7 +159,8 @@ void drawTable(Run& run, const grading::Exercise& exercise, grading::Standard st
   g.outTextXY(4, y, "* advisory or the trainer's own: shown, not counted");
   g.outTextXY(4, g.getMaxY() - 2 * step, note);
   g.setColor(kPassColour);
-  g.outTextXY(4, g.getMaxY() - step, "[R] same code again  [ENTER] new exercise  [ESC] menu");
+  g.outTextXY(4, g.getMaxY() - step,
+              "[R] again [ENTER] new [D] details [V] replay [S] save [ESC] menu");
 }
 
 }  // namespace
@@ -178,6 +179,9 @@ DebriefAction showDebrief(Run& run, const grading::Exercise& exercise, grading::
     if (code == 'R') return DebriefAction::Again;
     if (code == key::kEnter) return DebriefAction::NewOfType;
     if (code == key::kEsc) return DebriefAction::Menu;
+    if (code == 'D') return DebriefAction::Details;
+    if (code == 'V') return DebriefAction::Replay;
+    if (code == 'S') return DebriefAction::Save;
   }
 }
 

@@ -11,7 +11,8 @@
 
 namespace norvane::training {
 
-enum class DebriefAction { Again, NewOfType, Menu };
+// D the page of charts and coaching, V the replay, S the debrief saved as a picture.
+enum class DebriefAction { Again, NewOfType, Menu, Details, Replay, Save };
 
 // `note` is a line under the table (where the result was saved, or why it was not).
 DebriefAction showDebrief(Run& run, const grading::Exercise& exercise, grading::Standard standard,

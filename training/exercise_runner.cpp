@@ -10,7 +10,7 @@
 #include "platform/keys.h"
 #include "platform/palette.h"
 #include "platform/real48.h"
-#include "training/map_view.h"
+#include "training/flight_screen.h"
 #include "training/pilot_controls.h"
 #include "training/text_screens.h"
 
@@ -18,23 +18,7 @@ namespace norvane::training {
 
 namespace {
 
-constexpr int kCaptionColour = kYellow;
-constexpr int kCodeColour = kDarkGrey;
-constexpr int kTemplateColour = kLightGrey;
 constexpr std::size_t kAnswerLength = 6;
-
-// What the map shows; it is drawn again whenever any of it changes.
-struct MapPicture {
-  bool aircraftShown = false;
-  int aircraftX = 0;
-  int aircraftY = 0;
-  int aircraftHeading = 0;
-  bool courseShown = false;
-  int course = 0;
-  int selected = 0;
-  std::string caption;
-  bool operator==(const MapPicture&) const = default;
-};
 
 // The minutes the pilot types in time and distance, while the world waits.
 struct AnswerEntry {
@@ -49,20 +33,22 @@ class Flight {
       : run_(run),
         exercise_(exercise),
         setup_(setup),
-        state_(startState(exercise)),
-        view_(fitMap(run, grading::exerciseArea(exercise, setup.standard), 0.5)),
-        planned_(grading::plannedPath(exercise, setup.standard)) {}
+        state_(setup.handOver ? *setup.handOver : startState(exercise)),
+        screen_(run, exercise, setup.standard, setup.card),
+        log_(grading::exerciseCode(exercise), std::string(grading::standardName(setup.standard))) {}
 
   FlownExercise fly() {
-    drawTrainerPanel(run_, panel_);
+    screen_.drawPanel();
     record();
+    log_.record(state_);
     for (;;) {
       takeKey();
       if (state_.endRequested) break;
       if (!state_.stick.keyboardControl) steerFromStick(state_, run_.machine.readJoystick());
       if (!state_.paused && !answer_.open) advance();
+      log_.record(state_);
       if (finished_) break;
-      drawScreen();
+      screen_.draw(state_, caption());
       if (setup_.watcher) setup_.watcher(exercise_, state_);
       run_.machine.endPass();
     }
@@ -70,14 +56,12 @@ class Flight {
     FlownExercise flown;
     flown.track = std::move(track_);
     flown.abandoned = state_.endRequested;
+    flown.log = log_.log();
+    flown.log.answers = flown.track.answers;
     return flown;
   }
 
  private:
-  const grading::Station& selectedStation() const {
-    return exercise_.stations[static_cast<std::size_t>(state_.selectedStation)];
-  }
-
   void takeKey() {
     if (!run_.machine.keyPressed()) return;
     // An extended key does nothing in the trainer; its scan code is used up with it.
@@ -140,9 +124,7 @@ class Flight {
   }
 
   void advance() {
-    stepAircraft(state_.aircraft, state_.wind);
-    ++state_.passes;
-    if (state_.stopwatch.running) ++state_.stopwatch.passes;
+    freePass(state_);
     if (state_.passes % kPassesPerSecond == 0) {
       record();
       checkTask();
@@ -154,12 +136,7 @@ class Flight {
     if (grading::taskDone(exercise_, setup_.standard, track_)) finished_ = true;
   }
 
-  void record() {
-    const Aircraft& a = state_.aircraft;
-    track_.samples.push_back({flightSeconds(state_), a.position, a.heading, a.airspeed, a.turnRate,
-                              state_.wind, state_.obs, state_.selectedStation,
-                              state_.mapAircraftOn});
-  }
+  void record() { track_.samples.push_back(trackSample(state_)); }
 
   std::string caption() const {
     if (answer_.open) return "MINUTES TO STATION: " + answer_.text + "_";
@@ -167,54 +144,12 @@ class Flight {
     return message_;
   }
 
-  void drawScreen() {
-    const PanelReadings readings = readPanel(run_, state_, selectedStation(), exercise_.windHidden);
-    updateTrainerPanel(run_, panel_, readings, setup_.card);
-
-    MapPicture picture;
-    picture.aircraftShown = state_.mapAircraftOn;
-    if (picture.aircraftShown) {
-      const ScreenPoint at = toScreen(view_, state_.aircraft.position);
-      picture.aircraftX = at.x;
-      picture.aircraftY = at.y;
-      picture.aircraftHeading = readings.heading;
-    }
-    picture.courseShown = state_.omniOn;
-    picture.course = readings.obs;
-    picture.selected = state_.selectedStation;
-    picture.caption = caption();
-    if (mapDrawn_ && picture == map_) return;
-    map_ = picture;
-    mapDrawn_ = true;
-    drawMap();
-  }
-
-  void drawMap() {
-    clearMap(run_, view_);
-    for (const grading::Polyline& line : planned_.path)
-      drawMapPolyline(run_, view_, line, kTemplateColour, LineStyle::Centre);
-    if (map_.courseShown && selectedStation().sendsVor())
-      drawCourseLine(run_, view_, selectedStation().place, map_.course);
-    drawMapStations(run_, view_, exercise_.stations, map_.selected);
-    drawScaleBar(run_, view_);
-    if (map_.aircraftShown) drawMapAircraft(run_, view_, state_.aircraft);
-    if (!map_.caption.empty()) {
-      writeMapCaption(run_, view_, map_.caption, kCaptionColour);
-    } else {
-      writeMapCaption(run_, view_, grading::exerciseCode(exercise_), kCodeColour);
-    }
-    leaveMap(run_);
-  }
-
   Run& run_;
   const grading::Exercise& exercise_;
   const FlightSetup& setup_;
   TrainerState state_;
-  MapView view_;
-  grading::IdealPath planned_;
-  PanelMemory panel_;
-  MapPicture map_;
-  bool mapDrawn_ = false;
+  FlightScreen screen_;
+  FlightLogger log_;
   AnswerEntry answer_;
   std::string message_;
   grading::Track track_;

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "grading/exercise.h"
 #include "grading/standards.h"
 #include "grading/track.h"
 #include "sim/run.h"
+#include "training/flight_log.h"
 #include "training/trainer_panel.h"
 #include "training/trainer_state.h"
 
@@ -20,11 +22,14 @@ struct FlightSetup {
   grading::Standard standard = grading::Standard::Faa;
   AdfCard card = AdfCard::Fixed;
   PassWatcher watcher;
+  // Taken over from a replay: the flight goes on from this state, not the exercise's start.
+  std::optional<TrainerState> handOver;
 };
 
 struct FlownExercise {
   grading::Track track;
   bool abandoned = false;  // ESC before the task was done
+  FlightLog log;
 };
 
 // The state at the start of the exercise.

@@ -28,6 +28,8 @@ constexpr std::array kKeysAndInstruments{
     HelpLine{9, "ENTER         answer (orientation: the radial; time and distance: minutes)"},
     HelpLine{9, "ESC           end the exercise: before its task is done it is abandoned"},
     HelpLine{10, "K keyboard, J joystick, Y yoke (the lever sets the airspeed), C calibrate"},
+    HelpLine{11, "Menu B: the book of exercises, its progress and what to fly next"},
+    HelpLine{11, "Debrief D details, S picture, V replay: P F SPACE J, C takes the controls"},
     HelpLine{14, "Instruments"},
     HelpLine{7, "DI  heading card; the DME below it shows --.- when the station has none"},
     HelpLine{7, "VOR linear needle, full scale 10 degrees (dots every 2), pegged beyond;"},

@@ -40,6 +40,7 @@ constexpr int kArrivalRow = 18;
 constexpr int kHelpRow = 19;
 constexpr int kCodeLabelRow = 20;
 constexpr int kCodeRow = 21;
+constexpr int kBookRow = 14;
 constexpr int kKeysRow = 25;
 constexpr int kSilhouetteRow = 26;
 constexpr int kChoiceColour = kLightGreen;
@@ -215,6 +216,7 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
              padded(std::string(kTypeRows[i].text)));
   }
   writeRow(run, kHelpRow, 3, padded("H - help: keys, instruments, the standards' numbers"));
+  writeRow(run, kBookRow, 14, padded("B - the book: " + choices.bookLine));
   writeRow(run, kKeysRow, 10, "Select [1-6] exercise or [C]ode, [ENTER] fly it, [ESC]-quit");
   writeChoices(run, choices);
   drawFirstSilhouette(run);
@@ -236,6 +238,8 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
       typeCode(run, choices);
     } else if (code == 'H') {
       return MenuAction::Help;
+    } else if (code == 'B') {
+      return MenuAction::Book;
     } else if (code == 'S') {
       choices.standard = choices.standard == grading::Standard::Faa ? grading::Standard::Easa
                                                                     : grading::Standard::Faa;

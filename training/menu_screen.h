@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "grading/exercise.h"
 #include "grading/standards.h"
@@ -19,9 +20,10 @@ struct MenuChoices {
   WindChoice wind = WindChoice::Calm;
   std::optional<grading::HoldArrival> holdArrival;  // none: any arrival heading
   std::optional<grading::Exercise> exercise;        // the one drawn last
+  std::string bookLine;                             // what the book offers next
 };
 
-enum class MenuAction { Fly, Help, Quit };
+enum class MenuAction { Fly, Help, Book, Quit };
 
 // Shows the menu until the pilot flies the drawn exercise, asks for help, or quits.
 MenuAction showMenu(Run& run, MenuChoices& choices);

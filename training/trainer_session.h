@@ -1,14 +1,17 @@
 // The trainer from its first screen to its last: the menu (or the exercise given at start), the
-// clearance, the flight, the grading, the results line and the debrief, and round again.
+// book, the clearance, the flight, the grading, the flight log and the results line, the
+// debrief with its replay and take-over, and round again.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 
+#include "grading/book.h"
 #include "grading/exercise.h"
 #include "grading/standards.h"
 #include "sim/run.h"
 #include "training/exercise_runner.h"
+#include "training/replay_screen.h"
 
 namespace norvane::training {
 
@@ -17,6 +20,8 @@ struct SessionOptions {
   grading::Standard standard = grading::Standard::Faa;
   std::filesystem::path dataFolder;  // where results.jsonl goes; empty: nowhere to keep it
   PassWatcher watcher;
+  grading::Book book;  // the course the menu's B shows
+  ReplayWatcher replayWatcher;
 };
 
 // Runs on open graphics until the pilot quits on the menu.

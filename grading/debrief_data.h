@@ -1,0 +1,50 @@
+// What the debrief draws besides the map and the table, worked out from the grading: a strip
+// chart of the deviation against time for each tracked course, the hold leg by leg with its
+// times, and one line of coaching for each failed criterion.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "grading/book.h"
+#include "grading/exercise.h"
+#include "grading/grade.h"
+#include "grading/standards.h"
+#include "grading/track.h"
+
+namespace norvane::grading {
+
+struct ChartPoint {
+  double time = 0;
+  std::optional<double> deviation;  // none where it is not graded (near the station)
+};
+
+// The deviation from one tracked course against time, positive right of it (or outside an
+// arc), with the band of the standard's tolerance either side.
+struct StripChart {
+  std::string title;  // "Course 270", "Arc 10 nm", "Final course 180"
+  std::string unit;   // "deg" or "nm"
+  double tolerance = 0;
+  std::optional<double> establishedTime;
+  std::vector<ChartPoint> points;  // one a track sample, in time order
+};
+
+std::vector<StripChart> stripCharts(const Exercise& exercise, Standard standard, const Track& track,
+                                    const Grade& grade);
+
+// One leg of a hold from the events of its grading: "entry", "outbound", "inbound turn" ...
+struct HoldLeg {
+  std::string name;
+  double begins = 0;
+  double seconds = 0;
+};
+
+// The hold from the first event of its entry to the end of the flight, leg by leg.
+std::vector<HoldLeg> holdLegs(const Grade& grade, double endTime);
+
+// One line for each failed criterion, graded, advisory or the trainer's own:
+// the book's own words for it when the book has them, else the trainer's.
+std::vector<std::string> coachingLines(const Grade& grade, const Book& book);
+
+}  // namespace norvane::grading

@@ -1,0 +1,201 @@
+#include "grading/progress.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+
+namespace norvane::grading {
+namespace {
+
+bool isTakeOver(const ResultRecord& record) {
+  return record.attempt == kTakeOverAttempt;
+}
+
+bool isPassed(const ResultRecord& record) {
+  return record.overall == overallName(Overall::Passed);
+}
+
+std::optional<ExerciseType> typeOf(const ResultRecord& record) {
+  const ParsedExercise parsed = parseExerciseCode(record.code);
+  if (!parsed.exercise) return std::nullopt;
+  return parsed.exercise->type;
+}
+
+std::optional<double> mainValue(const ResultRecord& record) {
+  const std::optional<ExerciseType> type = typeOf(record);
+  if (!type) return std::nullopt;
+  for (const ResultCriterion& criterion : record.criteria)
+    if (criterion.name == mainCriterionName(*type)) return criterion.value;
+  return std::nullopt;
+}
+
+bool advanceMet(const AdvanceRule& rule, const std::vector<const ResultRecord*>& attempts) {
+  int passes = 0;
+  for (const ResultRecord* attempt : attempts) {
+    if (isPassed(*attempt)) {
+      ++passes;
+    } else if (rule.inARow) {
+      passes = 0;
+    }
+    if (passes >= rule.passes) return true;
+  }
+  return false;
+}
+
+ExerciseProgress exerciseProgress(const BookExercise& exercise,
+                                  const std::vector<ResultRecord>& records) {
+  std::vector<const ResultRecord*> attempts;
+  for (const ResultRecord& record : records)
+    if (record.code == exercise.code && !isTakeOver(record)) attempts.push_back(&record);
+  ExerciseProgress progress;
+  progress.exercise = &exercise;
+  progress.attempts = static_cast<int>(attempts.size());
+  progress.passes = static_cast<int>(
+      std::count_if(attempts.begin(), attempts.end(), [](auto* a) { return isPassed(*a); }));
+  progress.advanced = advanceMet(exercise.advance, attempts);
+  const std::size_t first = attempts.size() - std::min(attempts.size(), kTrendAttempts);
+  for (std::size_t i = first; i < attempts.size(); ++i)
+    progress.trend.push_back({attempts[i]->overall, mainValue(*attempts[i])});
+  return progress;
+}
+
+LessonState lessonState(const LessonProgress& lesson) {
+  const auto& exercises = lesson.exercises;
+  if (std::all_of(exercises.begin(), exercises.end(), [](auto& e) { return e.advanced; }))
+    return LessonState::Passed;
+  if (std::all_of(exercises.begin(), exercises.end(), [](auto& e) { return e.attempts > 0; }))
+    return LessonState::Done;
+  return LessonState::NotYet;
+}
+
+// Mixes the count of attempts into a seed, so each review offered is a flight not seen before.
+std::uint32_t reviewSeed(std::size_t attempts, ExerciseType type, std::uint32_t tried) {
+  std::uint64_t mixed = (attempts + 1) * 0x9E3779B97F4A7C15ull ^
+                        (static_cast<std::uint64_t>(type) + 1) * 0xBF58476D1CE4E5B9ull ^
+                        tried * 0x94D049BB133111EBull;
+  mixed ^= mixed >> 31;
+  return static_cast<std::uint32_t>(mixed % (kMaxSeed + 1));
+}
+
+// A fresh seed of `type`, with the wind of the last failed attempt of that type, and a code
+// no attempt has flown yet.
+std::string reviewCode(ExerciseType type, const std::vector<ResultRecord>& records) {
+  RandomOptions options;
+  for (auto record = records.rbegin(); record != records.rend(); ++record) {
+    const ParsedExercise parsed = parseExerciseCode(record->code);
+    if (!parsed.exercise || parsed.exercise->type != type || isPassed(*record)) continue;
+    options.wind = parsed.exercise->wind.has_value();
+    options.hideWind = parsed.exercise->windHidden;
+    break;
+  }
+  std::set<std::string> flown;
+  for (const ResultRecord& record : records)
+    flown.insert(record.code);
+  // A million seeds cannot all have been flown; the bound keeps the loop finite regardless.
+  std::string code;
+  for (std::uint32_t tried = 0; tried <= kMaxSeed; ++tried) {
+    code = exerciseCode(randomExercise(type, reviewSeed(records.size(), type, tried), options));
+    if (!flown.contains(code)) break;
+  }
+  return code;
+}
+
+// The book's attempts (not reviews, not take-overs) since the last review was flown.
+int attemptsSinceReview(const std::vector<ResultRecord>& records) {
+  int count = 0;
+  for (const ResultRecord& record : records) {
+    if (record.attempt == kReviewAttempt) {
+      count = 0;
+    } else if (record.attempt.empty()) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
+std::string_view lessonStateName(LessonState state) {
+  switch (state) {
+    case LessonState::NotYet:
+      return "not yet";
+    case LessonState::Done:
+      return "done";
+    case LessonState::Passed:
+      return "passed";
+  }
+  return "";
+}
+
+std::string_view mainCriterionName(ExerciseType type) {
+  switch (type) {
+    case ExerciseType::VorRadial:
+    case ExerciseType::NdbBearing:
+    case ExerciseType::Orientation:
+      return "Time within tolerance after established";
+    case ExerciseType::Hold:
+      return "Largest inbound course deviation";
+    case ExerciseType::DmeArc:
+      return "Largest distance off the arc";
+    case ExerciseType::TimeDistance:
+      return "Minutes to the station";
+  }
+  return "";
+}
+
+std::optional<ExerciseType> reviewType(const std::vector<ResultRecord>& records) {
+  std::vector<const ResultRecord*> window;
+  for (auto record = records.rbegin(); record != records.rend() && window.size() < kReviewWindow;
+       ++record) {
+    if (!isTakeOver(*record)) window.push_back(&*record);
+  }
+  struct Failures {
+    int count = 0;
+    std::size_t age = 0;  // how many attempts ago the type last failed
+  };
+  std::map<ExerciseType, Failures> failures;
+  for (std::size_t age = 0; age < window.size(); ++age) {
+    const ResultRecord& record = *window[age];
+    const std::optional<ExerciseType> type = typeOf(record);
+    if (!type || record.overall == overallName(Overall::Abandoned)) continue;
+    const int failed = static_cast<int>(std::count_if(
+        record.criteria.begin(), record.criteria.end(), [](const ResultCriterion& criterion) {
+          return criterion.role == roleName(Role::Graded) && !criterion.passed;
+        }));
+    if (failed == 0) continue;
+    Failures& of = failures[*type];
+    if (of.count == 0) of.age = age;
+    of.count += failed;
+  }
+  std::optional<ExerciseType> most;
+  for (const auto& [type, of] : failures) {
+    const Failures* best = most ? &failures.at(*most) : nullptr;
+    if (!best || of.count > best->count || (of.count == best->count && of.age < best->age))
+      most = type;
+  }
+  return most;
+}
+
+Progress bookProgress(const Book& book, const std::vector<ResultRecord>& records) {
+  Progress progress;
+  for (const Lesson& lesson : book.lessons) {
+    LessonProgress of;
+    of.lesson = &lesson;
+    for (const BookExercise& exercise : lesson.exercises) {
+      of.exercises.push_back(exerciseProgress(exercise, records));
+      if (!progress.next && !of.exercises.back().advanced) progress.next = &exercise;
+    }
+    of.state = lessonState(of);
+    progress.lessons.push_back(std::move(of));
+  }
+  const std::optional<ExerciseType> review = reviewType(records);
+  if (review && (attemptsSinceReview(records) >= 2 || !progress.next)) {
+    progress.offer = Offer{reviewCode(*review, records), true, nullptr};
+  } else if (progress.next) {
+    progress.offer = Offer{progress.next->code, false, progress.next};
+  }
+  return progress;
+}
+
+}  // namespace norvane::grading

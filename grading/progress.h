@@ -1,0 +1,71 @@
+// A student's progress through a book, worked out from their results: each lesson done, passed
+// or not yet, each exercise's attempts, pass rate and trend, and what to fly next, with a
+// review of what they keep failing after every two exercises the book offers.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grading/book.h"
+#include "grading/exercise.h"
+#include "grading/results_file.h"
+
+namespace norvane::grading {
+
+// Not yet: an exercise of the lesson never flown. Done: every exercise flown, not every one
+// passed by its advance rule. Passed: every exercise's advance rule met.
+enum class LessonState { NotYet, Done, Passed };
+std::string_view lessonStateName(LessonState state);  // "not yet", "done", "passed"
+
+// One attempt of a trend: its overall result and the value of the exercise's main criterion.
+struct TrendPoint {
+  std::string overall;
+  std::optional<double> mainValue;
+  friend bool operator==(const TrendPoint&, const TrendPoint&) = default;
+};
+
+inline constexpr std::size_t kTrendAttempts = 5;
+inline constexpr std::size_t kReviewWindow = 10;
+
+struct ExerciseProgress {
+  const BookExercise* exercise = nullptr;
+  int attempts = 0;  // take-overs are practice, not attempts of the exercise
+  int passes = 0;
+  double passRate() const { return attempts == 0 ? 0.0 : double(passes) / attempts; }
+  bool advanced = false;          // its advance rule is met
+  std::vector<TrendPoint> trend;  // the last kTrendAttempts attempts, oldest first
+};
+
+struct LessonProgress {
+  const Lesson* lesson = nullptr;
+  LessonState state = LessonState::NotYet;
+  std::vector<ExerciseProgress> exercises;
+};
+
+// What the menu offers: the book's next exercise, or a review.
+struct Offer {
+  std::string code;
+  bool review = false;
+  const BookExercise* exercise = nullptr;  // the book's exercise, none for a review
+};
+
+struct Progress {
+  std::vector<LessonProgress> lessons;
+  const BookExercise* next = nullptr;  // the first exercise not yet passed; none: book done
+  std::optional<Offer> offer;          // none: book done and nothing to review
+};
+
+// The criterion whose value a trend follows for exercises of `type`, as the grading names it.
+std::string_view mainCriterionName(ExerciseType type);
+
+// The exercise type whose graded criteria failed most often in the last kReviewWindow attempts
+// (not abandoned, not take-overs; a tie goes to the type that failed last); none without
+// failures.
+std::optional<ExerciseType> reviewType(const std::vector<ResultRecord>& records);
+
+// The whole progress; `records` in the order of the results file.
+Progress bookProgress(const Book& book, const std::vector<ResultRecord>& records);
+
+}  // namespace norvane::grading

@@ -1,0 +1,28 @@
+// Grading a take-over: the pilot took the controls during the replay of an attempt and flew on
+// from that state. The flight from the hand-over is graded as an attempt of its own, its timers
+// counting from the hand-over, except the criteria of a phase that had already begun in the
+// replayed flight: those were not the pilot's to fly again and are left out.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "grading/exercise.h"
+#include "grading/grade.h"
+#include "grading/standards.h"
+#include "grading/track.h"
+
+namespace norvane::grading {
+
+// The event that begins the phase a criterion judges: the intercept is over once established,
+// a hold's entry begins over the fix, the arc's lead where the turn onto it began, the lead
+// radial where the turn off it began, an answer when given. None for criteria that judge
+// whatever is flown from the hand-over on (tracking, the hold's circuit, the arc's distance).
+std::optional<EventKind> phaseBeginning(std::string_view criterionName);
+
+// `before`: the replayed flight up to the hand-over; `after`: the flight from it, its times
+// counting from the hand-over.
+Grade gradeTakeOver(const Exercise& exercise, Standard standard, const Track& before,
+                    const Track& after, bool abandoned);
+
+}  // namespace norvane::grading

@@ -1,0 +1,126 @@
+#include "training/flight_log.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+
+#include "grading/exercise.h"
+#include "grading/results_file.h"
+#include "tests/support/temp_folder.h"
+#include "training/exercise_runner.h"
+
+namespace norvane::training {
+namespace {
+
+// A flight with every kind of input: turns, airspeed, OBS, station, stopwatch, map, a pause
+// with the OBS turned during it; each pass's last state kept as the live flight had it.
+class LoggedFlight : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const grading::Exercise exercise =
+        *grading::parseExerciseCode("HOLD-VOR-R090-RIGHT-TEARDROP-S3-WIND200/17").exercise;
+    TrainerState state = startState(exercise);
+    logger_.record(state);
+    live_[state.passes] = state;
+    for (int loop = 0; loop < 9000; ++loop) {
+      if (loop == 100) state.aircraft.turnRate = kStandardRate;
+      if (loop == 1300) state.aircraft.turnRate = -1.5;
+      if (loop == 2000) state.aircraft.airspeed = 120;
+      if (loop == 2500) state.stopwatch.running = true;
+      if (loop == 3000) state.paused = true;
+      if (loop > 3000 && loop < 3100 && loop % 10 == 0) state.obs = std::fmod(state.obs, 360) + 1;
+      if (loop == 3100) state.paused = false;
+      if (loop == 4000) state.selectedStation = 1;
+      if (loop == 5000) state.mapAircraftOn = state.mapUsed = true;
+      if (loop == 7000) state.aircraft.turnRate = 0;
+      if (!state.paused) freePass(state);
+      logger_.record(state);
+      live_[state.passes] = state;
+    }
+  }
+
+  FlightLogger logger_{"HOLD-VOR-R090-RIGHT-TEARDROP-S3-WIND200/17", "FAA"};
+  std::map<std::int64_t, TrainerState> live_;
+};
+
+TEST_F(LoggedFlight, GivesBackEveryPassExactlyFromFewStates) {
+  const FlightLog& log = logger_.log();
+  EXPECT_EQ(log.lastPass, live_.rbegin()->first);
+  EXPECT_LT(log.states.size(), 40u) << "inputs and keyframes only";
+  for (const auto& [pass, state] : live_)
+    ASSERT_TRUE(sameState(stateAtPass(log, pass), state)) << "pass " << pass;
+  EXPECT_EQ(stateAtPass(log, 3000).obs, live_.at(3000).obs) << "the last state of a paused pass";
+}
+
+TEST_F(LoggedFlight, ReadsBackExactlyFromItsSavedFile) {
+  test_support::TempFolder data("flight-log");
+  std::string error;
+  FlightLog withAnswer = logger_.log();
+  withAnswer.answers.push_back({61.5, 4.25});
+  const std::optional<std::string> name =
+      saveFlightLog(data.path(), withAnswer, "2026-12-20T08:15:00Z", error);
+  ASSERT_TRUE(name) << error;
+  EXPECT_EQ(*name, "2026-12-20T08-15-00Z-HOLD-VOR-R090-RIGHT-TEARDROP-S3-WIND200_17.log");
+  const std::optional<std::string> second =
+      saveFlightLog(data.path(), logger_.log(), "2026-12-20T08:15:00Z", error);
+  ASSERT_TRUE(second);
+  EXPECT_NE(*second, *name) << "a second attempt in the same second keeps the first";
+
+  // The results line names its log.
+  grading::ResultRecord record;
+  record.code = logger_.log().code;
+  record.flightLog = *name;
+  const std::filesystem::path results = grading::resultsFilePath(data.path());
+  ASSERT_TRUE(grading::appendResult(results, record, error)) << error;
+  const grading::ReadResults kept = grading::readResults(results);
+  ASSERT_EQ(kept.records.size(), 1u);
+  EXPECT_EQ(kept.records[0].flightLog, *name);
+
+  const ParsedFlightLog read = loadFlightLog(data.path(), kept.records[0].flightLog);
+  ASSERT_TRUE(read.log) << read.error;
+  EXPECT_EQ(read.log->answers.size(), 1u);
+  EXPECT_EQ(read.log->answers.at(0).value, 4.25);
+  ASSERT_TRUE(read.log) << read.error;
+  EXPECT_EQ(read.log->code, logger_.log().code);
+  EXPECT_EQ(read.log->standard, "FAA");
+  for (const auto& [pass, state] : live_)
+    ASSERT_TRUE(sameState(stateAtPass(*read.log, pass), state)) << "pass " << pass;
+}
+
+TEST_F(LoggedFlight, ADamagedOrForeignLogIsRefusedWithAReason) {
+  const std::string text = flightLogText(logger_.log());
+  const std::size_t firstState = text.find("\nstate ") + 1;
+  const struct {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"", "not a flight log"},
+      {text.substr(0, text.size() - 4), "the flight log is cut off"},
+      {std::string(text).replace(text.find("last "), 5, "lost "),
+       "the flight log's heading is damaged"},
+      {std::string(text).insert(firstState + 6, "x"), "line 5 of the flight log is damaged"},
+      {std::string(text).insert(
+           firstState, text.substr(firstState, text.find('\n', firstState) - firstState + 1)),
+       "line 6 of the flight log is damaged"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(parseFlightLog(c.text).error, c.error);
+
+  // Numbers the world cannot hold, and gaps longer than a keyframe, are refused as damage.
+  FlightLog odd = logger_.log();
+  odd.states[1].aircraft.heading = std::nan("");
+  EXPECT_EQ(parseFlightLog(flightLogText(odd)).error, "line 6 of the flight log is damaged");
+  FlightLog gap = logger_.log();
+  gap.lastPass += kLogKeyframePasses + 1;
+  EXPECT_EQ(parseFlightLog(flightLogText(gap)).error, "the flight log is cut off");
+
+  test_support::TempFolder data("flight-log");
+  std::ofstream(data.path() / "secret.log") << text;
+  for (const char* name : {"../secret.log", ".log", "flights/x.log", "x.txt"})
+    EXPECT_EQ(loadFlightLog(data.path(), name).error, "no flight log of that name is kept") << name;
+}
+
+}  // namespace
+}  // namespace norvane::training

@@ -1,0 +1,33 @@
+// The book on the screen: its lessons with their state, the exercises of one lesson with their
+// attempts, pass rate and trend, and what to fly next (the book's next exercise or a review);
+// and the tip shown before an exercise of the book.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "grading/book.h"
+#include "grading/progress.h"
+#include "sim/run.h"
+
+namespace norvane::training {
+
+struct BookChoice {
+  std::string code;
+  bool review = false;
+  const grading::BookExercise* exercise = nullptr;  // none for a review
+  bool replay = false;                              // replay its last attempt, not fly it
+};
+
+// Shows the book until the pilot picks an exercise to fly (or, after V, to replay), or goes
+// back (none).
+std::optional<BookChoice> showBook(Run& run, const grading::Book& book,
+                                   const grading::Progress& progress);
+
+// The exercise's name, tip and the rule for moving on; false when the pilot goes back (ESC).
+bool showTip(Run& run, const grading::BookExercise& exercise);
+
+// "ORIENT-S11 Which radial am I on?  review" as the menu's line about what comes next.
+std::string offerLine(const grading::Progress& progress);
+
+}  // namespace norvane::training

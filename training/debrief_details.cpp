@@ -1,0 +1,150 @@
+#include "training/debrief_details.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "grading/debrief_data.h"
+#include "platform/palette.h"
+#include "sim/display.h"
+#include "training/text_screens.h"
+
+namespace norvane::training {
+namespace {
+
+constexpr int kBandColour = kDarkGrey;
+constexpr int kAxisColour = kLightGrey;
+constexpr int kTraceColour = kYellow;
+constexpr int kEstablishedColour = kLightGreen;
+constexpr int kHeadingColour = kLightCyan;
+constexpr int kCoachColour = kWhite;
+constexpr int kKeysColour = kLightGreen;
+
+struct ChartBox {
+  int left, top, right, bottom;
+};
+
+void drawChart(Run& run, const grading::StripChart& chart, double endTime, const ChartBox& box) {
+  Graphics& g = run.g;
+  double largest = 2.0 * chart.tolerance;
+  for (const grading::ChartPoint& point : chart.points)
+    if (point.deviation) largest = std::max(largest, std::abs(*point.deviation));
+  const double span = std::max(endTime, 1.0);
+  const int middle = (box.top + box.bottom) / 2;
+  const double pixelsPerUnit = (box.bottom - box.top) / (2.0 * largest);
+  const auto yOf = [&](double deviation) {
+    return middle - static_cast<int>(std::lround(deviation * pixelsPerUnit));
+  };
+  const auto xOf = [&](double time) {
+    return box.left + static_cast<int>(std::lround(time / span * (box.right - box.left)));
+  };
+
+  // The band within tolerance, shaded by every other row of pixels.
+  g.setColor(kBandColour);
+  for (int y = yOf(chart.tolerance); y <= yOf(-chart.tolerance); y += 2)
+    g.line(box.left, y, box.right, y);
+  g.setColor(kAxisColour);
+  g.line(box.left, box.top, box.left, box.bottom);
+  g.line(box.left, middle, box.right, middle);
+  char scale[48];
+  std::snprintf(scale, sizeof scale, "%s  +/-%.3g %s", chart.title.c_str(), largest,
+                chart.unit.c_str());
+  g.setColor(kHeadingColour);
+  g.outTextXY(box.left + 4, box.top, scale);
+
+  g.setColor(kTraceColour);
+  bool drawing = false;
+  for (const grading::ChartPoint& point : chart.points) {
+    if (!point.deviation) {
+      drawing = false;
+      continue;
+    }
+    const int x = xOf(point.time);
+    const int y = std::clamp(yOf(*point.deviation), box.top, box.bottom);
+    if (drawing) {
+      g.lineTo(x, y);
+    } else {
+      g.moveTo(x, y);
+      drawing = true;
+    }
+  }
+  if (chart.establishedTime) {
+    const int x = xOf(*chart.establishedTime);
+    g.setColor(kEstablishedColour);
+    g.setLineStyle(LineStyle::Centre);
+    g.line(x, box.top + 10, x, box.bottom);
+    g.setLineStyle(LineStyle::Solid);
+    g.outTextXY(x + 3, box.bottom - 8, "E");
+  }
+}
+
+std::string clockText(double seconds) {
+  const int whole = static_cast<int>(std::lround(seconds));
+  char text[16];
+  std::snprintf(text, sizeof text, "%d:%02d", whole / 60, whole % 60);
+  return text;
+}
+
+}  // namespace
+
+void drawDebriefDetails(Run& run, const grading::Exercise& exercise, grading::Standard standard,
+                        const grading::Track& track, const grading::Grade& grade,
+                        const grading::Book& book) {
+  Graphics& g = run.g;
+  g.setWriteMode(WriteMode::Copy);
+  setScreenViewPort(g);
+  g.clearViewPort();
+  const int step = run.display.adapterKind == Adapter::Vga ? 11 : 9;
+  const int right = g.getMaxX() - 8;
+  const double endTime = track.samples.empty() ? 0 : track.samples.back().time;
+  int y = 4;
+  g.setColor(kHeadingColour);
+  g.outTextXY(8, y, grading::exerciseCode(exercise) + "  flown " + clockText(endTime));
+  y += step + 4;
+
+  const std::vector<grading::StripChart> charts =
+      grading::stripCharts(exercise, standard, track, grade);
+  const int chartHeight = (g.getMaxY() / 2 - y) / std::max<int>(1, int(charts.size())) - 6;
+  for (const grading::StripChart& chart : charts) {
+    drawChart(run, chart, endTime, {8, y, right, y + chartHeight});
+    y += chartHeight + 6;
+  }
+  if (!charts.empty()) {
+    g.setColor(kAxisColour);
+    g.outTextXY(8, y, "0:00");
+    g.outTextXY(right - Graphics::textWidth(clockText(endTime)), y, clockText(endTime));
+    y += step + 4;
+  }
+
+  const std::vector<grading::HoldLeg> legs = grading::holdLegs(grade, endTime);
+  if (!legs.empty()) {
+    g.setColor(kHeadingColour);
+    g.outTextXY(8, y, "The hold, leg by leg            begins   lasts");
+    y += step;
+    g.setColor(kAxisColour);
+    for (const grading::HoldLeg& leg : legs) {
+      char text[80];
+      std::snprintf(text, sizeof text, "%-32s %6s  %4.0f s", leg.name.c_str(),
+                    clockText(leg.begins).c_str(), leg.seconds);
+      g.outTextXY(8, y, text);
+      y += step;
+    }
+    y += 4;
+  }
+
+  const std::vector<std::string> coaching = grading::coachingLines(grade, book);
+  g.setColor(kHeadingColour);
+  g.outTextXY(8, y, coaching.empty() ? "Nothing to correct: well flown." : "What to do next time:");
+  y += step;
+  g.setColor(kCoachColour);
+  for (const std::string& line : coaching) {
+    if (y > g.getMaxY() - 2 * step) break;
+    g.outTextXY(8, y, line);
+    y += step;
+  }
+  g.setColor(kKeysColour);
+  g.outTextXY(8, g.getMaxY() - step, "[D] the table  [V] replay  [S] save picture  [ESC] back");
+}
+
+}  // namespace norvane::training

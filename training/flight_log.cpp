@@ -1,0 +1,290 @@
+#include "training/flight_log.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/durable_files.h"
+
+namespace norvane::training {
+namespace {
+
+constexpr std::string_view kHeader = "norvane-flight-log 1";
+constexpr std::string_view kEnd = "end";
+constexpr std::string_view kExtension = ".log";
+constexpr double kFarthestNm = 10000;
+constexpr int kMostStations = 100;
+
+// Every field of the state in one order, for comparing, writing and reading alike.
+template <typename State, typename Visit>
+void eachField(State& s, Visit&& visit) {
+  visit(s.passes);
+  visit(s.aircraft.position.x);
+  visit(s.aircraft.position.y);
+  visit(s.aircraft.heading);
+  visit(s.aircraft.turnRate);
+  visit(s.aircraft.airspeed);
+  visit(s.wind.fromDegrees);
+  visit(s.wind.knots);
+  visit(s.obs);
+  visit(s.selectedStation);
+  visit(s.omniOn);
+  visit(s.mapAircraftOn);
+  visit(s.mapUsed);
+  visit(s.paused);
+  visit(s.endRequested);
+  visit(s.stopwatch.running);
+  visit(s.stopwatch.passes);
+  visit(s.stick.keyboardControl);
+  visit(s.stick.joystickControl);
+  visit(s.stick.centreX);
+  visit(s.stick.centreY);
+  visit(s.stick.leverCentre);
+  visit(s.stick.leverShown);
+}
+
+template <typename T>
+std::uint64_t bitsOf(T value) {
+  if constexpr (std::is_same_v<T, double>) {
+    return std::bit_cast<std::uint64_t>(value);
+  } else {
+    return static_cast<std::uint64_t>(value);
+  }
+}
+
+std::vector<std::uint64_t> fieldBits(const TrainerState& state) {
+  std::vector<std::uint64_t> bits;
+  eachField(state, [&](auto value) { bits.push_back(bitsOf(value)); });
+  return bits;
+}
+
+std::string stateLine(const TrainerState& state) {
+  std::string line = "state";
+  eachField(state, [&](auto value) {
+    char text[40];
+    if constexpr (std::is_same_v<decltype(value), double>) {
+      std::snprintf(text, sizeof text, " %a", value);
+    } else {
+      std::snprintf(text, sizeof text, " %" PRId64, static_cast<std::int64_t>(value));
+    }
+    line += text;
+  });
+  return line;
+}
+
+std::optional<TrainerState> stateFrom(std::string_view line) {
+  if (!line.starts_with("state ")) return std::nullopt;
+  std::string rest(line.substr(6));
+  const char* at = rest.c_str();
+  bool ok = true;
+  TrainerState state;
+  eachField(state, [&](auto& field) {
+    if (!ok) return;
+    char* end = nullptr;
+    errno = 0;
+    using Field = std::remove_reference_t<decltype(field)>;
+    if constexpr (std::is_same_v<Field, double>) {
+      field = std::strtod(at, &end);
+    } else {
+      const long long value = std::strtoll(at, &end, 10);
+      if constexpr (std::is_same_v<Field, bool>) {
+        ok = value == 0 || value == 1;
+      } else if constexpr (std::is_same_v<Field, int>) {
+        ok = value >= -1000000 && value <= 1000000;
+      }
+      field = static_cast<Field>(value);
+    }
+    ok = ok && end != at && errno == 0 && (*end == ' ' || *end == '\0');
+    at = end;
+  });
+  if (!ok || *at != '\0') return std::nullopt;
+  return state;
+}
+
+// What the trainer itself can have flown: finite numbers within the world's bounds, so a damaged
+// or hand-made log never hands the drawing a number it cannot place.
+bool plausible(const TrainerState& s) {
+  const auto within = [](double value, double least, double most) {
+    return std::isfinite(value) && value >= least && value <= most;
+  };
+  const Aircraft& a = s.aircraft;
+  return within(a.position.x, -kFarthestNm, kFarthestNm) &&
+         within(a.position.y, -kFarthestNm, kFarthestNm) && within(a.heading, 0, 360) &&
+         within(a.turnRate, -90, 90) && within(a.airspeed, 0, 1000) &&
+         within(s.wind.fromDegrees, 0, 360) && within(s.wind.knots, 0, 1000) &&
+         within(s.obs, 0, 360) && s.selectedStation >= 0 && s.selectedStation < kMostStations &&
+         s.passes >= 0 && s.stopwatch.passes >= 0;
+}
+
+bool plainName(std::string_view name) {
+  return !name.empty() && name.size() < 200 && name.ends_with(kExtension) &&
+         std::all_of(name.begin(), name.end(),
+                     [](char c) {
+                       return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                              (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+                     }) &&
+         name.front() != '.';
+}
+
+}  // namespace
+
+bool sameState(const TrainerState& a, const TrainerState& b) {
+  return fieldBits(a) == fieldBits(b);
+}
+
+void freePass(TrainerState& state) {
+  stepAircraft(state.aircraft, state.wind);
+  ++state.passes;
+  if (state.stopwatch.running) ++state.stopwatch.passes;
+}
+
+FlightLogger::FlightLogger(std::string code, std::string standard) {
+  log_.code = std::move(code);
+  log_.standard = std::move(standard);
+}
+
+void FlightLogger::record(const TrainerState& state) {
+  if (log_.states.empty()) {
+    log_.states.push_back(state);
+  } else if (state.passes == last_.passes) {
+    if (!sameState(state, last_)) {
+      if (log_.states.back().passes == state.passes) {
+        log_.states.back() = state;
+      } else {
+        log_.states.push_back(state);
+      }
+    }
+  } else {
+    TrainerState predicted = last_;
+    freePass(predicted);
+    if (!sameState(predicted, state) || state.passes % kLogKeyframePasses == 0)
+      log_.states.push_back(state);
+  }
+  last_ = state;
+  log_.lastPass = std::max(log_.lastPass, state.passes);
+}
+
+grading::TrackSample trackSample(const TrainerState& state) {
+  const Aircraft& a = state.aircraft;
+  return {flightSeconds(state), a.position, a.heading, a.airspeed,
+          a.turnRate,           state.wind, state.obs, state.selectedStation,
+          state.mapAircraftOn};
+}
+
+grading::Track logTrack(const FlightLog& log) {
+  grading::Track track;
+  if (log.states.empty()) return track;
+  for (std::int64_t pass = 0; pass <= log.lastPass; pass += kPassesPerSecond)
+    track.samples.push_back(trackSample(stateAtPass(log, pass)));
+  if (log.lastPass % kPassesPerSecond != 0)
+    track.samples.push_back(trackSample(stateAtPass(log, log.lastPass)));
+  track.answers = log.answers;
+  return track;
+}
+
+TrainerState stateAtPass(const FlightLog& log, std::int64_t pass) {
+  pass = std::clamp<std::int64_t>(pass, log.states.front().passes, log.lastPass);
+  auto after = std::upper_bound(log.states.begin(), log.states.end(), pass,
+                                [](std::int64_t p, const TrainerState& s) { return p < s.passes; });
+  TrainerState state = *std::prev(after);
+  while (state.passes < pass)
+    freePass(state);
+  return state;
+}
+
+std::string flightLogText(const FlightLog& log) {
+  std::string text = std::string(kHeader) + "\ncode " + log.code + "\nstandard " + log.standard +
+                     "\nlast " + std::to_string(log.lastPass) + "\n";
+  for (const TrainerState& state : log.states)
+    text += stateLine(state) + "\n";
+  for (const grading::Answer& answer : log.answers) {
+    char line[80];
+    std::snprintf(line, sizeof line, "answer %a %a\n", answer.time, answer.value);
+    text += line;
+  }
+  return text + std::string(kEnd) + "\n";
+}
+
+ParsedFlightLog parseFlightLog(std::string_view text) {
+  std::vector<std::string> lines;
+  std::istringstream in{std::string(text)};
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  const auto fail = [](std::string why) { return ParsedFlightLog{std::nullopt, std::move(why)}; };
+  if (lines.size() < 6 || lines[0] != kHeader) return fail("not a flight log");
+  if (lines.back() != kEnd) return fail("the flight log is cut off");
+  FlightLog log;
+  if (!lines[1].starts_with("code ") || !lines[2].starts_with("standard ") ||
+      !lines[3].starts_with("last "))
+    return fail("the flight log's heading is damaged");
+  log.code = lines[1].substr(5);
+  log.standard = lines[2].substr(9);
+  char* end = nullptr;
+  log.lastPass = std::strtoll(lines[3].c_str() + 5, &end, 10);
+  if (*end != '\0' || log.lastPass < 0) return fail("the flight log's heading is damaged");
+  for (std::size_t i = 4; i + 1 < lines.size(); ++i) {
+    if (lines[i].starts_with("answer ")) {
+      grading::Answer answer;
+      char* end = nullptr;
+      answer.time = std::strtod(lines[i].c_str() + 7, &end);
+      const char* value = end;
+      answer.value = std::strtod(value, &end);
+      if (end == value || *end != '\0' || !std::isfinite(answer.time) ||
+          !std::isfinite(answer.value))
+        return fail("line " + std::to_string(i + 1) + " of the flight log is damaged");
+      log.answers.push_back(answer);
+      continue;
+    }
+    const std::optional<TrainerState> state = stateFrom(lines[i]);
+    // States come at least every keyframe, so no pass is ever more than that many to recompute.
+    const std::int64_t previous = log.states.empty() ? 0 : log.states.back().passes;
+    if (!state || !plausible(*state) || state->passes > log.lastPass ||
+        (!log.states.empty() && state->passes <= previous) ||
+        state->passes - previous > kLogKeyframePasses || (log.states.empty() && state->passes != 0))
+      return fail("line " + std::to_string(i + 1) + " of the flight log is damaged");
+    log.states.push_back(*state);
+  }
+  if (log.states.empty() || log.lastPass - log.states.back().passes > kLogKeyframePasses)
+    return fail("the flight log is cut off");
+  return {std::move(log), ""};
+}
+
+std::filesystem::path flightLogFolder(const std::filesystem::path& dataFolder) {
+  return dataFolder / "flights";
+}
+
+std::optional<std::string> saveFlightLog(const std::filesystem::path& dataFolder,
+                                         const FlightLog& log, std::string_view time,
+                                         std::string& error) {
+  const std::filesystem::path folder = flightLogFolder(dataFolder);
+  if (!makeFolders(folder, error)) return std::nullopt;
+  // "2026-12-20T08:15:00Z" and the code make a name that sorts by time; a number follows when
+  // two attempts share a second.
+  std::string stem(time);
+  std::replace(stem.begin(), stem.end(), ':', '-');
+  stem += "-" + log.code;
+  std::replace(stem.begin(), stem.end(), '/', '_');
+  std::string name = stem + std::string(kExtension);
+  std::error_code ignored;
+  for (int n = 2; std::filesystem::exists(folder / name, ignored); ++n)
+    name = stem + "-" + std::to_string(n) + std::string(kExtension);
+  if (!replaceFileDurably(folder / name, flightLogText(log), error)) return std::nullopt;
+  return name;
+}
+
+ParsedFlightLog loadFlightLog(const std::filesystem::path& dataFolder, std::string_view name) {
+  if (!plainName(name)) return {std::nullopt, "no flight log of that name is kept"};
+  std::ifstream in(flightLogFolder(dataFolder) / name, std::ios::binary);
+  if (!in) return {std::nullopt, "the flight log " + std::string(name) + " cannot be read"};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return parseFlightLog(text.str());
+}
+
+}  // namespace norvane::training

@@ -1,0 +1,82 @@
+#include "training/flight_screen.h"
+#include "platform/palette.h"
+
+namespace norvane::training {
+namespace {
+
+constexpr int kCaptionColour = kYellow;
+constexpr int kCodeColour = kDarkGrey;
+constexpr int kTemplateColour = kLightGrey;
+constexpr int kTrackColour = kYellow;
+
+}  // namespace
+
+FlightScreen::FlightScreen(Run& run, const grading::Exercise& exercise, grading::Standard standard,
+                           AdfCard card)
+    : run_(run),
+      exercise_(exercise),
+      card_(card),
+      view_(fitMap(run, grading::exerciseArea(exercise, standard), 0.5)),
+      planned_(grading::plannedPath(exercise, standard)) {}
+
+void FlightScreen::drawPanel() {
+  drawTrainerPanel(run_, panel_);
+}
+
+void FlightScreen::draw(const TrainerState& state, const std::string& caption,
+                        const grading::Polyline* track) {
+  const grading::Station& station =
+      exercise_.stations[static_cast<std::size_t>(state.selectedStation)];
+  const PanelReadings readings = readPanel(run_, state, station, exercise_.windHidden);
+  updateTrainerPanel(run_, panel_, readings, card_);
+
+  MapPicture picture;
+  picture.aircraftShown = state.mapAircraftOn;
+  if (picture.aircraftShown) {
+    const ScreenPoint at = toScreen(view_, state.aircraft.position);
+    picture.aircraftX = at.x;
+    picture.aircraftY = at.y;
+    picture.aircraftHeading = readings.heading;
+  }
+  picture.courseShown = state.omniOn;
+  picture.course = readings.obs;
+  picture.selected = state.selectedStation;
+  picture.caption = caption;
+  const bool trackGoneBack = track && track->size() < trackDrawn_;
+  if (!mapDrawn_ || !(picture == map_) || trackGoneBack) {
+    map_ = picture;
+    mapDrawn_ = true;
+    drawMap(state);
+    trackDrawn_ = 0;
+  }
+  if (track && track->size() > trackDrawn_) {
+    drawTrack(*track, trackDrawn_ == 0 ? 0 : trackDrawn_ - 1);
+    trackDrawn_ = track->size();
+  }
+}
+
+void FlightScreen::drawMap(const TrainerState& state) {
+  const grading::Station& selected = exercise_.stations[static_cast<std::size_t>(map_.selected)];
+  clearMap(run_, view_);
+  for (const grading::Polyline& line : planned_.path)
+    drawMapPolyline(run_, view_, line, kTemplateColour, LineStyle::Centre);
+  if (map_.courseShown && selected.sendsVor())
+    drawCourseLine(run_, view_, selected.place, map_.course);
+  drawMapStations(run_, view_, exercise_.stations, map_.selected);
+  drawScaleBar(run_, view_);
+  if (map_.aircraftShown) drawMapAircraft(run_, view_, state.aircraft);
+  if (!map_.caption.empty()) {
+    writeMapCaption(run_, view_, map_.caption, kCaptionColour);
+  } else {
+    writeMapCaption(run_, view_, grading::exerciseCode(exercise_), kCodeColour);
+  }
+  leaveMap(run_);
+}
+
+void FlightScreen::drawTrack(const grading::Polyline& track, std::size_t from) {
+  const grading::Polyline tail(track.begin() + static_cast<std::ptrdiff_t>(from), track.end());
+  drawMapPolyline(run_, view_, tail, kTrackColour, LineStyle::Solid);
+  leaveMap(run_);
+}
+
+}  // namespace norvane::training

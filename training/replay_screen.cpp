@@ -1,0 +1,74 @@
+#include "training/replay_screen.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "sim/display.h"
+#include "training/flight_screen.h"
+#include "training/replay_control.h"
+#include "training/text_screens.h"
+
+namespace norvane::training {
+namespace {
+
+std::string replayCaption(const ReplayControl& control) {
+  const std::int64_t seconds = control.position() / kPassesPerSecond;
+  char text[64];
+  std::snprintf(text, sizeof text, "REPLAY %s %02d:%02d  P F SPACE J C ESC",
+                control.paused() ? "PAUSED"
+                                 : (control.speed() == 1   ? "1X"
+                                    : control.speed() == 4 ? "4X"
+                                                           : "16X"),
+                static_cast<int>(seconds / 60), static_cast<int>(seconds % 60));
+  return text;
+}
+
+}  // namespace
+
+std::optional<HandOver> replayFlight(Run& run, const grading::Exercise& exercise,
+                                     grading::Standard standard, AdfCard card, const FlightLog& log,
+                                     const grading::Grade& grade, const ReplayWatcher& watcher) {
+  if (log.states.empty()) return std::nullopt;
+  std::vector<std::int64_t> marks;
+  for (const grading::Event& event : grade.events)
+    marks.push_back(std::llround(event.time * kPassesPerSecond));
+  ReplayControl control(log.lastPass, marks);
+  // The track as a point a flight second, the way the live track was sampled.
+  grading::Polyline everySecond;
+  for (std::int64_t pass = 0; pass <= log.lastPass; pass += kPassesPerSecond)
+    everySecond.push_back(stateAtPass(log, pass).aircraft.position);
+
+  run.g.setWriteMode(WriteMode::Copy);
+  setScreenViewPort(run.g);
+  run.g.clearViewPort();
+  FlightScreen screen(run, exercise, standard, card);
+  screen.drawPanel();
+  grading::Polyline track;
+  for (;;) {
+    if (run.machine.keyPressed()) {
+      switch (control.key(readPlainKey(run))) {
+        case ReplayRequest::Back:
+          return std::nullopt;
+        case ReplayRequest::TakeOver: {
+          HandOver handOver{stateAtPass(log, control.position()), control.position()};
+          handOver.state.passes = 0;
+          handOver.state.paused = false;
+          handOver.state.endRequested = false;
+          return handOver;
+        }
+        case ReplayRequest::None:
+          break;
+      }
+    }
+    const TrainerState state = stateAtPass(log, control.position());
+    const std::size_t seconds = static_cast<std::size_t>(control.position() / kPassesPerSecond);
+    track.assign(everySecond.begin(), everySecond.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                                seconds + 1, everySecond.size())));
+    screen.draw(state, replayCaption(control), &track);
+    if (watcher) watcher(state);
+    run.machine.endPass();
+    control.pass();
+  }
+}
+
+}  // namespace norvane::training
