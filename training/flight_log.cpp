@@ -1,7 +1,7 @@
 #include "training/flight_log.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
@@ -52,7 +52,11 @@ void eachField(State& s, Visit&& visit) {
 template <typename T>
 std::uint64_t bitsOf(T value) {
   if constexpr (std::is_same_v<T, double>) {
-    return std::bit_cast<std::uint64_t>(value);
+    // memcpy rather than std::bit_cast, which the browser build's library lacks.
+    static_assert(sizeof(double) == sizeof(std::uint64_t));
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
   } else {
     return static_cast<std::uint64_t>(value);
   }
