@@ -8,57 +8,18 @@
 # Exit code 0 when every check passed, 1 on the first failure (the folder is kept and named),
 # 77 when Xvfb is not installed.
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=../support/x_session.sh
+source "$(dirname "$(readlink -f "$0")")/../support/x_session.sh"
 
-if [ $# -ne 1 ]; then
-  echo "usage: $0 NRVTRAIN" >&2
-  exit 1
-fi
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIP: Xvfb is not installed, so no window can open (apt-get install xvfb)"
-  exit 77
-fi
-command -v xdotool >/dev/null || { echo "FAIL: xdotool is not installed"; exit 1; }
+x_session_arguments "$#" "NRVTRAIN"
+x_session_require_tools
 
 nrvtrain=$(readlink -f "$1")
-# The display libraries' own allocations that live to the end, as the editions' window test has
-# them, for the sanitizer build.
-leak_suppressions=$(dirname "$(readlink -f "$0")")/../window/leak_suppressions.txt
-unset "${!NORVANE_@}" SDL_VIDEODRIVER
-work=$(mktemp -d "${TMPDIR:-/tmp}/norvane-trainer-window.XXXXXX")
-xvfb_pid="" program_pid="" passed=false
-
-cleanup() {
-  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  wait 2>/dev/null || true
-  if $passed; then rm -rf "$work"; fi
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "Output is kept in $work"
-  exit 1
-}
-
-# wait_for SECONDS WHAT COMMAND...: runs COMMAND every 0.2 s until it succeeds.
-wait_for() {
-  local deadline=$((SECONDS + $1)) what=$2
-  shift 2
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "waited for $what"
-    sleep 0.2
-  done
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display-number" \
-  >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_for 30 "Xvfb to accept clients" test -s "$work/display-number"
-export DISPLAY=":$(head -n 1 "$work/display-number")"
+x_session_begin norvane-trainer-window "Output is kept"
+x_session_start_xvfb 1024x768
 
 cd "$work"
-LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$leak_suppressions:print_suppressions=0" \
+LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}$leak_options" \
   XDG_DATA_HOME="$work/data" "$nrvtrain" VOR-R045-TO-I60-S4821 >out.txt 2>err.txt &
 program_pid=$!
 

@@ -10,55 +10,19 @@
 # Exit code 0 when every check passed, 1 on the first failure (the folder is kept and named),
 # 77 when Xvfb is not installed.
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=../support/x_session.sh
+source "$(dirname "$(readlink -f "$0")")/../support/x_session.sh"
 
-if [ $# -ne 4 ]; then
-  echo "usage: $0 NRVDEMO NRVSIM NRVSCRIPT PICTURE_PROBE" >&2
-  exit 1
-fi
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIP: Xvfb is not installed, so no window can open (apt-get install xvfb)"
-  exit 77
-fi
-command -v xdotool >/dev/null || {
-  echo "FAIL: xdotool is not installed (apt-get install xdotool)"
-  exit 1
-}
+x_session_arguments "$#" "NRVDEMO NRVSIM NRVSCRIPT PICTURE_PROBE"
+x_session_require_tools
 
 nrvdemo=$(readlink -f "$1") nrvsim=$(readlink -f "$2") nrvscript=$(readlink -f "$3")
 probe=$(readlink -f "$4")
-leak_suppressions=$(dirname "$(readlink -f "$0")")/leak_suppressions.txt
-unset "${!NORVANE_@}" SDL_VIDEODRIVER SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
+# The screenshots' times are what the pace checks compare, so each is taken up promptly.
+wait_interval=0.1
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/norvane-host-time.XXXXXX")
-xvfb_pid="" program_pid="" passed=false
-cleanup() {
-  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  wait 2>/dev/null || true
-  if $passed; then rm -rf "$work"; fi
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "Pictures and output are kept in $work"
-  exit 1
-}
-
-# wait_for SECONDS WHAT COMMAND...: runs COMMAND every 0.1 s until it succeeds.
-wait_for() {
-  local deadline=$((SECONDS + $1)) what=$2
-  shift 2
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "waited for $what"
-    sleep 0.1
-  done
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_for 30 "Xvfb to accept clients" test -s "$work/display"
-export DISPLAY=":$(head -n 1 "$work/display")"
+x_session_begin norvane-host-time "Pictures and output are kept"
+x_session_start_xvfb 1024x768
 
 # Thrust 0.2 at heading 270: the aircraft moves 20 map pixels to the right every second of
 # machine time at the default 100 passes a second, which leaves room on the map for the whole
@@ -68,7 +32,6 @@ cat >"$work/flight.nrs" <<'SCRIPT'
 wait 120s
 SCRIPT
 "$nrvscript" build "$work/flight.nrs" -o "$work/DEMO.NRV" >/dev/null
-readonly leak_options="suppressions=$leak_suppressions:print_suppressions=0"
 
 window=""
 window_found() {

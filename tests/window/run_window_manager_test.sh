@@ -8,81 +8,30 @@
 # Exit code 0 when every check passed, 1 on the first failure (the folder with the pictures
 # and the program's output is kept and named), 77 when Xvfb or openbox is not installed.
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=../support/x_session.sh
+source "$(dirname "$(readlink -f "$0")")/../support/x_session.sh"
 
-if [ $# -ne 3 ]; then
-  echo "usage: $0 NRVSIM X_WINDOW_TOOL PICTURE_PROBE" >&2
-  exit 1
-fi
+x_session_arguments "$#" "NRVSIM X_WINDOW_TOOL PICTURE_PROBE"
 for tool in Xvfb openbox; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed (scripts/install-packages)"
     exit 77
   fi
 done
-command -v xdotool >/dev/null || {
-  echo "FAIL: xdotool is not installed (apt-get install xdotool)"
-  exit 1
-}
+x_session_require_tools
 
 nrvsim=$(readlink -f "$1") x_window=$(readlink -f "$2") probe=$(readlink -f "$3")
-leak_suppressions=$(dirname "$(readlink -f "$0")")/leak_suppressions.txt
-unset "${!NORVANE_@}" SDL_VIDEODRIVER SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
 
 readonly start_timeout=30 picture_timeout=15 end_timeout=10
 # A screen that holds the VGA picture twice in a window, with room for the window's frame.
 readonly screen_w=1600 screen_h=1200
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/norvane-wm.XXXXXX")
-pids=()
-program_pid=""
-passed=false
-
-# The X clients end before the X server, last started first.
-cleanup() {
-  local i
-  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-    wait "${pids[i]}" 2>/dev/null || true
-  done
-  wait 2>/dev/null || true
-  if $passed; then rm -rf "$work"; fi
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "Pictures and output are kept in $work"
-  exit 1
-}
-
-step() {
-  echo "== $*"
-}
-
-seen=""
-
-# wait_for SECONDS WHAT COMMAND...: runs COMMAND every 0.2 s until it succeeds.
-wait_for() {
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "waited ${seconds} s for $what${seen:+; last seen:
-$seen}"
-    sleep 0.2
-  done
-}
+x_session_begin norvane-wm "Pictures and output are kept"
 
 # --- The virtual screen and its window manager ----------------------------------------------
 
 step "starting Xvfb and openbox"
-Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp \
-  3>"$work/display-number" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for "$start_timeout" "Xvfb to accept clients" test -s "$work/display-number"
-DISPLAY=":$(head -n 1 "$work/display-number")"
-export DISPLAY
+x_session_start_xvfb "${screen_w}x${screen_h}"
 
 # Openbox with no key or mouse bindings of its own, so that every key reaches the window that
 # has the focus, and new windows get the focus as on a desktop.
@@ -97,7 +46,7 @@ cat >"$work/openbox.xml" <<'XML'
 </openbox_config>
 XML
 openbox --sm-disable --config-file "$work/openbox.xml" >"$work/openbox.log" 2>&1 &
-pids+=($!)
+x_session_register $!
 wm_ready() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
@@ -106,6 +55,7 @@ echo "display $DISPLAY under openbox"
 
 # --- The program ----------------------------------------------------------------------------
 
+program_name=nrvsim
 program_dir=""
 window=""
 
@@ -116,7 +66,7 @@ start_program() {
   shift
   mkdir -p "$program_dir"
   (cd "$program_dir" &&
-    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$leak_suppressions:print_suppressions=0" \
+    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}$leak_options" \
       exec env "$@" "$nrvsim" >stdout.txt 2>stderr.txt) &
   program_pid=$!
   window=""
@@ -126,11 +76,6 @@ start_program() {
   press Return
   wait_for "$picture_timeout" "the window to show the flight screen" window_shows flight \
     "${flight_screen[@]}"
-}
-
-require_running() {
-  kill -0 "$program_pid" 2>/dev/null || fail "nrvsim ended early:
-$(cat "$program_dir/stdout.txt" "$program_dir/stderr.txt")"
 }
 
 window_found() {
@@ -161,34 +106,7 @@ window_shows() {
     seen=$(cat "$work/capture.err")
     return 1
   }
-  picture_has "$program_dir/$name.ppm" 640x480 "$@"
-}
-
-# picture_has FILE [FRAME_SIZE] QUERY=ANSWER...
-picture_has() {
-  local file=$1
-  shift
-  local size=()
-  if [[ $file == *.ppm ]]; then
-    size=("$1")
-    shift
-  fi
-  local queries=() wants=() condition
-  for condition in "$@"; do
-    queries+=("${condition%%=*}") wants+=("${condition#*=}")
-  done
-  local output answers=() i all=0
-  output=$("$probe" "$file" "${size[@]}" "${queries[@]}" 2>&1) || {
-    seen=$output
-    return 1
-  }
-  mapfile -t answers <<<"$output"
-  seen=""
-  for i in "${!queries[@]}"; do
-    [ "${answers[i]}" = "${wants[i]}" ] || all=1
-    seen+="  ${queries[i]}: expected ${wants[i]}, saw ${answers[i]}"$'\n'
-  done
-  return "$all"
+  picture_matches "$program_dir/$name.ppm" 640x480 "$@"
 }
 
 # The flight screen's map frame, the heading indicator's rim and the title line, whole; the
@@ -253,7 +171,7 @@ echo "windowed again at 1280 x 960"
 
 step "the keyboard given to another window and back"
 "$x_window" other "$work/other-keys.txt" &
-pids+=($!)
+x_session_register $!
 other_found() {
   other=$(xdotool search --onlyvisible --name '^Other$' 2>/dev/null | head -n 1) || true
   [ -n "$other" ]
@@ -345,7 +263,7 @@ activate "$window"
 timeout 120 xdotool key --delay 1 "${flood[@]}" || fail "xdotool could not type the flood"
 expect_end "the flood and ESC" 60
 # OBS 90 + 2 x (1400 - 300 + 1000) = 4290, which is 330 on the card; thrust 0.07 is 16 pixels.
-picture_has "$program_dir/end.png" "$obs_readout=330" "$thrust_bar=16" ||
+picture_matches "$program_dir/end.png" "$obs_readout=330" "$thrust_bar=16" ||
   fail "the screen after the flood does not show every key acted on in order:
 $seen"
 echo "every key of the flood was acted on, in order, and ESC ended the program"

@@ -9,88 +9,25 @@
 # Exit code 0 when every check passed, 1 on the first failure (the folder with the pictures
 # and the programs' output is kept and named), 77 when Xvfb is not installed.
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=../support/x_session.sh
+source "$(dirname "$(readlink -f "$0")")/../support/x_session.sh"
 
-if [ $# -ne 5 ]; then
-  echo "usage: $0 NRVDEMO NRVSIM DEMO.NRV X_WINDOW_TOOL PICTURE_PROBE" >&2
-  exit 1
-fi
-
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIP: Xvfb is not installed, so no window can open (apt-get install xvfb)"
-  exit 77
-fi
-if ! command -v xdotool >/dev/null; then
-  echo "FAIL: xdotool is not installed (apt-get install xdotool)"
-  exit 1
-fi
+x_session_arguments "$#" "NRVDEMO NRVSIM DEMO.NRV X_WINDOW_TOOL PICTURE_PROBE"
+x_session_require_tools
 
 # The programs run in folders of their own, so every path is made absolute first.
 nrvdemo=$(readlink -f "$1") nrvsim=$(readlink -f "$2") demo_script=$(readlink -f "$3")
 x_window=$(readlink -f "$4") probe=$(readlink -f "$5")
-leak_suppressions=$(dirname "$(readlink -f "$0")")/leak_suppressions.txt
-
-# The programs run as a user would start them: in a window, with no machine settings and no
-# SDL driver chosen from outside.
-unset "${!NORVANE_@}" SDL_VIDEODRIVER SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
 
 # Every wait is bounded; these are generous for a loaded CI machine.
 readonly start_timeout=30 picture_timeout=15 end_timeout=10
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/norvane-window.XXXXXX")
-xvfb_pid=""
-program_pid=""
-passed=false
-
-cleanup() {
-  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  wait 2>/dev/null || true
-  if $passed; then rm -rf "$work"; fi
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "Pictures and output are kept in $work"
-  exit 1
-}
-
-step() {
-  echo "== $*"
-}
-
-# What the last check saw, for the message when a wait runs out.
-seen=""
-
-# wait_for SECONDS WHAT COMMAND...: runs COMMAND every 0.2 s until it succeeds.
-wait_for() {
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    if [ "$SECONDS" -ge "$deadline" ]; then
-      fail "waited ${seconds} s for $what${seen:+; last seen:
-$seen}"
-    fi
-    sleep 0.2
-  done
-}
+x_session_begin norvane-window "Pictures and output are kept"
 
 # --- The virtual screen ---------------------------------------------------------------------
 
-xvfb_ready() {
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$work/xvfb.log")"
-  [ -s "$work/display-number" ]
-}
-
 step "starting Xvfb"
-# -displayfd takes the first free display number and writes it once the server accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
-  3>"$work/display-number" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_for "$start_timeout" "Xvfb to accept clients" xvfb_ready
-DISPLAY=":$(head -n 1 "$work/display-number")"
-export DISPLAY
+x_session_start_xvfb 1024x768
 echo "display $DISPLAY"
 
 # --- Running a program ----------------------------------------------------------------------
@@ -120,8 +57,6 @@ start_program() {
   mkdir -p "$program_dir"
   if [ ${#files[@]} -gt 0 ]; then cp "${files[@]}" "$program_dir/"; fi
   screenshots_taken=0
-  # Under LeakSanitizer, what D-Bus keeps for itself is not a leak of the program's.
-  local leak_options="suppressions=$leak_suppressions:print_suppressions=0"
   (cd "$program_dir" &&
     LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}$leak_options" \
       exec env "${settings[@]}" "$binary" >stdout.txt 2>stderr.txt) &
@@ -134,11 +69,6 @@ start_program() {
 
 program_running() {
   kill -0 "$program_pid" 2>/dev/null
-}
-
-require_running() {
-  program_running || fail "$program_name ended early:
-$(cat "$program_dir/stdout.txt" "$program_dir/stderr.txt")"
 }
 
 window_found() {
@@ -183,44 +113,6 @@ $(cat "$out")"
 }
 
 # --- Pictures -------------------------------------------------------------------------------
-
-# picture_matches FILE [FRAME_SIZE] CONDITION...: each CONDITION is QUERY=ANSWER or
-# QUERY>=LEAST, QUERY as the picture probe takes it. What was seen goes to $seen.
-picture_matches() {
-  local file=$1
-  shift
-  local size=()
-  if [[ $file == *.ppm ]]; then
-    size=("$1")
-    shift
-  fi
-  local queries=() tests=() condition
-  for condition in "$@"; do
-    if [[ $condition == *'>='* ]]; then
-      queries+=("${condition%%>=*}") tests+=(">=${condition##*>=}")
-    else
-      queries+=("${condition%=*}") tests+=("=${condition##*=}")
-    fi
-  done
-  local output
-  if ! output=$("$probe" "$file" "${size[@]}" "${queries[@]}" 2>&1); then
-    seen="$output"
-    return 1
-  fi
-  local answers=() i all=0
-  mapfile -t answers <<<"$output"
-  seen=""
-  for i in "${!queries[@]}"; do
-    local answer=${answers[i]} want=${tests[i]} ok=false
-    case $want in
-      ">="*) [ "$answer" -ge "${want#>=}" ] 2>/dev/null && ok=true ;;
-      *) [ "$answer" = "${want#=}" ] && ok=true ;;
-    esac
-    $ok || all=1
-    seen+="  ${queries[i]}: expected ${want#=}, saw $answer"$'\n'
-  done
-  return "$all"
-}
 
 # window_shows NAME FRAME_SIZE CONDITION...: captures what the window shows now, as NAME.ppm.
 window_shows() {
