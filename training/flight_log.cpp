@@ -1,12 +1,12 @@
 #include "training/flight_log.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
