@@ -92,9 +92,7 @@ void drawDebriefDetails(Run& run, const grading::Exercise& exercise, grading::St
                         const grading::Track& track, const grading::Grade& grade,
                         const grading::Book& book) {
   Graphics& g = run.g;
-  g.setWriteMode(WriteMode::Copy);
-  setScreenViewPort(g);
-  g.clearViewPort();
+  clearWholeScreen(run);
   const int step = run.display.adapterKind == Adapter::Vga ? 11 : 9;
   const int right = g.getMaxX() - 8;
   const double endTime = track.samples.empty() ? 0 : track.samples.back().time;

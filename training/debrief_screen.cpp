@@ -168,10 +168,7 @@ void drawTable(Run& run, const grading::Exercise& exercise, grading::Standard st
 DebriefAction showDebrief(Run& run, const grading::Exercise& exercise, grading::Standard standard,
                           const grading::Track& track, const grading::Grade& grade,
                           const std::string& note) {
-  Graphics& g = run.g;
-  g.setWriteMode(WriteMode::Copy);
-  setScreenViewPort(g);
-  g.clearViewPort();
+  clearWholeScreen(run);
   drawFlightPicture(run, exercise, standard, track, grade);
   drawTable(run, exercise, standard, grade, note);
   for (;;) {

@@ -38,9 +38,7 @@ std::optional<HandOver> replayFlight(Run& run, const grading::Exercise& exercise
   for (std::int64_t pass = 0; pass <= log.lastPass; pass += kPassesPerSecond)
     everySecond.push_back(stateAtPass(log, pass).aircraft.position);
 
-  run.g.setWriteMode(WriteMode::Copy);
-  setScreenViewPort(run.g);
-  run.g.clearViewPort();
+  clearWholeScreen(run);
   FlightScreen screen(run, exercise, standard, card);
   screen.drawPanel();
   grading::Polyline track;

@@ -23,12 +23,17 @@ void prepareScreens(Run& run) {
   run.tables.fill(run.display.aspectRatio);
 }
 
-void beginFramedScreen(Run& run) {
+void clearWholeScreen(Run& run) {
   Graphics& g = run.g;
   g.setWriteMode(WriteMode::Copy);
-  g.setLineStyle(LineStyle::Solid);
   setScreenViewPort(g);
   g.clearViewPort();
+}
+
+void beginFramedScreen(Run& run) {
+  Graphics& g = run.g;
+  g.setLineStyle(LineStyle::Solid);
+  clearWholeScreen(run);
   g.setColor(kFrameColour);
   drawDoubleFrame(g);
 }

@@ -12,6 +12,9 @@ namespace norvane::training {
 // does, once before the first screen.
 void prepareScreens(Run& run);
 
+// Clears the whole screen, leaving copy mode and the whole screen as the viewport.
+void clearWholeScreen(Run& run);
+
 // Clears the screen and draws the double frame; copy mode.
 void beginFramedScreen(Run& run);
 
