@@ -73,7 +73,7 @@ program_running() {
 
 window_found() {
   require_running
-  window=$(xdotool search --onlyvisible --name '^Norvane$' 2>/dev/null | head -n 1) || true
+  window=$(xdotool search --onlyvisible --name '^Norvane (Lesson|Flight)$' 2>/dev/null | head -n 1) || true
   [ -n "$window" ]
 }
 

@@ -85,8 +85,9 @@ class StickDevices : public testing::Test {
 
   // nrvsim's flight screen in a window, in keyboard mode.
   void startFlying(const Settings& settings = {}) {
-    machine_ = std::make_unique<Machine>(settings, makeWindowBackend(settings), makeDiskFiles(),
-                                         text_, false);
+    machine_ = std::make_unique<Machine>(
+        settings, makeWindowBackend(settings, {"org.norvane.nrvsim", "Norvane Flight"}),
+        makeDiskFiles(), text_, false);
     run_ = std::make_unique<norvane::Run>(*machine_, simEdition());
     test_support::openScreen(*run_);
     startFlight(*run_);
