@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "display/graphics_setup.h"
@@ -10,6 +11,7 @@
 #include "grading/results_file.h"
 #include "platform/durable_files.h"
 #include "programs/program.h"
+#include "training/trainer_keys.h"
 
 namespace norvane {
 
@@ -88,7 +90,10 @@ int runTrainerProgram(Run& run, const training::SessionOptions& options) {
 }
 
 int runTrainerMain(const CommandLine& commandLine, const BackendMaker& makeWindow) {
-  if (const std::optional<int> answered = answerInfoRequest(commandLine, std::cout)) {
+  const std::string keys = training::keysText();
+  CommandLine withKeys = commandLine;
+  withKeys.about.keys = keys;
+  if (const std::optional<int> answered = answerInfoRequest(withKeys, std::cout)) {
     return *answered;
   }
   const std::vector<std::string_view> arguments(commandLine.arguments.begin(),

@@ -6,8 +6,10 @@
 
 #include "grading/standards.h"
 #include "platform/keys.h"
+#include "platform/palette.h"
 #include "training/source_labels.h"
 #include "training/text_screens.h"
+#include "training/trainer_keys.h"
 
 namespace norvane::training {
 
@@ -18,16 +20,10 @@ struct HelpLine {
   std::string_view text;
 };
 
-constexpr std::array kKeysAndInstruments{
-    HelpLine{14, "Keys"},
-    HelpLine{12, "Keypad 4 / 6  turn left / right by half a standard rate, to 1.5 times"},
-    HelpLine{12, "Keypad 5      roll out          Keypad 8 / 2  airspeed +/- 10 kt, 60..160"},
-    HelpLine{3, "+ / -         OBS by 1 degree    N  next station    O  course on the map"},
-    HelpLine{3, "A             aircraft on the map (the results note that it was used)"},
-    HelpLine{9, "T             stopwatch: start, stop, back to zero      P  pause"},
-    HelpLine{9, "ENTER         answer (orientation: the radial; time and distance: minutes)"},
-    HelpLine{9, "ESC           end the exercise: before its task is done it is abandoned"},
-    HelpLine{10, "K keyboard, J joystick, Y yoke (the lever sets the airspeed), C calibrate"},
+// The flight's keys come first, from the trainer's table of them (trainer_keys.h).
+constexpr int kFlightKeyColour = kLightRed;
+
+constexpr std::array kMoreKeysAndInstruments{
     HelpLine{11, "Menu B: the book of exercises, its progress and what to fly next"},
     HelpLine{11, "Debrief D details, S picture, V replay: P F SPACE J, C takes the controls"},
     HelpLine{14, "Instruments"},
@@ -75,7 +71,10 @@ bool waitForPage(Run& run, int line, bool last) {
 void showHelp(Run& run) {
   beginFramedScreen(run);
   int line = 0;
-  for (const HelpLine& help : kKeysAndInstruments)
+  writeLine(run, line++, 14, "Keys");
+  for (const KeyHelp& key : flightKeys())
+    writeLine(run, line++, kFlightKeyColour, keyRow(key));
+  for (const HelpLine& help : kMoreKeysAndInstruments)
     writeLine(run, line++, help.colour, help.text);
   if (!waitForPage(run, line + 1, false)) return;
 
