@@ -92,15 +92,15 @@ for binary in "$@"; do
   [ "$seen" = "WM_CLASS(STRING) = \"$id\", \"$id\"" ] ||
     fail "the $program_name window's class is not its entry's id $id: $seen"
   # The property holds width, height, then one word a pixel: ARGB, mostly opaque.
-  icon=$(xprop -id "$window" -notype 32c _NET_WM_ICON | sed 's/^_NET_WM_ICON = //' | tr -d ' ' |
-    tr ',' '\n')
-  seen="$(echo "$icon" | head -n 2 | tr '\n' ' ')"
-  [ "$seen" = "$icon_size $icon_size " ] ||
-    fail "the $program_name window carries no ${icon_size}x$icon_size icon: $seen"
-  pixels=$(echo "$icon" | tail -n +3 | wc -l)
+  mapfile -t icon < <(xprop -id "$window" -notype 32c _NET_WM_ICON |
+    sed 's/^_NET_WM_ICON = //' | tr -d ' ' | tr ',' '\n')
+  seen="${icon[*]:0:2}"
+  [ "$seen" = "$icon_size $icon_size" ] ||
+    fail "the $program_name window carries no ${icon_size}x$icon_size icon: ${icon[*]:0:8}"
+  pixels=$((${#icon[@]} - 2))
   [ "$pixels" -eq $((icon_size * icon_size)) ] ||
     fail "the $program_name window's icon holds $pixels pixels, not $((icon_size * icon_size))"
-  opaque=$(echo "$icon" | tail -n +3 | awk '$1 >= 4278190080' | wc -l)
+  opaque=$(printf '%s\n' "${icon[@]:2}" | awk '$1 >= 4278190080 { n++ } END { print n + 0 }')
   [ "$opaque" -ge $((icon_size * icon_size / 2)) ] ||
     fail "the $program_name window's icon is mostly blank: $opaque opaque pixels"
   echo "'$title': class $id and a ${icon_size}x$icon_size icon"
