@@ -14,6 +14,7 @@
 #include "platform/palette.h"
 #include "recording/map_aircraft_step.h"
 #include "sim/start_values.h"
+#include "sim/state.h"
 
 namespace norvane {
 

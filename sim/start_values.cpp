@@ -1,3 +1,4 @@
+#include "sim/state.h"
 #include "start_values.h"
 
 namespace norvane {

@@ -14,6 +14,7 @@
 #include "instruments/heading_indicator.h"
 #include "instruments/map_aircraft.h"
 #include "platform/real48.h"
+#include "sim/state.h"
 #include "tests/support/flight_screen_fixture.h"
 
 namespace norvane {
