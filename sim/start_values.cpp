@@ -1,5 +1,6 @@
-#include "sim/state.h"
 #include "start_values.h"
+
+#include "sim/state.h"
 
 namespace norvane {
 
