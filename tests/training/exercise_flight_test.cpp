@@ -14,7 +14,7 @@
 #include "grading/exercise.h"
 #include "grading/geometry.h"
 #include "grading/results_file.h"
-#include "platform/headless/headless_backend.h"
+#include "platform/headless_backend.h"
 #include "platform/keys.h"
 #include "programs/trainer_program.h"
 #include "sim/edition.h"
