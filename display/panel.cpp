@@ -25,9 +25,6 @@ constexpr int kRunwayColour = kLightGrey;
 constexpr int kScaleColour = kLightRed;
 constexpr int kTurnMarkerColour = kWhite;
 
-// A shape placed on the screen turned by 270 counts its angles clockwise from straight up.
-constexpr int kUpright = 270;
-
 int madeEven(int value) {
   return value % 2 != 0 ? value + 1 : value;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "display/panel.h"
 #include "display/title_screen.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
@@ -135,7 +136,7 @@ void drawFirstSilhouette(Run& run) {
   for (int i = 1; i <= kAircraftPoints; ++i) {
     const ShapeRow& shape = kShapeTable[kAircraftFirstRow - 1 + i];
     const ScreenPoint p =
-        run.tables.tablePoint(centreX, title.titleAircraftY, shape.angle + 270, shape.radius);
+        run.tables.tablePoint(centreX, title.titleAircraftY, shape.angle + kUpright, shape.radius);
     title.outlinePoints[i] = {static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(p.y)};
   }
   for (int i = 1; i < kAircraftPoints; ++i) {
@@ -238,7 +239,7 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
   writeChoices(run, choices);
   drawFirstSilhouette(run);
 
-  int angle = 270;
+  int angle = kUpright;
   for (;;) {
     run.machine.delay(10);
     turnTitleAircraft(run, angle);

@@ -39,7 +39,7 @@ struct TrainerState {
 };
 
 // Seconds of flight since the exercise began.
-inline double flightSeconds(const TrainerState& state) {
+inline double secondsFlown(const TrainerState& state) {
   return static_cast<double>(state.passes) * kSecondsPerPass;
 }
 
