@@ -12,7 +12,7 @@
 
 #include "commands/controls.h"
 #include "display/graphics_setup.h"
-#include "platform/headless/headless_backend.h"
+#include "platform/headless_backend.h"
 #include "platform/real48.h"
 #include "programs/main_loop.h"
 #include "recording/marks.h"

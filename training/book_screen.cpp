@@ -18,17 +18,30 @@ constexpr std::size_t kMostExercisesShown = grading::kMostExercisesInALesson;
 constexpr int kOfferRow = 24;
 constexpr int kKeysRow = 26;
 constexpr int kRowWidth = 72;
+constexpr int kTipTitleRow = 4;
+constexpr int kTipCodeRow = 6;
+constexpr int kTipHeadingRow = 9;
+constexpr int kFirstTipRow = 11;
+constexpr int kTipRuleRow = 16;
+
+constexpr int kPassedColour = kLightGreen;
+constexpr int kDoneColour = kYellow;  // tried, not yet passed
+constexpr int kNotYetColour = kLightGrey;
+constexpr int kShownLessonColour = kWhite;
+constexpr int kHeadingColour = kLightCyan;
+constexpr int kOfferColour = kYellow;
+constexpr int kTipColour = kWhite;
 
 int stateColour(grading::LessonState state) {
   switch (state) {
     case grading::LessonState::Passed:
-      return 10;
+      return kPassedColour;
     case grading::LessonState::Done:
-      return 14;
+      return kDoneColour;
     case grading::LessonState::NotYet:
-      return 7;
+      return kNotYetColour;
   }
-  return 7;
+  return kNotYetColour;
 }
 
 std::string padded(std::string text) {
@@ -75,26 +88,27 @@ std::size_t lessonOf(const grading::Progress& progress) {
 void drawBook(Run& run, const grading::Book& book, const grading::Progress& progress,
               std::size_t shown) {
   beginFramedScreen(run);
-  writeRow(run, kTitleRow, 14, book.title);
+  writeRow(run, kTitleRow, kScreenTitleColour, book.title);
   for (std::size_t i = 0; i < progress.lessons.size() && i < kMostLessonsShown; ++i) {
     const grading::LessonProgress& lesson = progress.lessons[i];
     const std::string state(grading::lessonStateName(lesson.state));
     std::string text = std::string(1, static_cast<char>('A' + i)) + " - " + lesson.lesson->title;
     text.resize(kRowWidth - state.size(), ' ');
     writeRow(run, kFirstLessonRow + static_cast<int>(i),
-             i == shown ? 15 : stateColour(lesson.state), text + state);
+             i == shown ? kShownLessonColour : stateColour(lesson.state), text + state);
   }
   const grading::LessonProgress& lesson = progress.lessons[shown];
-  writeRow(run, kExercisesHeadingRow, 11,
+  writeRow(run, kExercisesHeadingRow, kHeadingColour,
            padded("  " + lesson.lesson->title + ": attempts, passes, the last five"));
   for (std::size_t i = 0; i < lesson.exercises.size() && i < kMostExercisesShown; ++i) {
     const grading::ExerciseProgress& exercise = lesson.exercises[i];
-    writeRow(run, kExercisesHeadingRow + 1 + static_cast<int>(i),
-             exercise.advanced ? 10 : (exercise.attempts > 0 ? 14 : 7),
-             exerciseLine(i + 1, exercise));
+    writeRow(
+        run, kExercisesHeadingRow + 1 + static_cast<int>(i),
+        exercise.advanced ? kPassedColour : (exercise.attempts > 0 ? kDoneColour : kNotYetColour),
+        exerciseLine(i + 1, exercise));
   }
-  writeRow(run, kOfferRow, 14, padded(offerLine(progress)));
-  writeRow(run, kKeysRow, 10,
+  writeRow(run, kOfferRow, kOfferColour, padded(offerLine(progress)));
+  writeRow(run, kKeysRow, kScreenKeysColour,
            "[A-L] lesson [1-5] fly one [V][1-5] replay its last [ENTER] next [ESC] menu");
 }
 
@@ -116,7 +130,7 @@ std::optional<BookChoice> showBook(Run& run, const grading::Book& book,
     const std::uint8_t code = waitForKey(run);
     if (code == 'V') {
       replay = true;
-      writeRow(run, kOfferRow, 14, padded("Replay the last attempt of [1-5]"));
+      writeRow(run, kOfferRow, kOfferColour, padded("Replay the last attempt of [1-5]"));
       continue;
     }
     if (code == key::kEsc) return std::nullopt;
@@ -138,13 +152,15 @@ std::optional<BookChoice> showBook(Run& run, const grading::Book& book,
 
 bool showTip(Run& run, const grading::BookExercise& exercise) {
   beginFramedScreen(run);
-  writeRow(run, 4, 14, exercise.name.empty() ? exercise.code : exercise.name);
-  writeRow(run, 6, 7, exercise.code);
-  writeRow(run, 9, 11, "Your instructor says:");
+  writeRow(run, kTipTitleRow, kScreenTitleColour,
+           exercise.name.empty() ? exercise.code : exercise.name);
+  writeRow(run, kTipCodeRow, kScreenTextColour, exercise.code);
+  writeRow(run, kTipHeadingRow, kHeadingColour, "Your instructor says:");
   for (std::size_t i = 0; i < exercise.tip.size(); ++i)
-    writeRow(run, 11 + static_cast<int>(i), 15, exercise.tip[i]);
-  writeRow(run, 16, 7, "To move on: " + grading::advanceRuleText(exercise.advance));
-  writeRow(run, kKeysRow, 10, "[ENTER] the clearance  [ESC] back");
+    writeRow(run, kFirstTipRow + static_cast<int>(i), kTipColour, exercise.tip[i]);
+  writeRow(run, kTipRuleRow, kScreenTextColour,
+           "To move on: " + grading::advanceRuleText(exercise.advance));
+  writeRow(run, kKeysRow, kScreenKeysColour, "[ENTER] the clearance  [ESC] back");
   for (;;) {
     const std::uint8_t code = waitForKey(run);
     if (code == key::kEnter) return true;

@@ -88,7 +88,7 @@ class Flight {
   }
 
   void answer() {
-    const double now = flightSeconds(state_);
+    const double now = secondsFlown(state_);
     if (exercise_.type == grading::ExerciseType::Orientation) {
       track_.answers.push_back({now, state_.obs});
       char text[32];
@@ -128,7 +128,7 @@ class Flight {
     if (state_.passes % kPassesPerSecond == 0) {
       record();
       checkTask();
-      if (flightSeconds(state_) >= exercise_.timeLimitSeconds) finished_ = true;
+      if (secondsFlown(state_) >= exercise_.timeLimitSeconds) finished_ = true;
     }
   }
 

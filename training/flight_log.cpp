@@ -176,8 +176,8 @@ void FlightLogger::record(const TrainerState& state) {
 
 grading::TrackSample trackSample(const TrainerState& state) {
   const Aircraft& a = state.aircraft;
-  return {flightSeconds(state), a.position, a.heading, a.airspeed,
-          a.turnRate,           state.wind, state.obs, state.selectedStation,
+  return {secondsFlown(state), a.position, a.heading, a.airspeed,
+          a.turnRate,          state.wind, state.obs, state.selectedStation,
           state.mapAircraftOn};
 }
 

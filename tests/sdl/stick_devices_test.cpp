@@ -12,6 +12,7 @@
 
 #include "platform/sdl/window_backend.h"
 #include "programs/main_loop.h"
+#include "sim/state.h"
 #include "tests/support/test_support.h"
 
 namespace norvane {

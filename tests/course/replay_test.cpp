@@ -101,7 +101,7 @@ TEST_F(ReplayedFlight, ATakeOverFliesOnFromExactlyTheReplayedState) {
   TrainerState live = live_.at(handOver->pass);
   live.passes = 0;
   live.paused = false;
-  EXPECT_TRUE(sameState(handOver->state, live)) << "the state of pass " << handOver->pass;
+  EXPECT_EQ(handOver->state, live) << "the state of pass " << handOver->pass;
 
   TrainerState first;
   bool seen = false;
@@ -115,7 +115,7 @@ TEST_F(ReplayedFlight, ATakeOverFliesOnFromExactlyTheReplayedState) {
   TrainerState expected = handOver->state;
   freePass(expected);
   ASSERT_TRUE(seen);
-  EXPECT_TRUE(sameState(first, expected)) << "the first pass flies on from the hand-over";
+  EXPECT_EQ(first, expected) << "the first pass flies on from the hand-over";
   ASSERT_FALSE(takeOver.track.samples.empty());
   EXPECT_EQ(takeOver.track.samples.front().time, 0) << "the exercise's clock starts again";
   EXPECT_EQ(takeOver.track.samples.front().position, handOver->state.aircraft.position);

@@ -14,14 +14,18 @@
 namespace norvane::training {
 namespace {
 
-// A flight with every kind of input: turns, airspeed, OBS, station, stopwatch, map, a pause
-// with the OBS turned during it; each pass's last state kept as the live flight had it.
+// A flight with every kind of input: turns, airspeed, OBS, station, stopwatch, map, course
+// line, a stick set up away from its defaults, a pause with the OBS turned during it and the
+// end asked for; each pass's last state kept as the live flight had it. Every field of the
+// state leaves its start value somewhere, so a field the log leaves out shows in the
+// comparison, which is the compiler's of every field, not the log's own list.
 class LoggedFlight : public ::testing::Test {
  protected:
   void SetUp() override {
     const grading::Exercise exercise =
         *grading::parseExerciseCode("HOLD-VOR-R090-RIGHT-TEARDROP-S3-WIND200/17").exercise;
     TrainerState state = startState(exercise);
+    state.stick = {false, true, 190, 215, 180, 230};
     logger_.record(state);
     live_[state.passes] = state;
     for (int loop = 0; loop < 9000; ++loop) {
@@ -34,7 +38,9 @@ class LoggedFlight : public ::testing::Test {
       if (loop == 3100) state.paused = false;
       if (loop == 4000) state.selectedStation = 1;
       if (loop == 5000) state.mapAircraftOn = state.mapUsed = true;
+      if (loop == 6000) state.omniOn = true;
       if (loop == 7000) state.aircraft.turnRate = 0;
+      if (loop == 8999) state.endRequested = true;
       if (!state.paused) freePass(state);
       logger_.record(state);
       live_[state.passes] = state;
@@ -50,7 +56,7 @@ TEST_F(LoggedFlight, GivesBackEveryPassExactlyFromFewStates) {
   EXPECT_EQ(log.lastPass, live_.rbegin()->first);
   EXPECT_LT(log.states.size(), 40u) << "inputs and keyframes only";
   for (const auto& [pass, state] : live_)
-    ASSERT_TRUE(sameState(stateAtPass(log, pass), state)) << "pass " << pass;
+    ASSERT_EQ(stateAtPass(log, pass), state) << "pass " << pass;
   EXPECT_EQ(stateAtPass(log, 3000).obs, live_.at(3000).obs) << "the last state of a paused pass";
 }
 
@@ -86,7 +92,7 @@ TEST_F(LoggedFlight, ReadsBackExactlyFromItsSavedFile) {
   EXPECT_EQ(read.log->code, logger_.log().code);
   EXPECT_EQ(read.log->standard, "FAA");
   for (const auto& [pass, state] : live_)
-    ASSERT_TRUE(sameState(stateAtPass(*read.log, pass), state)) << "pass " << pass;
+    ASSERT_EQ(stateAtPass(*read.log, pass), state) << "pass " << pass;
 }
 
 TEST_F(LoggedFlight, ADamagedOrForeignLogIsRefusedWithAReason) {
