@@ -2,7 +2,6 @@
 
 #include <time.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/durable_files.h"
@@ -64,16 +63,6 @@ std::string utcText(std::chrono::system_clock::time_point when) {
   return text;
 }
 
-// Whether the file ends inside a line, torn by a cut while it was being written.
-bool endsInsideLine(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in || in.tellg() <= 0) return false;
-  in.seekg(-1, std::ios::end);
-  char last = '\n';
-  in.get(last);
-  return in && last != '\n';
-}
-
 }  // namespace
 
 ResultRecord makeResultRecord(const Exercise& exercise, Standard standard, const Grade& grade,
@@ -112,40 +101,40 @@ std::string resultLine(const ResultRecord& record) {
   return object.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-bool appendResult(const std::filesystem::path& file, const ResultRecord& record,
+Kept appendResult(const std::filesystem::path& file, const ResultRecord& record,
                   std::string& error) {
-  if (file.has_parent_path() && !makeFolders(file.parent_path(), error)) return false;
-  // Ending a torn line first keeps the new record out of it: the reader skips the torn one.
-  if (endsInsideLine(file) && !appendLineDurably(file, "", error)) return false;
   return appendLineDurably(file, resultLine(record), error);
+}
+
+ParsedResultLine parseResultLine(std::string_view line) {
+  const json object = json::parse(line, nullptr, false);
+  if (object.is_discarded() || !object.is_object()) return {std::nullopt, "is not a JSON object"};
+  try {
+    return {recordFrom(object), ""};
+  } catch (const std::exception& fault) {
+    return {std::nullopt, "lacks a field or has a wrong one (" + std::string(fault.what()) + ")"};
+  }
 }
 
 ReadResults readResults(const std::filesystem::path& file) {
   ReadResults results;
-  const WholeLines whole = readWholeLines(file);
-  std::error_code ignored;
-  if (!whole.opened && std::filesystem::exists(file, ignored)) {
-    results.warnings.push_back(file.string() + " cannot be read: no earlier results shown");
-    return results;
-  }
-  for (std::size_t i = 0; i < whole.lines.size(); ++i) {
-    const std::string& line = whole.lines[i];
-    const std::string where = file.filename().string() + " line " + std::to_string(i + 1);
-    const json object = json::parse(line, nullptr, false);
-    if (object.is_discarded() || !object.is_object()) {
-      results.warnings.push_back(where + " is not a JSON object: skipped");
-      continue;
-    }
-    try {
-      results.records.push_back(recordFrom(object));
-    } catch (const std::exception& fault) {
-      results.warnings.push_back(where + " lacks a field or has a wrong one (" +
-                                 std::string(fault.what()) + "): skipped");
-    }
-  }
-  if (whole.tornLastLine) {
-    results.warnings.push_back(file.filename().string() + " line " +
-                               std::to_string(whole.lines.size() + 1) +
+  GrowingFileReader reader(file);
+  std::size_t number = 0;
+  const GrowingFileReader::Status status = reader.readNew(
+      [&](std::string_view line) {
+        ++number;
+        ParsedResultLine parsed = parseResultLine(line);
+        if (parsed.record) {
+          results.records.push_back(std::move(*parsed.record));
+        } else {
+          results.warnings.push_back(file.filename().string() + " line " +
+                                     std::to_string(number) + " " + parsed.error + ": skipped");
+        }
+      },
+      [] {});
+  results.error = status.error;
+  if (reader.endsInsideLine()) {
+    results.warnings.push_back(file.filename().string() + " line " + std::to_string(number + 1) +
                                " was cut off while being written: skipped");
   }
   return results;

@@ -72,8 +72,8 @@ TEST(ResultsFile, AttemptsAppendedAreReadBackAsTheyWereInAFolderMadeForThem) {
   const ResultRecord passed = attempt("VOR-R090-FROM-I45-S1", Standard::Faa, false);
   const ResultRecord abandoned = attempt("HOLD-NDB-R030-RIGHT-H250-S12", Standard::Easa, true);
   std::string error;
-  ASSERT_TRUE(appendResult(file, passed, error)) << error;
-  ASSERT_TRUE(appendResult(file, abandoned, error)) << error;
+  ASSERT_EQ(appendResult(file, passed, error), Kept::Yes) << error;
+  ASSERT_EQ(appendResult(file, abandoned, error), Kept::Yes) << error;
   const ReadResults read = readResults(file);
   EXPECT_TRUE(read.warnings.empty());
   ASSERT_EQ(read.records.size(), 2u);
@@ -88,7 +88,7 @@ TEST(ResultsFile, TornAndDamagedLinesAreSkippedWithAWarningAndNothingElseIsLost)
   const auto file = resultsFilePath(folder.path());
   const ResultRecord first = attempt("VOR-R090-FROM-I45-S1", Standard::Faa, false);
   std::string error;
-  ASSERT_TRUE(appendResult(file, first, error)) << error;
+  ASSERT_EQ(appendResult(file, first, error), Kept::Yes) << error;
   appendRaw(file, "not json at all\n");
   appendRaw(file, "{\"time\": \"2026-12-20T08:00:00Z\", \"code\": 7}\n");
   appendRaw(file, "[1, 2, 3]\n");
@@ -106,7 +106,7 @@ TEST(ResultsFile, TornAndDamagedLinesAreSkippedWithAWarningAndNothingElseIsLost)
 
   // The next attempt after the cut is not swallowed by the torn line.
   const ResultRecord next = attempt("ORIENT-S3", Standard::Easa, true);
-  ASSERT_TRUE(appendResult(file, next, error)) << error;
+  ASSERT_EQ(appendResult(file, next, error), Kept::Yes) << error;
   const ReadResults after = readResults(file);
   ASSERT_EQ(after.records.size(), 2u);
   EXPECT_EQ(after.records[1], next);
@@ -125,8 +125,9 @@ TEST(ResultsFile, AFolderThatCannotBeMadeIsReportedNotFatal) {
   TempFolder folder("results");
   appendRaw(folder / "norvane", "a file where the folder should be");
   std::string error;
-  EXPECT_FALSE(appendResult(resultsFilePath(folder / "norvane"),
-                            attempt("ORIENT-S3", Standard::Faa, false), error));
+  EXPECT_EQ(appendResult(resultsFilePath(folder / "norvane"),
+                         attempt("ORIENT-S3", Standard::Faa, false), error),
+            Kept::No);
   EXPECT_NE(error.find("norvane"), std::string::npos) << error;
 }
 
