@@ -233,7 +233,8 @@ ParsedBook parseBook(std::string_view text, std::string_view fileName) {
       // The screens draw the font's codes, one a character: lengths are counted in them.
       const CodePage437Text codes = codePage437FromUtf8(written);
       if (!codes.error.empty())
-        throw BookFault(codes.error + "; a book is written in UTF-8, in the characters of the font");
+        throw BookFault(codes.error +
+                        "; a book is written in UTF-8, in the characters of the font");
       const std::string_view line = codes.codes;
       const std::size_t colon = line.find(':');
       if (colon == std::string_view::npos)

@@ -164,8 +164,8 @@ std::optional<ExerciseType> reviewType(const std::vector<AttemptSummary>& record
 }
 
 AttemptSummary summarizeAttempt(const ResultRecord& record) {
-  AttemptSummary summary{record.code, record.standard, record.overall, record.attempt,
-                         record.flightLog, std::nullopt, std::nullopt, 0};
+  AttemptSummary summary{record.code,      record.standard, record.overall, record.attempt,
+                         record.flightLog, std::nullopt,    std::nullopt,   0};
   const ParsedExercise parsed = parseExerciseCode(record.code);
   if (parsed.exercise) summary.type = parsed.exercise->type;
   bool mainFound = false;

@@ -127,8 +127,8 @@ ReadResults readResults(const std::filesystem::path& file) {
         if (parsed.record) {
           results.records.push_back(std::move(*parsed.record));
         } else {
-          results.warnings.push_back(file.filename().string() + " line " +
-                                     std::to_string(number) + " " + parsed.error + ": skipped");
+          results.warnings.push_back(file.filename().string() + " line " + std::to_string(number) +
+                                     " " + parsed.error + ": skipped");
         }
       },
       [] {});

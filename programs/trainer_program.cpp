@@ -21,8 +21,7 @@ constexpr std::string_view kAccepted =
     "accepted: an exercise code, --standard faa|easa and --book FILE";
 
 std::string unknownArgument(std::string_view what, std::string_view text) {
-  return "nrvtrain: " + std::string(what) + " '" + printable(text) + "'; " +
-         std::string(kAccepted);
+  return "nrvtrain: " + std::string(what) + " '" + printable(text) + "'; " + std::string(kAccepted);
 }
 
 bool takeStandard(std::string_view value, TrainerArguments& into, std::string& error) {
@@ -57,7 +56,9 @@ ParsedTrainerArguments parseTrainerArguments(std::span<const std::string_view> a
       return {std::nullopt, unknownArgument("a second exercise code", a)};
     } else {
       grading::ParsedExercise code = grading::parseExerciseCode(a);
-      if (!code.exercise) return {std::nullopt, "nrvtrain: " + printable(code.error, std::numeric_limits<std::size_t>::max())};
+      if (!code.exercise)
+        return {std::nullopt,
+                "nrvtrain: " + printable(code.error, std::numeric_limits<std::size_t>::max())};
       parsed.exercise = std::move(code.exercise);
       codeSeen = true;
     }
@@ -82,8 +83,8 @@ std::vector<std::string> closingLines(const training::SessionOptions& options,
   }
   if (report.kept > 0) lines.push_back(attempts(report.kept) + " kept in " + file);
   if (report.notKnownSafe > 0)
-    lines.push_back(attempts(report.notKnownSafe) + " kept but not known to be safe: " +
-                    report.lastProblem);
+    lines.push_back(attempts(report.notKnownSafe) +
+                    " kept but not known to be safe: " + report.lastProblem);
   if (report.notKept > 0)
     lines.push_back(attempts(report.notKept) + " not kept: " + report.lastProblem);
   return lines;

@@ -56,9 +56,8 @@ TEST(DurableFiles, AReplaceLeavesTheNewFileAndRemovesWhatCutsLeftButNotWhatALive
   std::string error;
   ASSERT_EQ(replaceFileDurably(file, "new contents", error), Kept::Yes) << error;
   EXPECT_EQ(contents(file), "new contents");
-  EXPECT_EQ(namesIn(folder.path()),
-            (std::vector<std::string>{"marks", "marks.new-" + live + "-0",
-                                      "other.new-" + dead + "-0"}));
+  EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"marks", "marks.new-" + live + "-0",
+                                                              "other.new-" + dead + "-0"}));
   removeAbandonedTemporaries(folder.path());
   EXPECT_EQ(namesIn(folder.path()),
             (std::vector<std::string>{"marks", "marks.new-" + live + "-0"}));
@@ -109,8 +108,8 @@ struct Followed {
 };
 
 void follow(GrowingFileReader& reader, Followed& into) {
-  const auto status = reader.readNew(
-      [&](std::string_view line) { into.lines.emplace_back(line); }, [&] { ++into.restarts; });
+  const auto status = reader.readNew([&](std::string_view line) { into.lines.emplace_back(line); },
+                                     [&] { ++into.restarts; });
   into.error = status.error;
 }
 

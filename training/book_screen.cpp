@@ -98,7 +98,8 @@ void drawBook(Run& run, const grading::Book& book, const grading::Progress& prog
              exercise.advanced ? 10 : (exercise.attempts > 0 ? 14 : 7),
              exerciseLine(i + 1, exercise));
   }
-  if (!warning.empty()) writeRow(run, kWarningRow, kProblemColour, fitToColumns(warning, kRowWidth));
+  if (!warning.empty())
+    writeRow(run, kWarningRow, kProblemColour, fitToColumns(warning, kRowWidth));
   writeRow(run, kOfferRow, 14, padded(offerLine(progress)));
   if (!notice.empty()) writeRow(run, kNoticeRow, kProblemColour, fitToColumns(notice, kRowWidth));
   writeRow(run, kKeysRow, 10,

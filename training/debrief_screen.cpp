@@ -160,7 +160,8 @@ void drawTable(Run& run, const grading::Exercise& exercise, grading::Standard st
   g.outTextXY(4, y, "* advisory or the trainer's own: shown, not counted");
   // The reason stays whole on one line: a long path is what gets shortened.
   if (note.failure) g.setColor(kFailColour);
-  const std::size_t columns = static_cast<std::size_t>((g.getMaxX() + 1 - 4) / Graphics::textWidth(" "));
+  const std::size_t columns =
+      static_cast<std::size_t>((g.getMaxX() + 1 - 4) / Graphics::textWidth(" "));
   g.outTextXY(4, g.getMaxY() - 2 * step, fitToColumns(note.text, columns));
   g.setColor(kPassColour);
   g.outTextXY(4, g.getMaxY() - step,

@@ -47,7 +47,8 @@ std::string fitToColumns(std::string_view text, std::size_t columns) {
     std::sort(words.begin(), words.end(),
               [](const Word& a, const Word& b) { return a.length > b.length; });
     for (const Word& word : words) {
-      const std::string shorter = shorterPath(std::string_view(line).substr(word.start, word.length));
+      const std::string shorter =
+          shorterPath(std::string_view(line).substr(word.start, word.length));
       if (shorter.size() >= word.length) continue;
       line.replace(word.start, word.length, shorter);
       shortened = true;

@@ -37,9 +37,7 @@ struct Attempt {
 // The session's files: the results followed as they grow, and what became of each attempt.
 struct Session {
   Session(const SessionOptions& options, SessionReport& report)
-      : options(options),
-        history(grading::resultsFilePath(options.dataFolder)),
-        report(report) {}
+      : options(options), history(grading::resultsFilePath(options.dataFolder)), report(report) {}
   const SessionOptions& options;
   grading::ResultsHistory history;
   SessionReport& report;
