@@ -104,6 +104,11 @@ DebriefNote keepResult(Session& session, const grading::Exercise& exercise,
     case Kept::No:
       break;
   }
+  // No line will name the log of an attempt not kept.
+  if (!record.flightLog.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove(flightLogFolder(options.dataFolder) / record.flightLog, ignored);
+  }
   ++report.notKept;
   report.lastProblem = error;
   return {"Result not kept: " + error, true};

@@ -1,0 +1,189 @@
+// The trainer's files as a hostile disk meets them: each write, sync and rename of the results
+// line and the flight log made to fail in turn under strace, a folder where a file should be,
+// and two trainers finishing the same exercise at once. What the closing text says is checked
+// against what the files hold.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "grading/results_file.h"
+#include "tests/support/process_run.h"
+#include "tests/support/strace_run.h"
+#include "tests/support/temp_folder.h"
+#include "training/flight_log.h"
+
+namespace norvane {
+namespace {
+
+using test_support::ProcessResult;
+using test_support::Trace;
+
+constexpr const char* kCode = "ORIENT-S1";
+// The clearance, the flight ended at once, the debrief, the menu.
+constexpr const char* kFlyOnce = "300:ENTER 600:ESC 900:ESC 1200:ESC";
+constexpr const char* kTracedCalls = "write,fsync,fdatasync,rename,ftruncate";
+
+class TrainerFiles : public ::testing::Test {
+ protected:
+  std::filesystem::path data() const { return root_.path() / "norvane"; }
+  std::filesystem::path results() const { return grading::resultsFilePath(data()); }
+  std::filesystem::path traceFile() const { return root_.path() / "trace.txt"; }
+
+  // One attempt flown and abandoned, the program started as `prefix` says.
+  ProcessResult fly(const std::string& prefix = "", const std::string& keys = kFlyOnce) const {
+    return test_support::runInFolder(root_.path(), "env XDG_DATA_HOME='" +
+                                                       root_.path().string() +
+                                                       "' NORVANE_VIDEO=headless NORVANE_KEYS='" +
+                                                       keys + "' " + prefix + "'" NORVANE_NRVTRAIN
+                                                       "' " + kCode);
+  }
+
+  std::vector<std::string> logsKept() const {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(training::flightLogFolder(data()), ignored))
+      names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  test_support::TempFolder root_{"trainer-files"};
+};
+
+// One call made to fail: the first `call` whose line holds `part` (after the first `afterCall`
+// holding `afterPart`, when given).
+struct FailedCall {
+  const char* name;
+  const char* call;
+  const char* part;
+  const char* afterCall;
+  const char* afterPart;
+  const char* error;
+  const char* alsoInjected;  // a further -e inject= argument, or empty
+  const char* closing;       // what the closing text's last line begins with
+  std::size_t resultLines;
+  bool lineNamesALog;
+};
+
+void PrintTo(const FailedCall& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class TrainerFileFault : public TrainerFiles, public ::testing::WithParamInterface<FailedCall> {};
+
+TEST_P(TrainerFileFault, TheClosingTextSaysWhatTheFilesHold) {
+  if (!test_support::straceInstalled()) GTEST_SKIP() << "strace is not installed";
+  const FailedCall& c = GetParam();
+  // A first flight, traced, finds which call it is; the files start again empty.
+  const ProcessResult clean = fly(test_support::underStrace(traceFile(), kTracedCalls));
+  ASSERT_EQ(clean.exitCode, 0) << clean.err;
+  const Trace first(test_support::slurp(traceFile()));
+  const int n = *c.afterCall == '\0' ? first.occurrence(c.call, c.part)
+                                     : first.occurrenceAfter(c.call, c.part, c.afterCall,
+                                                             c.afterPart);
+  ASSERT_GT(n, 0) << "no " << c.call << " of " << c.part;
+  std::filesystem::remove_all(data());
+
+  std::string inject = std::string(c.call) + ":error=" + c.error + ":when=" + std::to_string(n);
+  if (*c.alsoInjected != '\0') inject += std::string(" -e inject=") + c.alsoInjected;
+  const ProcessResult r = fly(test_support::underStrace(traceFile(), kTracedCalls, inject));
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const Trace faulted(test_support::slurp(traceFile()));
+  ASSERT_FALSE(faulted.injected().empty());
+  EXPECT_NE(faulted.injected().front().find(c.part), std::string::npos)
+      << faulted.injected().front();
+
+  const std::string lastLine = r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1);
+  EXPECT_EQ(lastLine.rfind(c.closing, 0), 0u) << r.out;
+  const grading::ReadResults read = grading::readResults(results());
+  EXPECT_TRUE(read.warnings.empty()) << read.warnings.front();
+  ASSERT_EQ(read.records.size(), c.resultLines) << r.out;
+  if (c.resultLines == 0) {
+    EXPECT_TRUE(logsKept().empty()) << "the log of an attempt not kept goes with it";
+    return;
+  }
+  const std::string& log = read.records[0].flightLog;
+  EXPECT_EQ(!log.empty(), c.lineNamesALog);
+  if (c.lineNamesALog) {
+    EXPECT_EQ(logsKept(), std::vector<std::string>{log});
+    const training::ParsedFlightLog parsed = training::loadFlightLog(data(), log);
+    EXPECT_TRUE(parsed.log) << parsed.error;
+  } else {
+    EXPECT_TRUE(logsKept().empty()) << "neither the log nor its temporary file is left";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UnderStrace, TrainerFileFault,
+    ::testing::Values(
+        FailedCall{"ResultsWrite", "write", "results.jsonl>", "", "", "ENOSPC", "",
+                   "1 attempt not kept: ", 0, false},
+        FailedCall{"ResultsSync", "fdatasync", "results.jsonl>", "", "", "EIO", "",
+                   "1 attempt not kept: ", 0, false},
+        FailedCall{"ResultsSyncNotCutBack", "fdatasync", "results.jsonl>", "", "", "EIO",
+                   "ftruncate:error=EIO", "1 attempt kept but not known to be safe: ", 1, true},
+        FailedCall{"ResultsFolderSync", "fsync", "/norvane>", "fdatasync", "results.jsonl>", "EIO",
+                   "", "1 attempt kept but not known to be safe: ", 1, true},
+        FailedCall{"LogWrite", "write", ".log.new-", "", "", "ENOSPC", "", "1 attempt kept in ", 1,
+                   false},
+        FailedCall{"LogSync", "fsync", ".log.new-", "", "", "EIO", "", "1 attempt kept in ", 1,
+                   false},
+        FailedCall{"LogRename", "rename", ".log.new-", "", "", "EIO", "", "1 attempt kept in ", 1,
+                   false},
+        FailedCall{"LogFolderSync", "fsync", "/flights>", "rename", ".log.new-", "EIO", "",
+                   "1 attempt kept in ", 1, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TrainerFiles, AFolderInPlaceOfTheResultsIsOneLineAndTheMenuStillOpens) {
+  std::filesystem::create_directories(results());
+  const ProcessResult r = fly();
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "nrvtrain: " + results().string() + " cannot be read: Is a directory\n");
+  EXPECT_NE(r.out.find("1 attempt not kept: " + results().string() +
+                       ": cannot open: Is a directory"),
+            std::string::npos)
+      << r.out;
+}
+
+TEST_F(TrainerFiles, DamagedLinesAreCountedOnStderrAndTheRestKept) {
+  const ProcessResult first = fly();
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  std::ofstream(results(), std::ios::app) << "{\"code\": 1}\nnot json\n{\"torn";
+  const ProcessResult r = fly();
+  EXPECT_EQ(r.err, "nrvtrain: " + results().string() + ": 3 damaged lines skipped\n");
+  const grading::ReadResults read = grading::readResults(results());
+  EXPECT_EQ(read.records.size(), 2u) << "the new line is whole after the torn one";
+}
+
+// Two trainers finishing the same exercise in the same second, again and again: each results
+// line names a log of its own, and every log it names is there and reads.
+TEST_F(TrainerFiles, TwoTrainersFinishingTogetherEachKeepTheirOwnLog) {
+  constexpr int kRounds = 200;
+  const std::string one = "env XDG_DATA_HOME='" + root_.path().string() +
+                          "' NORVANE_VIDEO=headless NORVANE_KEYS='" + kFlyOnce + "' '" +
+                          NORVANE_NRVTRAIN + "' " + kCode + " >/dev/null 2>&1";
+  const std::filesystem::path script = root_.path() / "rounds.sh";
+  std::ofstream(script) << "for i in $(seq " << kRounds << "); do " << one << " & " << one
+                        << " & wait; done\n";
+  ASSERT_EQ(std::system(("bash '" + script.string() + "'").c_str()), 0);
+  const grading::ReadResults read = grading::readResults(results());
+  EXPECT_TRUE(read.warnings.empty()) << read.warnings.front();
+  ASSERT_EQ(read.records.size(), 2u * kRounds);
+  std::set<std::string> named;
+  for (const grading::ResultRecord& record : read.records) {
+    ASSERT_FALSE(record.flightLog.empty());
+    EXPECT_TRUE(named.insert(record.flightLog).second) << record.flightLog << " named twice";
+  }
+  const std::vector<std::string> logs = logsKept();
+  EXPECT_EQ(std::set<std::string>(logs.begin(), logs.end()), named)
+      << "no log without its line, no temporary file left";
+  for (const std::string& name : named) {
+    const training::ParsedFlightLog log = training::loadFlightLog(data(), name);
+    ASSERT_TRUE(log.log) << name << ": " << log.error;
+  }
+}
+
+}  // namespace
+}  // namespace norvane
