@@ -180,8 +180,10 @@ AttemptSummary summarizeAttempt(const ResultRecord& record) {
 }
 
 void ResultsHistory::refresh() {
+  bool changed = false;
   const GrowingFileReader::Status status = reader_.readNew(
       [&](std::string_view line) {
+        changed = true;
         const ParsedResultLine parsed = parseResultLine(line);
         if (parsed.record) {
           attempts_.push_back(summarizeAttempt(*parsed.record));
@@ -190,10 +192,12 @@ void ResultsHistory::refresh() {
         }
       },
       [&] {
+        changed = true;
         attempts_.clear();
         damagedLines_ = 0;
       });
   readError_ = status.error;
+  if (changed) ++changes_;
 }
 
 std::string ResultsHistory::warning() const {

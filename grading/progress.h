@@ -3,6 +3,7 @@
 // review of what they keep failing after every two exercises the book offers.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -87,6 +88,8 @@ class ResultsHistory {
   void refresh();
 
   const std::vector<AttemptSummary>& attempts() const { return attempts_; }
+  // Counts the refreshes that changed the attempts: progress worked out at one count stands.
+  std::uint64_t changes() const { return changes_; }
   // Empty, or one line: how many lines were skipped as damaged or torn, or why the file cannot
   // be read, naming the file.
   std::string warning() const;
@@ -96,6 +99,7 @@ class ResultsHistory {
   std::vector<AttemptSummary> attempts_;
   int damagedLines_ = 0;
   std::string readError_;
+  std::uint64_t changes_ = 0;
 };
 
 // The exercise type whose graded criteria failed most often in the last kReviewWindow attempts

@@ -65,9 +65,8 @@ TEST_F(InstalledMarks, TheSaveSyncsTheMarksOwnFolderAfterItsRename) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(std::filesystem::file_size(marks()), 336u);
   const Trace trace(test_support::slurp(traceFile()));
-  EXPECT_GT(trace.occurrenceAfter("fsync", "<" + marksFolder().string() + ">", "rename",
-                                  "NRV17.MRK"),
-            0)
+  EXPECT_GT(
+      trace.occurrenceAfter("fsync", "<" + marksFolder().string() + ">", "rename", "NRV17.MRK"), 0)
       << test_support::slurp(traceFile());
   EXPECT_EQ(trace.occurrence("fsync", "<" + here().string() + ">"), 0)
       << "the current folder holds no marks";

@@ -42,6 +42,10 @@ struct Session {
   grading::ResultsHistory history;
   SessionReport& report;
   std::string warningShown;  // the results file's warning last written on stderr
+  // The progress as last worked out, and the history's count of changes it was worked out at:
+  // showing the menu and the book again costs nothing while no attempt was added.
+  std::optional<grading::Progress> progress;
+  std::uint64_t progressAt = 0;
 };
 
 // The results read on to their end; a new warning (lines skipped, the file unreadable) goes to
@@ -214,9 +218,13 @@ std::string menuBookLine(const grading::Progress& progress) {
   return (progress.offer->review ? "review " : "next ") + progress.offer->code;
 }
 
-grading::Progress progressNow(Session& session) {
+const grading::Progress& progressNow(Session& session) {
   refreshHistory(session);
-  return grading::bookProgress(session.options.book, session.history.attempts());
+  if (!session.progress || session.progressAt != session.history.changes()) {
+    session.progress = grading::bookProgress(session.options.book, session.history.attempts());
+    session.progressAt = session.history.changes();
+  }
+  return *session.progress;
 }
 
 // The last kept attempt of `code` replayed from its log, and flown on when taken over; why it
@@ -260,7 +268,7 @@ void flyFromBook(Run& run, Session& session, MenuChoices& choices) {
   const SessionOptions& options = session.options;
   std::string notice;
   for (;;) {
-    const grading::Progress progress = progressNow(session);
+    const grading::Progress progress = progressNow(session);  // a copy: a flight changes it
     const std::optional<BookChoice> choice =
         showBook(run, options.book, progress, session.history.warning(), notice);
     notice.clear();

@@ -114,6 +114,44 @@ TEST(ResultsFile, TornAndDamagedLinesAreSkippedWithAWarningAndNothingElseIsLost)
   EXPECT_EQ(contents(file).back(), '\n');
 }
 
+// A line read back: fields a later version adds are passed over, however deep; a field of ours
+// missing or of another type makes the line damaged, naming the field.
+TEST(ResultsFile, ALineReadsOnlyWithEveryFieldOfItsType) {
+  const std::string good = resultLine(attempt("ORIENT-S3", Standard::Faa, false));
+  const auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string line = good;
+    const std::size_t at = line.find(from);
+    if (at == std::string::npos) {
+      ADD_FAILURE() << from << " is not in " << good;
+      return line;
+    }
+    return line.replace(at, from.size(), to);
+  };
+  const struct {
+    std::string line;
+    std::string error;  // empty: it reads as the good line
+  } cases[] = {
+      {good, ""},
+      {replaced("{\"code\"", "{\"later\":{\"deep\":[1,{\"x\":null}]},\"code\""), ""},
+      {replaced("\"unit\"", "\"extra\":[true],\"unit\""), ""},
+      {replaced("\"code\":\"ORIENT-S3\"", "\"code\":3"), "has a wrong code"},
+      {replaced("\"map_used\":true", "\"map_used\":{}"), "has a wrong map_used"},
+      {replaced("\"map_used\":true,", ""), "lacks the field map_used"},
+      {replaced("\"result\":\"fail\"", "\"result\":\"maybe\""), "has a wrong result"},
+      {replaced("\"role\":", "\"rôle\":"), "has a criterion without role"},
+      {replaced("\"criteria\":[", "\"criteria\":[7,"), "has a criterion that is no object"},
+      {"[1]", "is not a JSON object"},
+      {good.substr(0, good.size() - 1), "is not a JSON object"},
+  };
+  for (const auto& c : cases) {
+    const ParsedResultLine parsed = parseResultLine(c.line);
+    EXPECT_EQ(parsed.error, c.error) << c.line;
+    if (c.error.empty()) {
+      EXPECT_EQ(parsed.record, parseResultLine(good).record) << c.line;
+    }
+  }
+}
+
 TEST(ResultsFile, AMissingFileHasNoResultsAndNoWarning) {
   TempFolder folder("results");
   const ReadResults read = readResults(folder / "results.jsonl");

@@ -33,11 +33,10 @@ class TrainerFiles : public ::testing::Test {
 
   // One attempt flown and abandoned, the program started as `prefix` says.
   ProcessResult fly(const std::string& prefix = "", const std::string& keys = kFlyOnce) const {
-    return test_support::runInFolder(root_.path(), "env XDG_DATA_HOME='" +
-                                                       root_.path().string() +
+    return test_support::runInFolder(root_.path(), "env XDG_DATA_HOME='" + root_.path().string() +
                                                        "' NORVANE_VIDEO=headless NORVANE_KEYS='" +
-                                                       keys + "' " + prefix + "'" NORVANE_NRVTRAIN
-                                                       "' " + kCode);
+                                                       keys + "' " + prefix +
+                                                       "'" NORVANE_NRVTRAIN "' " + kCode);
   }
 
   std::vector<std::string> logsKept() const {
@@ -80,9 +79,9 @@ TEST_P(TrainerFileFault, TheClosingTextSaysWhatTheFilesHold) {
   const ProcessResult clean = fly(test_support::underStrace(traceFile(), kTracedCalls));
   ASSERT_EQ(clean.exitCode, 0) << clean.err;
   const Trace first(test_support::slurp(traceFile()));
-  const int n = *c.afterCall == '\0' ? first.occurrence(c.call, c.part)
-                                     : first.occurrenceAfter(c.call, c.part, c.afterCall,
-                                                             c.afterPart);
+  const int n = *c.afterCall == '\0'
+                    ? first.occurrence(c.call, c.part)
+                    : first.occurrenceAfter(c.call, c.part, c.afterCall, c.afterPart);
   ASSERT_GT(n, 0) << "no " << c.call << " of " << c.part;
   std::filesystem::remove_all(data());
 
@@ -117,23 +116,24 @@ TEST_P(TrainerFileFault, TheClosingTextSaysWhatTheFilesHold) {
 
 INSTANTIATE_TEST_SUITE_P(
     UnderStrace, TrainerFileFault,
-    ::testing::Values(
-        FailedCall{"ResultsWrite", "write", "results.jsonl>", "", "", "ENOSPC", "",
-                   "1 attempt not kept: ", 0, false},
-        FailedCall{"ResultsSync", "fdatasync", "results.jsonl>", "", "", "EIO", "",
-                   "1 attempt not kept: ", 0, false},
-        FailedCall{"ResultsSyncNotCutBack", "fdatasync", "results.jsonl>", "", "", "EIO",
-                   "ftruncate:error=EIO", "1 attempt kept but not known to be safe: ", 1, true},
-        FailedCall{"ResultsFolderSync", "fsync", "/norvane>", "fdatasync", "results.jsonl>", "EIO",
-                   "", "1 attempt kept but not known to be safe: ", 1, true},
-        FailedCall{"LogWrite", "write", ".log.new-", "", "", "ENOSPC", "", "1 attempt kept in ", 1,
-                   false},
-        FailedCall{"LogSync", "fsync", ".log.new-", "", "", "EIO", "", "1 attempt kept in ", 1,
-                   false},
-        FailedCall{"LogRename", "rename", ".log.new-", "", "", "EIO", "", "1 attempt kept in ", 1,
-                   false},
-        FailedCall{"LogFolderSync", "fsync", "/flights>", "rename", ".log.new-", "EIO", "",
-                   "1 attempt kept in ", 1, true}),
+    ::testing::Values(FailedCall{"ResultsWrite", "write", "results.jsonl>", "", "", "ENOSPC", "",
+                                 "1 attempt not kept: ", 0, false},
+                      FailedCall{"ResultsSync", "fdatasync", "results.jsonl>", "", "", "EIO", "",
+                                 "1 attempt not kept: ", 0, false},
+                      FailedCall{"ResultsSyncNotCutBack", "fdatasync", "results.jsonl>", "", "",
+                                 "EIO", "ftruncate:error=EIO",
+                                 "1 attempt kept but not known to be safe: ", 1, true},
+                      FailedCall{"ResultsFolderSync", "fsync", "/norvane>", "fdatasync",
+                                 "results.jsonl>", "EIO", "",
+                                 "1 attempt kept but not known to be safe: ", 1, true},
+                      FailedCall{"LogWrite", "write", ".log.new-", "", "", "ENOSPC", "",
+                                 "1 attempt kept in ", 1, false},
+                      FailedCall{"LogSync", "fsync", ".log.new-", "", "", "EIO", "",
+                                 "1 attempt kept in ", 1, false},
+                      FailedCall{"LogRename", "rename", ".log.new-", "", "", "EIO", "",
+                                 "1 attempt kept in ", 1, false},
+                      FailedCall{"LogFolderSync", "fsync", "/flights>", "rename", ".log.new-",
+                                 "EIO", "", "1 attempt kept in ", 1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TrainerFiles, AFolderInPlaceOfTheResultsIsOneLineAndTheMenuStillOpens) {
@@ -141,9 +141,9 @@ TEST_F(TrainerFiles, AFolderInPlaceOfTheResultsIsOneLineAndTheMenuStillOpens) {
   const ProcessResult r = fly();
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err, "nrvtrain: " + results().string() + " cannot be read: Is a directory\n");
-  EXPECT_NE(r.out.find("1 attempt not kept: " + results().string() +
-                       ": cannot open: Is a directory"),
-            std::string::npos)
+  EXPECT_NE(
+      r.out.find("1 attempt not kept: " + results().string() + ": cannot open: Is a directory"),
+      std::string::npos)
       << r.out;
 }
 
@@ -183,6 +183,42 @@ TEST_F(TrainerFiles, TwoTrainersFinishingTogetherEachKeepTheirOwnLog) {
     const training::ParsedFlightLog log = training::loadFlightLog(data(), name);
     ASSERT_TRUE(log.log) << name << ": " << log.error;
   }
+}
+
+// A results file of a hundred thousand lines is read once, at the start: showing the menu and
+// the book again and again reads none of it again.
+TEST_F(TrainerFiles, TheMenusWorkPerShowingDoesNotGrowWithTheResults) {
+  if (!test_support::straceInstalled()) GTEST_SKIP() << "strace is not installed";
+  constexpr int kLines = 100000;
+  ASSERT_EQ(fly().exitCode, 0);
+  const std::string line = test_support::slurp(results());
+  {
+    std::ofstream out(results(), std::ios::binary | std::ios::app);
+    for (int i = 1; i < kLines; ++i)
+      out << line;
+  }
+  const auto readsOfResults = [&](int showings) {
+    std::string keys;
+    int at = 500;
+    for (int i = 0; i < showings; ++i, at += 1000)
+      keys += std::to_string(at) + ":B " + std::to_string(at + 500) + ":ESC ";
+    keys += std::to_string(at) + ":ESC";
+    const ProcessResult r = test_support::runInFolder(
+        root_.path(), "env XDG_DATA_HOME='" + root_.path().string() +
+                          "' NORVANE_VIDEO=headless NORVANE_KEYS='" + keys + "' " +
+                          test_support::underStrace(traceFile(), "read,pread64") + "'" +
+                          NORVANE_NRVTRAIN "'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const Trace trace(test_support::slurp(traceFile()));
+    int reads = 0;
+    for (const char* call : {"read", "pread64"})
+      for (int n = 1; (n = trace.occurrence(call, "results.jsonl>", n)) > 0; ++n)
+        ++reads;
+    return reads;
+  };
+  const int once = readsOfResults(1);
+  EXPECT_GT(once, 0);
+  EXPECT_EQ(readsOfResults(10), once);
 }
 
 }  // namespace
