@@ -6,7 +6,7 @@
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 runs=5
-rounds=20
+rounds=200
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
