@@ -121,6 +121,13 @@ TEST_F(LoggedFlight, ADamagedOrForeignLogIsRefusedWithAReason) {
   std::ofstream(data.path() / "secret.log") << text;
   for (const char* name : {"../secret.log", ".log", "flights/x.log", "x.txt"})
     EXPECT_EQ(loadFlightLog(data.path(), name).error, "no flight log of that name is kept") << name;
+
+  // A log that cannot be read says why: missing, or a folder in its place.
+  std::filesystem::create_directories(flightLogFolder(data.path()) / "folder.log");
+  EXPECT_EQ(loadFlightLog(data.path(), "folder.log").error,
+            "the flight log folder.log cannot be read: Is a directory");
+  EXPECT_EQ(loadFlightLog(data.path(), "gone.log").error,
+            "the flight log gone.log cannot be read: No such file or directory");
 }
 
 }  // namespace
