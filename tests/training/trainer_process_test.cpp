@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadStart{"HOLD-SOMEWHERE", "HOLD", "VOR-R045-TO-I60-S4821"}));
 
 TEST(TrainerProcess, HelpAndVersionAreAnsweredWhereverTheyStand) {
-  for (const char* arguments : {"ORIENT-S1 --help", "--standard easa --help", "--help --nonsense"}) {
+  for (const char* arguments :
+       {"ORIENT-S1 --help", "--standard easa --help", "--help --nonsense"}) {
     const ProcessResult r = runTrainer(arguments);
     EXPECT_EQ(r.exitCode, 0) << arguments;
     EXPECT_EQ(r.out.rfind("Usage: nrvtrain", 0), 0u) << arguments << ": " << r.out;
