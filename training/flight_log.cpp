@@ -299,7 +299,7 @@ ParsedFlightLog loadFlightLog(const std::filesystem::path& dataFolder, std::stri
   std::string text;
   std::string reason;
   if (!readWholeFile(flightLogFolder(dataFolder) / name, text, reason))
-    return {std::nullopt, "the flight log " + std::string(name) + " cannot be read: " + reason};
+    return {std::nullopt, "the flight log cannot be read: " + reason};
   return parseFlightLog(text);
 }
 

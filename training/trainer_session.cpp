@@ -240,17 +240,18 @@ std::string replayLastAttempt(Run& run, Session& session, MenuChoices& choices,
   });
   if (last == attempts.rend()) return "No flight log is kept for " + code;
   const ParsedFlightLog log = loadFlightLog(options.dataFolder, last->flightLog);
-  if (!log.log) return "Cannot replay: " + log.error;
+  // The reason first: a line too long for the screen loses the log's name, not why.
+  if (!log.log) return "Cannot replay: " + log.error + " (" + last->flightLog + ")";
   const auto exercise = grading::parseExerciseCode(code).exercise;
   const auto standard = grading::parseStandard(last->standard);
   if (!exercise || !standard) return "Cannot replay: the results line of " + code + " is damaged";
   if (log.log->code != code)
-    return "Cannot replay: the flight log " + last->flightLog + " is of another exercise";
+    return "Cannot replay: the flight log is of another exercise (" + last->flightLog + ")";
   // A log is replayed only on the exercise it was flown on, every station it selects there.
   const auto stations = static_cast<int>(exercise->stations.size());
   if (std::any_of(log.log->states.begin(), log.log->states.end(),
                   [&](const TrainerState& state) { return state.selectedStation >= stations; }))
-    return "Cannot replay: the flight log " + last->flightLog + " is of another exercise";
+    return "Cannot replay: the flight log is of another exercise (" + last->flightLog + ")";
   const grading::Track track = logTrack(*log.log);
   const grading::Grade grade = grading::gradeAttempt(*exercise, *standard, track, false);
   std::optional<HandOver> handOver =

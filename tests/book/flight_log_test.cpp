@@ -125,9 +125,9 @@ TEST_F(LoggedFlight, ADamagedOrForeignLogIsRefusedWithAReason) {
   // A log that cannot be read says why: missing, or a folder in its place.
   std::filesystem::create_directories(flightLogFolder(data.path()) / "folder.log");
   EXPECT_EQ(loadFlightLog(data.path(), "folder.log").error,
-            "the flight log folder.log cannot be read: Is a directory");
+            "the flight log cannot be read: Is a directory");
   EXPECT_EQ(loadFlightLog(data.path(), "gone.log").error,
-            "the flight log gone.log cannot be read: No such file or directory");
+            "the flight log cannot be read: No such file or directory");
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 // against what the files hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "grading/results_file.h"
+#include "platform/font8x8.h"
+#include "tests/support/palette_png.h"
 #include "tests/support/process_run.h"
 #include "tests/support/strace_run.h"
 #include "tests/support/temp_folder.h"
@@ -183,6 +187,60 @@ TEST_F(TrainerFiles, TwoTrainersFinishingTogetherEachKeepTheirOwnLog) {
     const training::ParsedFlightLog log = training::loadFlightLog(data(), name);
     ASSERT_TRUE(log.log) << name << ": " << log.error;
   }
+}
+
+// Every line of text the screenshot shows, wherever it stands: each 8-pixel row at each of the
+// eight column phases, read by the font (cells that are no printable character dropped).
+std::vector<std::string> textsOn(const test_support::PalettePng& image) {
+  std::vector<std::string> texts;
+  for (int y = 0; y + 8 <= image.height; ++y) {
+    for (int phase = 0; phase < 8; ++phase) {
+      std::string text;
+      for (int x = phase; x + 8 <= image.width; x += 8) {
+        GlyphRows seen{};
+        for (int row = 0; row < 8; ++row)
+          for (int column = 0; column < 8; ++column)
+            if (image.pixels[static_cast<std::size_t>((y + row) * image.width + x + column)] != 0)
+              seen[static_cast<std::size_t>(row)] |= static_cast<std::uint8_t>(0x80U >> column);
+        for (int code = 32; code <= 126; ++code)
+          if (glyphRows(static_cast<unsigned char>(code)) == seen) text += static_cast<char>(code);
+      }
+      if (text.find_first_not_of(' ') != std::string::npos) texts.push_back(text);
+    }
+  }
+  return texts;
+}
+
+// The book's V and 1 on an attempt whose flight log is gone: one line on the screen says why it
+// cannot be replayed, and the book stays.
+TEST_F(TrainerFiles, AReplayThatCannotBeShownSaysWhyOnTheBook) {
+  constexpr const char* kBooksFirst = "ORIENT-S11";
+  const ProcessResult flown = test_support::runInFolder(
+      root_.path(), "env XDG_DATA_HOME='" + root_.path().string() +
+                        "' NORVANE_VIDEO=headless NORVANE_KEYS='" + kFlyOnce + "' '" +
+                        NORVANE_NRVTRAIN "' " + kBooksFirst);
+  ASSERT_EQ(flown.exitCode, 0) << flown.err;
+  const std::vector<std::string> logs = logsKept();
+  ASSERT_EQ(logs.size(), 1u);
+  std::filesystem::remove(training::flightLogFolder(data()) / logs[0]);
+  const std::filesystem::path picture = root_.path() / "book.png";
+  const ProcessResult r = test_support::runInFolder(
+      root_.path(), "env XDG_DATA_HOME='" + root_.path().string() +
+                        "' NORVANE_VIDEO=headless NORVANE_KEYS='500:B 1000:V 1100:1 2000:ESC "
+                        "2500:ESC' NORVANE_SCREENSHOTS='1500:" +
+                        picture.string() + "' '" NORVANE_NRVTRAIN "'");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::optional<test_support::PalettePng> image = test_support::readPalettePng(picture);
+  ASSERT_TRUE(image);
+  const std::vector<std::string> texts = textsOn(*image);
+  const bool said = std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
+    return text.find("Cannot replay: the flight log cannot be read: No such file") !=
+           std::string::npos;
+  });
+  std::string seen;
+  for (const std::string& text : texts)
+    seen += text + "\n";
+  EXPECT_TRUE(said) << seen;
 }
 
 // A results file of a hundred thousand lines is read once, at the start: showing the menu and
