@@ -60,15 +60,22 @@ void refreshHistory(Session& session) {
   session.warningShown = warning;
 }
 
+// "cannot sync: Input/output error" of "/home/.../results.jsonl: cannot sync: ...": where the
+// note already says which file, the reason alone, so that it fits the line.
+std::string reasonOnly(const std::string& error) {
+  const std::size_t colon = error.find(": ");
+  return error.starts_with('/') && colon != std::string::npos ? error.substr(colon + 2) : error;
+}
+
 // What the flight log's save adds to the note; empty when it was kept.
 std::string flightLogNote(Kept kept, const std::string& error) {
   switch (kept) {
     case Kept::Yes:
       return "";
     case Kept::NotKnownSafe:
-      return "; flight log not known to be safe: " + error;
+      return "; flight log may be lost: " + reasonOnly(error);
     case Kept::No:
-      return "; flight log not kept: " + error;
+      return "; flight log not kept: " + reasonOnly(error);
   }
   return "";
 }
@@ -100,11 +107,12 @@ DebriefNote keepResult(Session& session, const grading::Exercise& exercise,
   switch (kept) {
     case Kept::Yes:
       ++report.kept;
-      return {"Result kept in " + file.string() + logNote, !logNote.empty()};
+      if (!logNote.empty()) return {"Result kept" + logNote, true};
+      return {"Result kept in " + file.string(), false};
     case Kept::NotKnownSafe:
       ++report.notKnownSafe;
       report.lastProblem = error;
-      return {"Result kept but not known to be safe: " + error, true};
+      return {"Result kept, not known to be safe: " + reasonOnly(error) + logNote, true};
     case Kept::No:
       break;
   }

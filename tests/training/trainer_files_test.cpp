@@ -55,6 +55,28 @@ class TrainerFiles : public ::testing::Test {
   test_support::TempFolder root_{"trainer-files"};
 };
 
+// Every line of text the screenshot shows, wherever it stands: each 8-pixel row at each of the
+// eight column phases, read by the font (cells that are no printable character dropped).
+std::vector<std::string> textsOn(const test_support::PalettePng& image) {
+  std::vector<std::string> texts;
+  for (int y = 0; y + 8 <= image.height; ++y) {
+    for (int phase = 0; phase < 8; ++phase) {
+      std::string text;
+      for (int x = phase; x + 8 <= image.width; x += 8) {
+        GlyphRows seen{};
+        for (int row = 0; row < 8; ++row)
+          for (int column = 0; column < 8; ++column)
+            if (image.pixels[static_cast<std::size_t>((y + row) * image.width + x + column)] != 0)
+              seen[static_cast<std::size_t>(row)] |= static_cast<std::uint8_t>(0x80U >> column);
+        for (int code = 32; code <= 126; ++code)
+          if (glyphRows(static_cast<unsigned char>(code)) == seen) text += static_cast<char>(code);
+      }
+      if (text.find_first_not_of(' ') != std::string::npos) texts.push_back(text);
+    }
+  }
+  return texts;
+}
+
 // One call made to fail: the first `call` whose line holds `part` (after the first `afterCall`
 // holding `afterPart`, when given).
 struct FailedCall {
@@ -66,6 +88,8 @@ struct FailedCall {
   const char* error;
   const char* alsoInjected;  // a further -e inject= argument, or empty
   const char* closing;       // what the closing text's last line begins with
+  const char* note;          // how the debrief's line under the table begins
+  const char* reason;        // and the reason it shows whole
   std::size_t resultLines;
   bool lineNamesALog;
 };
@@ -91,7 +115,9 @@ TEST_P(TrainerFileFault, TheClosingTextSaysWhatTheFilesHold) {
 
   std::string inject = std::string(c.call) + ":error=" + c.error + ":when=" + std::to_string(n);
   if (*c.alsoInjected != '\0') inject += std::string(" -e inject=") + c.alsoInjected;
-  const ProcessResult r = fly(test_support::underStrace(traceFile(), kTracedCalls, inject));
+  const std::filesystem::path debrief = root_.path() / "debrief.png";
+  const ProcessResult r = fly("NORVANE_SCREENSHOTS='750:" + debrief.string() + "' " +
+                              test_support::underStrace(traceFile(), kTracedCalls, inject));
   EXPECT_EQ(r.exitCode, 0) << r.err;
   const Trace faulted(test_support::slurp(traceFile()));
   ASSERT_FALSE(faulted.injected().empty());
@@ -100,6 +126,15 @@ TEST_P(TrainerFileFault, TheClosingTextSaysWhatTheFilesHold) {
 
   const std::string lastLine = r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1);
   EXPECT_EQ(lastLine.rfind(c.closing, 0), 0u) << r.out;
+  const std::optional<test_support::PalettePng> image = test_support::readPalettePng(debrief);
+  ASSERT_TRUE(image);
+  const std::vector<std::string> texts = textsOn(*image);
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                          [&](const std::string& text) {
+                            return text.starts_with(c.note) &&
+                                   text.find(c.reason) != std::string::npos;
+                          }))
+      << "no line under the debrief says \"" << c.note << "..." << c.reason << "\"";
   const grading::ReadResults read = grading::readResults(results());
   EXPECT_TRUE(read.warnings.empty()) << read.warnings.front();
   ASSERT_EQ(read.records.size(), c.resultLines) << r.out;
@@ -120,24 +155,33 @@ TEST_P(TrainerFileFault, TheClosingTextSaysWhatTheFilesHold) {
 
 INSTANTIATE_TEST_SUITE_P(
     UnderStrace, TrainerFileFault,
-    ::testing::Values(FailedCall{"ResultsWrite", "write", "results.jsonl>", "", "", "ENOSPC", "",
-                                 "1 attempt not kept: ", 0, false},
-                      FailedCall{"ResultsSync", "fdatasync", "results.jsonl>", "", "", "EIO", "",
-                                 "1 attempt not kept: ", 0, false},
-                      FailedCall{"ResultsSyncNotCutBack", "fdatasync", "results.jsonl>", "", "",
-                                 "EIO", "ftruncate:error=EIO",
-                                 "1 attempt kept but not known to be safe: ", 1, true},
-                      FailedCall{"ResultsFolderSync", "fsync", "/norvane>", "fdatasync",
-                                 "results.jsonl>", "EIO", "",
-                                 "1 attempt kept but not known to be safe: ", 1, true},
-                      FailedCall{"LogWrite", "write", ".log.new-", "", "", "ENOSPC", "",
-                                 "1 attempt kept in ", 1, false},
-                      FailedCall{"LogSync", "fsync", ".log.new-", "", "", "EIO", "",
-                                 "1 attempt kept in ", 1, false},
-                      FailedCall{"LogRename", "rename", ".log.new-", "", "", "EIO", "",
-                                 "1 attempt kept in ", 1, false},
-                      FailedCall{"LogFolderSync", "fsync", "/flights>", "rename", ".log.new-",
-                                 "EIO", "", "1 attempt kept in ", 1, true}),
+    ::testing::Values(
+        FailedCall{"ResultsWrite", "write", "results.jsonl>", "", "", "ENOSPC", "",
+                   "1 attempt not kept: ", "Result not kept: .../",
+                   "results.jsonl: cannot write: No space left on device", 0, false},
+        FailedCall{"ResultsSync", "fdatasync", "results.jsonl>", "", "", "EIO", "",
+                   "1 attempt not kept: ", "Result not kept: .../",
+                   "results.jsonl: cannot sync: Input/output error", 0, false},
+        FailedCall{"ResultsSyncNotCutBack", "fdatasync", "results.jsonl>", "", "", "EIO",
+                   "ftruncate:error=EIO", "1 attempt kept but not known to be safe: ",
+                   "Result kept, not known to be safe: ", "cannot sync: Input/output error", 1,
+                   true},
+        FailedCall{
+            "ResultsFolderSync", "fsync", "/norvane>", "fdatasync", "results.jsonl>", "EIO", "",
+            "1 attempt kept but not known to be safe: ", "Result kept, not known to be safe: ",
+            "cannot sync the folder: Input/output error", 1, true},
+        FailedCall{"LogWrite", "write", ".log.new-", "", "", "ENOSPC", "", "1 attempt kept in ",
+                   "Result kept; flight log not kept: ", "cannot write: No space left on device", 1,
+                   false},
+        FailedCall{"LogSync", "fsync", ".log.new-", "", "", "EIO", "", "1 attempt kept in ",
+                   "Result kept; flight log not kept: ", "cannot sync: Input/output error", 1,
+                   false},
+        FailedCall{"LogRename", "rename", ".log.new-", "", "", "EIO", "", "1 attempt kept in ",
+                   "Result kept; flight log not kept: ", "cannot replace: Input/output error", 1,
+                   false},
+        FailedCall{"LogFolderSync", "fsync", "/flights>", "rename", ".log.new-", "EIO", "",
+                   "1 attempt kept in ", "Result kept; flight log may be lost: ",
+                   "cannot sync the folder: Input/output error", 1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TrainerFiles, AFolderInPlaceOfTheResultsIsOneLineAndTheMenuStillOpens) {
@@ -187,28 +231,6 @@ TEST_F(TrainerFiles, TwoTrainersFinishingTogetherEachKeepTheirOwnLog) {
     const training::ParsedFlightLog log = training::loadFlightLog(data(), name);
     ASSERT_TRUE(log.log) << name << ": " << log.error;
   }
-}
-
-// Every line of text the screenshot shows, wherever it stands: each 8-pixel row at each of the
-// eight column phases, read by the font (cells that are no printable character dropped).
-std::vector<std::string> textsOn(const test_support::PalettePng& image) {
-  std::vector<std::string> texts;
-  for (int y = 0; y + 8 <= image.height; ++y) {
-    for (int phase = 0; phase < 8; ++phase) {
-      std::string text;
-      for (int x = phase; x + 8 <= image.width; x += 8) {
-        GlyphRows seen{};
-        for (int row = 0; row < 8; ++row)
-          for (int column = 0; column < 8; ++column)
-            if (image.pixels[static_cast<std::size_t>((y + row) * image.width + x + column)] != 0)
-              seen[static_cast<std::size_t>(row)] |= static_cast<std::uint8_t>(0x80U >> column);
-        for (int code = 32; code <= 126; ++code)
-          if (glyphRows(static_cast<unsigned char>(code)) == seen) text += static_cast<char>(code);
-      }
-      if (text.find_first_not_of(' ') != std::string::npos) texts.push_back(text);
-    }
-  }
-  return texts;
 }
 
 // The book's V and 1 on an attempt whose flight log is gone: one line on the screen says why it
