@@ -1,5 +1,5 @@
 // Any bytes as the machine settings: each line NAME=VALUE one variable of the environment. The
-// settings either read or are refused with a message; nothing else.
+// settings either read or are refused with a message of one printable line; nothing else.
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -24,7 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return found == environment.end() ? nullptr : found->second.c_str();
     });
   } catch (const SettingsError& error) {
-    if (std::string(error.what()).empty()) std::abort();
+    // One line, with nothing in it a terminal would take for a command.
+    const std::string message = error.what();
+    if (message.empty()) std::abort();
+    for (const char c : message)
+      if (static_cast<unsigned char>(c) < ' ' || c == '\x7F') std::abort();
   }
   return 0;
 }
