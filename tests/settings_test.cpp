@@ -169,7 +169,7 @@ TEST(Settings, ABadValueIsQuotedPrintableAndCut) {
     ADD_FAILURE() << "accepted";
   } catch (const SettingsError& error) {
     EXPECT_EQ(std::string(error.what()).substr(0, 40),
-              "NORVANE_SPEED=\"\\x1B]0;owned\\x0799999999");
+              "NORVANE_SPEED=\"\\x1B]0;owned\\x07999999999");
     EXPECT_LT(std::string(error.what()).size(), 200u);
   }
 }
