@@ -75,11 +75,14 @@ class Trace {
   std::vector<std::string> lines_;
 };
 
-// The command that runs `program` under strace, writing the trace of `calls` (strace's -e
-// trace= list) to `traceFile`, with `inject` (strace's -e inject= argument) when not empty.
+// The start of a command that runs a program under strace, writing the trace of `calls` (strace's
+// -e trace= list) to `traceFile`, with `inject` (strace's -e inject= argument) when not empty.
 inline std::string underStrace(const std::string& traceFile, const std::string& calls,
                                const std::string& inject = "") {
-  std::string command = "strace -f -y -o '" + traceFile + "' -e trace=" + calls;
+  // LeakSanitizer cannot work under ptrace: a sanitizer build leaves leaks to its other tests.
+  std::string command =
+      "env ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -y -o '" +
+      traceFile + "' -e trace=" + calls;
   if (!inject.empty()) command += " -e inject=" + inject;
   return command + " ";
 }
