@@ -66,10 +66,13 @@ class Trace {
   }
 
  private:
-  // "12345 fsync(3</data/norvane>) = 0": the call's name follows the process id.
+  // "12345 fsync(3</data/norvane>) = 0": the call's name follows the process id, which strace
+  // pads to five places ("123   fsync(...").
   static bool isCall(const std::string& line, const std::string& call) {
     const std::size_t space = line.find(' ');
-    return space != std::string::npos && line.compare(space + 1, call.size() + 1, call + "(") == 0;
+    if (space == std::string::npos) return false;
+    const std::size_t name = line.find_first_not_of(' ', space);
+    return name != std::string::npos && line.compare(name, call.size() + 1, call + "(") == 0;
   }
 
   std::vector<std::string> lines_;
