@@ -60,7 +60,7 @@ class InstalledMarks : public ::testing::Test {
 };
 
 TEST_F(InstalledMarks, TheSaveSyncsTheMarksOwnFolderAfterItsRename) {
-  if (!test_support::straceInstalled()) GTEST_SKIP() << "strace is not installed";
+  if (!test_support::straceWorks()) GTEST_SKIP() << "strace is not installed or may not trace here";
   const ProcessResult r = save();
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(std::filesystem::file_size(marks()), 336u);
@@ -89,7 +89,7 @@ class InstalledMarksFault : public InstalledMarks,
                             public ::testing::WithParamInterface<FailedStep> {};
 
 TEST_P(InstalledMarksFault, KeepsTheOldMarksUnlessOnlyTheFolderSyncFailed) {
-  if (!test_support::straceInstalled()) GTEST_SKIP() << "strace is not installed";
+  if (!test_support::straceWorks()) GTEST_SKIP() << "strace is not installed or may not trace here";
   const FailedStep& step = GetParam();
   const std::string old(336, '\x5A');
   write(marks(), old);

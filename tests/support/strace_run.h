@@ -9,8 +9,12 @@
 
 namespace norvane::test_support {
 
-inline bool straceInstalled() {
-  return std::system("strace -V >/dev/null 2>&1") == 0;
+// Whether strace is installed and may trace here (a container can forbid ptrace), fault
+// injection included.
+inline bool straceWorks() {
+  return std::system(
+             "strace -f -o /dev/null -e trace=fsync -e inject=fsync:error=EIO true "
+             ">/dev/null 2>&1") == 0;
 }
 
 // The calls of a trace written with -y (file descriptors shown with their paths), one a line.

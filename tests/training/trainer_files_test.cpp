@@ -101,7 +101,7 @@ void PrintTo(const FailedCall& c, std::ostream* out) {
 class TrainerFileFault : public TrainerFiles, public ::testing::WithParamInterface<FailedCall> {};
 
 TEST_P(TrainerFileFault, TheClosingTextSaysWhatTheFilesHold) {
-  if (!test_support::straceInstalled()) GTEST_SKIP() << "strace is not installed";
+  if (!test_support::straceWorks()) GTEST_SKIP() << "strace is not installed or may not trace here";
   const FailedCall& c = GetParam();
   // A first flight, traced, finds which call it is; the files start again empty.
   const ProcessResult clean = fly(test_support::underStrace(traceFile(), kTracedCalls));
@@ -268,7 +268,7 @@ TEST_F(TrainerFiles, AReplayThatCannotBeShownSaysWhyOnTheBook) {
 // A results file of a hundred thousand lines is read once, at the start: showing the menu and
 // the book again and again reads none of it again.
 TEST_F(TrainerFiles, TheMenusWorkPerShowingDoesNotGrowWithTheResults) {
-  if (!test_support::straceInstalled()) GTEST_SKIP() << "strace is not installed";
+  if (!test_support::straceWorks()) GTEST_SKIP() << "strace is not installed or may not trace here";
   constexpr int kLines = 100000;
   ASSERT_EQ(fly().exitCode, 0);
   const std::string line = test_support::slurp(results());
