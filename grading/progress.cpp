@@ -3,36 +3,21 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <set>
 
 namespace norvane::grading {
 namespace {
 
-bool isTakeOver(const ResultRecord& record) {
-  return record.attempt == kTakeOverAttempt;
+bool isTakeOver(const AttemptSummary& attempt) {
+  return attempt.attempt == kTakeOverAttempt;
 }
 
-bool isPassed(const ResultRecord& record) {
-  return record.overall == overallName(Overall::Passed);
+bool isPassed(const AttemptSummary& attempt) {
+  return attempt.overall == overallName(Overall::Passed);
 }
 
-std::optional<ExerciseType> typeOf(const ResultRecord& record) {
-  const ParsedExercise parsed = parseExerciseCode(record.code);
-  if (!parsed.exercise) return std::nullopt;
-  return parsed.exercise->type;
-}
-
-std::optional<double> mainValue(const ResultRecord& record) {
-  const std::optional<ExerciseType> type = typeOf(record);
-  if (!type) return std::nullopt;
-  for (const ResultCriterion& criterion : record.criteria)
-    if (criterion.name == mainCriterionName(*type)) return criterion.value;
-  return std::nullopt;
-}
-
-bool advanceMet(const AdvanceRule& rule, const std::vector<const ResultRecord*>& attempts) {
+bool advanceMet(const AdvanceRule& rule, const std::vector<const AttemptSummary*>& attempts) {
   int passes = 0;
-  for (const ResultRecord* attempt : attempts) {
+  for (const AttemptSummary* attempt : attempts) {
     if (isPassed(*attempt)) {
       ++passes;
     } else if (rule.inARow) {
@@ -44,9 +29,9 @@ bool advanceMet(const AdvanceRule& rule, const std::vector<const ResultRecord*>&
 }
 
 ExerciseProgress exerciseProgress(const BookExercise& exercise,
-                                  const std::vector<ResultRecord>& records) {
-  std::vector<const ResultRecord*> attempts;
-  for (const ResultRecord& record : records)
+                                  const std::vector<AttemptSummary>& records) {
+  std::vector<const AttemptSummary*> attempts;
+  for (const AttemptSummary& record : records)
     if (record.code == exercise.code && !isTakeOver(record)) attempts.push_back(&record);
   ExerciseProgress progress;
   progress.exercise = &exercise;
@@ -56,7 +41,7 @@ ExerciseProgress exerciseProgress(const BookExercise& exercise,
   progress.advanced = advanceMet(exercise.advance, attempts);
   const std::size_t first = attempts.size() - std::min(attempts.size(), kTrendAttempts);
   for (std::size_t i = first; i < attempts.size(); ++i)
-    progress.trend.push_back({attempts[i]->overall, mainValue(*attempts[i])});
+    progress.trend.push_back({attempts[i]->overall, attempts[i]->mainValue});
   return progress;
 }
 
@@ -80,31 +65,35 @@ std::uint32_t reviewSeed(std::size_t attempts, ExerciseType type, std::uint32_t 
 
 // A fresh seed of `type`, with the wind of the last failed attempt of that type, and a code
 // no attempt has flown yet.
-std::string reviewCode(ExerciseType type, const std::vector<ResultRecord>& records) {
+std::string reviewCode(ExerciseType type, const std::vector<AttemptSummary>& records) {
   RandomOptions options;
   for (auto record = records.rbegin(); record != records.rend(); ++record) {
+    if (record->type != type || isPassed(*record)) continue;
     const ParsedExercise parsed = parseExerciseCode(record->code);
-    if (!parsed.exercise || parsed.exercise->type != type || isPassed(*record)) continue;
+    if (!parsed.exercise) continue;
     options.wind = parsed.exercise->wind.has_value();
     options.hideWind = parsed.exercise->windHidden;
     break;
   }
-  std::set<std::string> flown;
-  for (const ResultRecord& record : records)
-    flown.insert(record.code);
-  // A million seeds cannot all have been flown; the bound keeps the loop finite regardless.
+  // A million seeds cannot all have been flown; the bound keeps the loop finite regardless. A
+  // fresh seed is almost always new at the first try, so the codes flown are looked through
+  // rather than gathered, which would cost the whole file at every showing of the menu.
+  const auto flown = [&](const std::string& code) {
+    return std::any_of(records.begin(), records.end(),
+                       [&](const AttemptSummary& record) { return record.code == code; });
+  };
   std::string code;
   for (std::uint32_t tried = 0; tried <= kMaxSeed; ++tried) {
     code = exerciseCode(randomExercise(type, reviewSeed(records.size(), type, tried), options));
-    if (!flown.contains(code)) break;
+    if (!flown(code)) break;
   }
   return code;
 }
 
 // The book's attempts (not reviews, not take-overs) since the last review was flown.
-int attemptsSinceReview(const std::vector<ResultRecord>& records) {
+int attemptsSinceReview(const std::vector<AttemptSummary>& records) {
   int count = 0;
-  for (const ResultRecord& record : records) {
+  for (const AttemptSummary& record : records) {
     if (record.attempt == kReviewAttempt) {
       count = 0;
     } else if (record.attempt.empty()) {
@@ -144,8 +133,8 @@ std::string_view mainCriterionName(ExerciseType type) {
   return "";
 }
 
-std::optional<ExerciseType> reviewType(const std::vector<ResultRecord>& records) {
-  std::vector<const ResultRecord*> window;
+std::optional<ExerciseType> reviewType(const std::vector<AttemptSummary>& records) {
+  std::vector<const AttemptSummary*> window;
   for (auto record = records.rbegin(); record != records.rend() && window.size() < kReviewWindow;
        ++record) {
     if (!isTakeOver(*record)) window.push_back(&*record);
@@ -156,13 +145,10 @@ std::optional<ExerciseType> reviewType(const std::vector<ResultRecord>& records)
   };
   std::map<ExerciseType, Failures> failures;
   for (std::size_t age = 0; age < window.size(); ++age) {
-    const ResultRecord& record = *window[age];
-    const std::optional<ExerciseType> type = typeOf(record);
+    const AttemptSummary& record = *window[age];
+    const std::optional<ExerciseType> type = record.type;
     if (!type || record.overall == overallName(Overall::Abandoned)) continue;
-    const int failed = static_cast<int>(std::count_if(
-        record.criteria.begin(), record.criteria.end(), [](const ResultCriterion& criterion) {
-          return criterion.role == roleName(Role::Graded) && !criterion.passed;
-        }));
+    const int failed = record.gradedFailures;
     if (failed == 0) continue;
     Failures& of = failures[*type];
     if (of.count == 0) of.age = age;
@@ -177,7 +163,61 @@ std::optional<ExerciseType> reviewType(const std::vector<ResultRecord>& records)
   return most;
 }
 
+AttemptSummary summarizeAttempt(const ResultRecord& record) {
+  AttemptSummary summary{record.code,      record.standard, record.overall, record.attempt,
+                         record.flightLog, std::nullopt,    std::nullopt,   0};
+  const ParsedExercise parsed = parseExerciseCode(record.code);
+  if (parsed.exercise) summary.type = parsed.exercise->type;
+  bool mainFound = false;
+  for (const ResultCriterion& criterion : record.criteria) {
+    if (summary.type && !mainFound && criterion.name == mainCriterionName(*summary.type)) {
+      summary.mainValue = criterion.value;
+      mainFound = true;
+    }
+    if (criterion.role == roleName(Role::Graded) && !criterion.passed) ++summary.gradedFailures;
+  }
+  return summary;
+}
+
+void ResultsHistory::refresh() {
+  bool changed = false;
+  const GrowingFileReader::Status status = reader_.readNew(
+      [&](std::string_view line) {
+        changed = true;
+        const ParsedResultLine parsed = parseResultLine(line);
+        if (parsed.record) {
+          attempts_.push_back(summarizeAttempt(*parsed.record));
+        } else {
+          ++damagedLines_;
+        }
+      },
+      [&] {
+        changed = true;
+        attempts_.clear();
+        damagedLines_ = 0;
+      });
+  readError_ = status.error;
+  if (changed) ++changes_;
+}
+
+std::string ResultsHistory::warning() const {
+  const std::string file = reader_.path().string();
+  if (!readError_.empty()) return file + " cannot be read: " + readError_;
+  const int skipped = damagedLines_ + (reader_.endsInsideLine() ? 1 : 0);
+  if (skipped == 0) return {};
+  return file + ": " + std::to_string(skipped) +
+         (skipped == 1 ? " damaged line skipped" : " damaged lines skipped");
+}
+
 Progress bookProgress(const Book& book, const std::vector<ResultRecord>& records) {
+  std::vector<AttemptSummary> attempts;
+  attempts.reserve(records.size());
+  for (const ResultRecord& record : records)
+    attempts.push_back(summarizeAttempt(record));
+  return bookProgress(book, attempts);
+}
+
+Progress bookProgress(const Book& book, const std::vector<AttemptSummary>& records) {
   Progress progress;
   for (const Lesson& lesson : book.lessons) {
     LessonProgress of;

@@ -106,6 +106,13 @@ class FaultyFiles final : public FileService {
   bool syncFolderOf(const std::string& name) override {
     return disk_->syncFolderOf(name) && fault_ != Fault::FolderSync;
   }
+  // Without a fault, the disk's own durable replace; with one, the replace step by step over
+  // the failing step (the disk's routine meets its faults under strace, in the process tests).
+  bool replaceWhole(const std::string& name, std::span<const std::uint8_t> bytes,
+                    std::size_t recordSize) override {
+    if (fault_ == Fault::None) return disk_->replaceWhole(name, bytes, recordSize);
+    return FileService::replaceWhole(name, bytes, recordSize);
+  }
   std::string currentFolder() override { return disk_->currentFolder(); }
 
  private:

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "platform/keys.h"
+#include "platform/palette.h"
+#include "training/fitted_text.h"
 #include "training/text_screens.h"
 
 namespace norvane::training {
@@ -15,7 +17,10 @@ constexpr int kFirstLessonRow = 4;
 constexpr std::size_t kMostLessonsShown = grading::kMostLessons;
 constexpr int kExercisesHeadingRow = 17;
 constexpr std::size_t kMostExercisesShown = grading::kMostExercisesInALesson;
+constexpr int kWarningRow = 23;
 constexpr int kOfferRow = 24;
+constexpr int kNoticeRow = 25;
+constexpr int kProblemColour = kLightRed;
 constexpr int kKeysRow = 26;
 constexpr int kRowWidth = 72;
 constexpr int kTipTitleRow = 4;
@@ -86,7 +91,7 @@ std::size_t lessonOf(const grading::Progress& progress) {
 }
 
 void drawBook(Run& run, const grading::Book& book, const grading::Progress& progress,
-              std::size_t shown) {
+              std::size_t shown, const std::string& warning, const std::string& notice) {
   beginFramedScreen(run);
   writeRow(run, kTitleRow, kScreenTitleColour, book.title);
   for (std::size_t i = 0; i < progress.lessons.size() && i < kMostLessonsShown; ++i) {
@@ -107,7 +112,10 @@ void drawBook(Run& run, const grading::Book& book, const grading::Progress& prog
         exercise.advanced ? kPassedColour : (exercise.attempts > 0 ? kDoneColour : kNotYetColour),
         exerciseLine(i + 1, exercise));
   }
+  if (!warning.empty())
+    writeRow(run, kWarningRow, kProblemColour, fitToColumns(warning, kRowWidth));
   writeRow(run, kOfferRow, kOfferColour, padded(offerLine(progress)));
+  if (!notice.empty()) writeRow(run, kNoticeRow, kProblemColour, fitToColumns(notice, kRowWidth));
   writeRow(run, kKeysRow, kScreenKeysColour,
            "[A-L] lesson [1-5] fly one [V][1-5] replay its last [ENTER] next [ESC] menu");
 }
@@ -122,9 +130,10 @@ std::string offerLine(const grading::Progress& progress) {
 }
 
 std::optional<BookChoice> showBook(Run& run, const grading::Book& book,
-                                   const grading::Progress& progress) {
+                                   const grading::Progress& progress, const std::string& warning,
+                                   const std::string& notice) {
   std::size_t shown = lessonOf(progress);
-  drawBook(run, book, progress, shown);
+  drawBook(run, book, progress, shown, warning, notice);
   bool replay = false;
   for (;;) {
     const std::uint8_t code = waitForKey(run);
@@ -139,7 +148,7 @@ std::optional<BookChoice> showBook(Run& run, const grading::Book& book,
                         false};
     if (code >= 'A' && code < 'A' + std::min(progress.lessons.size(), kMostLessonsShown)) {
       shown = static_cast<std::size_t>(code - 'A');
-      drawBook(run, book, progress, shown);
+      drawBook(run, book, progress, shown, warning, "");
     } else if (code >= '1' && code <= '0' + kMostExercisesShown) {
       const std::size_t index = static_cast<std::size_t>(code - '1');
       const auto& exercises = progress.lessons[shown].exercises;

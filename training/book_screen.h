@@ -20,9 +20,11 @@ struct BookChoice {
 };
 
 // Shows the book until the pilot picks an exercise to fly (or, after V, to replay), or goes
-// back (none).
+// back (none). `warning`: what the results file lost (lines skipped, or not read at all), shown
+// in red with its file; `notice`: why the last replay could not be shown, in red.
 std::optional<BookChoice> showBook(Run& run, const grading::Book& book,
-                                   const grading::Progress& progress);
+                                   const grading::Progress& progress, const std::string& warning,
+                                   const std::string& notice);
 
 // The exercise's name, tip and the rule for moving on; false when the pilot goes back (ESC).
 bool showTip(Run& run, const grading::BookExercise& exercise);

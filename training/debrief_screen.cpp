@@ -7,6 +7,7 @@
 #include "display/message_line.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
+#include "training/fitted_text.h"
 #include "training/map_view.h"
 #include "training/menu_screen.h"
 #include "training/source_labels.h"
@@ -129,7 +130,7 @@ int overallColour(grading::Overall overall) {
 }
 
 void drawTable(Run& run, const grading::Exercise& exercise, grading::Standard standard,
-               const grading::Grade& grade, const std::string& note) {
+               const grading::Grade& grade, const DebriefNote& note) {
   Graphics& g = run.g;
   const int step = run.display.adapterKind == Adapter::Vga ? 11 : 9;
   int y = run.display.mapBottomY + 4;
@@ -157,7 +158,11 @@ void drawTable(Run& run, const grading::Exercise& exercise, grading::Standard st
   }
   g.setColor(kShownOnlyColour);
   g.outTextXY(4, y, "* advisory or the trainer's own: shown, not counted");
-  g.outTextXY(4, g.getMaxY() - 2 * step, note);
+  // The reason stays whole on one line: a long path is what gets shortened.
+  if (note.failure) g.setColor(kFailColour);
+  const std::size_t columns =
+      static_cast<std::size_t>((g.getMaxX() + 1 - 4) / Graphics::textWidth(" "));
+  g.outTextXY(4, g.getMaxY() - 2 * step, fitToColumns(note.text, columns));
   g.setColor(kPassColour);
   g.outTextXY(4, g.getMaxY() - step,
               "[R] again [ENTER] new [D] details [V] replay [S] save [ESC] menu");
@@ -167,7 +172,7 @@ void drawTable(Run& run, const grading::Exercise& exercise, grading::Standard st
 
 DebriefAction showDebrief(Run& run, const grading::Exercise& exercise, grading::Standard standard,
                           const grading::Track& track, const grading::Grade& grade,
-                          const std::string& note) {
+                          const DebriefNote& note) {
   clearWholeScreen(run);
   drawFlightPicture(run, exercise, standard, track, grade);
   drawTable(run, exercise, standard, grade, note);

@@ -35,7 +35,7 @@ TEST(BookProcess, AMissingBookIsRefusedWithExitCode2) {
   const ProcessResult r = test_support::runInFolder(
       folder.path(), "env NORVANE_VIDEO=headless '" NORVANE_NRVTRAIN "' --book none.book");
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.err, "none.book: cannot be read\n");
+  EXPECT_EQ(r.err, "none.book: cannot be read: No such file or directory\n");
   const ProcessResult bare = test_support::runInFolder(
       folder.path(), "env NORVANE_VIDEO=headless '" NORVANE_NRVTRAIN "' --book");
   EXPECT_EQ(bare.exitCode, 2);

@@ -124,13 +124,54 @@ TEST(Book, EveryFaultNamesTheFileAndLine) {
   }
 }
 
-TEST(Book, AFileThatCannotBeReadSaysSo) {
+TEST(Book, AFileThatCannotBeReadSaysWhy) {
   test_support::TempFolder folder;
   const std::filesystem::path missing = folder.path() / "none.txt";
-  EXPECT_EQ(loadBook(missing).error, missing.string() + ": cannot be read");
+  EXPECT_EQ(loadBook(missing).error,
+            missing.string() + ": cannot be read: No such file or directory");
+  EXPECT_EQ(loadBook(folder.path()).error,
+            folder.path().string() + ": cannot be read: Is a directory");
   const std::filesystem::path written = folder.path() / "mine.txt";
   std::ofstream(written) << "book: B\nlesson: L\nexercise: ORIENT-S1\n";
   EXPECT_EQ(loadBook(written).error, written.string() + ":3: exercise ORIENT-S1 has no tip");
+}
+
+// A book is written in UTF-8, as editors save it; the trainer holds and draws it in the font's
+// code page, so "090°" is drawn as one degree sign and counts as one character.
+TEST(Book, UnicodeTextBecomesTheFontsCharactersAndALineIsCountedInThem) {
+  const std::string tip = "tip: Turn to 090\u00B0, then " + std::string(54, 'x') + " \u00E9\u00E9";
+  const std::string text =
+      "\xEF\xBB\xBF"
+      "book: Caf\u00E9 course\nlesson: L\nexercise: ORIENT-S1\n" +
+      tip + "\nadvance: 1 pass\n";
+  const ParsedBook parsed = parseBook(text, "mine.book");
+  ASSERT_TRUE(parsed.book) << parsed.error;
+  EXPECT_EQ(parsed.book->title, "Caf\x82 course") << "code page 437's e acute, after the mark";
+  const std::string& line = parsed.book->lessons[0].exercises[0].tip[0];
+  EXPECT_EQ(line.substr(0, 16), "Turn to 090\xF8, th");
+  EXPECT_EQ(line.size(), 76u) << "76 characters fit, whatever their bytes in the file";
+}
+
+TEST(Book, TextTheFontCannotShowOrThatIsNotUtf8IsRefusedWithItsLine) {
+  const struct {
+    std::string line;
+    std::string error;
+  } cases[] = {
+      {"tip: \u20AC 5",
+       "mine.book:4: '\u20AC' (U+20AC) is not in code page 437; a book is "
+       "written in UTF-8, in the characters of the font"},
+      {"tip: caf\xE9",
+       "mine.book:4: byte 9 of the line is not UTF-8; a book is written in "
+       "UTF-8, in the characters of the font"},
+      // A value quoted in a message can do nothing to the terminal, and is cut to fit a line.
+      {"\x1B[2J" + std::string(1000, 'k') + ": x",
+       "mine.book:4: unknown entry \"\\x1B[2J" + std::string(56, 'k') +
+           "...\": accepted book, coach, lesson, exercise, tip, advance"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = "book: B\nlesson: L\nexercise: ORIENT-S1\n" + c.line + "\n";
+    EXPECT_EQ(parseBook(text, "mine.book").error, c.error);
+  }
 }
 
 // The shipped book is the one built into the program, reads, and teaches the whole course: every

@@ -65,26 +65,27 @@ TEST_F(LoggedFlight, ReadsBackExactlyFromItsSavedFile) {
   std::string error;
   FlightLog withAnswer = logger_.log();
   withAnswer.answers.push_back({61.5, 4.25});
-  const std::optional<std::string> name =
-      saveFlightLog(data.path(), withAnswer, "2026-12-20T08:15:00Z", error);
-  ASSERT_TRUE(name) << error;
+  std::string kept;
+  ASSERT_EQ(saveFlightLog(data.path(), withAnswer, "2026-12-20T08:15:00Z", kept, error), Kept::Yes)
+      << error;
+  const std::optional<std::string> name = kept;
   EXPECT_EQ(*name, "2026-12-20T08-15-00Z-HOLD-VOR-R090-RIGHT-TEARDROP-S3-WIND200_17.log");
-  const std::optional<std::string> second =
-      saveFlightLog(data.path(), logger_.log(), "2026-12-20T08:15:00Z", error);
-  ASSERT_TRUE(second);
-  EXPECT_NE(*second, *name) << "a second attempt in the same second keeps the first";
+  std::string second;
+  ASSERT_EQ(saveFlightLog(data.path(), logger_.log(), "2026-12-20T08:15:00Z", second, error),
+            Kept::Yes);
+  EXPECT_NE(second, *name) << "a second attempt in the same second keeps the first";
 
   // The results line names its log.
   grading::ResultRecord record;
   record.code = logger_.log().code;
   record.flightLog = *name;
-  const std::filesystem::path results = grading::resultsFilePath(data.path());
-  ASSERT_TRUE(grading::appendResult(results, record, error)) << error;
-  const grading::ReadResults kept = grading::readResults(results);
-  ASSERT_EQ(kept.records.size(), 1u);
-  EXPECT_EQ(kept.records[0].flightLog, *name);
+  const std::filesystem::path resultsFile = grading::resultsFilePath(data.path());
+  ASSERT_EQ(grading::appendResult(resultsFile, record, error), Kept::Yes) << error;
+  const grading::ReadResults results = grading::readResults(resultsFile);
+  ASSERT_EQ(results.records.size(), 1u);
+  EXPECT_EQ(results.records[0].flightLog, *name);
 
-  const ParsedFlightLog read = loadFlightLog(data.path(), kept.records[0].flightLog);
+  const ParsedFlightLog read = loadFlightLog(data.path(), results.records[0].flightLog);
   ASSERT_TRUE(read.log) << read.error;
   EXPECT_EQ(read.log->answers.size(), 1u);
   EXPECT_EQ(read.log->answers.at(0).value, 4.25);
@@ -126,6 +127,13 @@ TEST_F(LoggedFlight, ADamagedOrForeignLogIsRefusedWithAReason) {
   std::ofstream(data.path() / "secret.log") << text;
   for (const char* name : {"../secret.log", ".log", "flights/x.log", "x.txt"})
     EXPECT_EQ(loadFlightLog(data.path(), name).error, "no flight log of that name is kept") << name;
+
+  // A log that cannot be read says why: missing, or a folder in its place.
+  std::filesystem::create_directories(flightLogFolder(data.path()) / "folder.log");
+  EXPECT_EQ(loadFlightLog(data.path(), "folder.log").error,
+            "the flight log cannot be read: Is a directory");
+  EXPECT_EQ(loadFlightLog(data.path(), "gone.log").error,
+            "the flight log cannot be read: No such file or directory");
 }
 
 }  // namespace

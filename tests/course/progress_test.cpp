@@ -53,7 +53,7 @@ class ProgressOfAResultsFile : public ::testing::Test {
  protected:
   void append(const ResultRecord& record) {
     std::string error;
-    ASSERT_TRUE(appendResult(file_, record, error)) << error;
+    ASSERT_EQ(appendResult(file_, record, error), Kept::Yes) << error;
   }
   void appendDamaged() { std::ofstream(file_, std::ios::app) << "{\"code\": \"ORIENT-S1\"\n"; }
   Progress progress() {
@@ -152,7 +152,10 @@ TEST(Progress, NoReviewWithoutFailuresInTheLastTen) {
   records.push_back(attempt(kHold, Overall::Abandoned, 4, 0));
   for (int i = 0; i < 9; ++i)
     records.push_back(attempt(kOrient, Overall::Passed, 0, 90));
-  EXPECT_FALSE(reviewType(records)) << "the radial's failure is eleven attempts ago";
+  std::vector<AttemptSummary> summaries;
+  for (const ResultRecord& record : records)
+    summaries.push_back(summarizeAttempt(record));
+  EXPECT_FALSE(reviewType(summaries)) << "the radial's failure is eleven attempts ago";
   const Progress p = bookProgress(smallBook(), records);
   ASSERT_TRUE(p.offer);
   EXPECT_FALSE(p.offer->review);
