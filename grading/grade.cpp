@@ -41,18 +41,6 @@ void include(Area& area, Position place) {
 
 }  // namespace
 
-std::string_view roleName(Role role) {
-  switch (role) {
-    case Role::Graded:
-      return "graded";
-    case Role::Advisory:
-      return "advisory";
-    case Role::TrainersOwn:
-      return "trainer's own";
-  }
-  return "";
-}
-
 std::string_view eventName(EventKind kind) {
   switch (kind) {
     case EventKind::Established:
@@ -73,6 +61,10 @@ std::string_view eventName(EventKind kind) {
       return "turn inbound";
     case EventKind::Answered:
       return "answer";
+    case EventKind::OvershootPeak:
+      return "largest overshoot";
+    case EventKind::Largest:
+      return "largest deviation";
   }
   return "";
 }

@@ -51,6 +51,10 @@ EventMark markOf(EventKind kind) {
       return {'L', 13};
     case EventKind::Answered:
       return {'?', 15};
+    case EventKind::OvershootPeak:
+      return {'X', kLightRed};
+    case EventKind::Largest:
+      return {'D', kLightRed};
   }
   return {'*', 15};
 }

@@ -85,7 +85,7 @@ TEST(ArcGrading, OutsideTheBandFailsTheAcsButOnlyShowsUnderEasaWhoseBandIsTheTra
   EXPECT_EQ(faaBand.source, Source::FaaAcs);
   EXPECT_EQ(faa.overall, Overall::Failed);
   EXPECT_FALSE(easaBand.passed);
-  EXPECT_EQ(easaBand.role, Role::TrainersOwn);
+  EXPECT_EQ(easaBand.role, Role::Advisory);
   EXPECT_EQ(easa.overall, Overall::Passed);
 }
 

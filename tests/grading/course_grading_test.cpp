@@ -31,7 +31,7 @@ TEST(CourseGrading, OnCourseAllTheWayPassesEvenThoughTheInterceptAngleIsNotOne) 
   // No intercept was flown: the trainer's own criterion fails, the attempt does not.
   const Criterion intercept = criterionNamed(grade, "Intercept angle");
   EXPECT_FALSE(intercept.passed);
-  EXPECT_EQ(intercept.role, Role::TrainersOwn);
+  EXPECT_EQ(intercept.role, Role::Advisory);
   EXPECT_EQ(intercept.source, Source::Trainer);
   EXPECT_TRUE(taskDone(exercise, Standard::Faa, flight.track()));
 }

@@ -36,7 +36,7 @@ TEST(OrientationGrading, TheRadialFoundIsJudgedAgainstWhereTheAircraftWas) {
     const Criterion radial = criterionNamed(grade, "Radial found: error");
     EXPECT_NEAR(*radial.value, std::abs(c.answerOff), 0.05);
     EXPECT_EQ(radial.passed, c.radialPasses);
-    EXPECT_EQ(radial.role, Role::TrainersOwn);
+    EXPECT_EQ(radial.role, Role::Advisory);
     EXPECT_NEAR(*criterionNamed(grade, "Time to find the radial").value, 40, 1);
     // The flight to the station is tracking, graded by the standard whatever the answer.
     EXPECT_EQ(criterionNamed(grade, "Largest deviation to the station after established").role,
@@ -79,7 +79,7 @@ TEST(TimeDistanceGrading, TheMinutesEnteredAreJudgedAgainstTheTrueTime) {
     const Criterion minutes = criterionNamed(grade, "Minutes to the station");
     EXPECT_EQ(minutes.passed, c.passes) << minutes.valueText << " against " << minutes.limitText;
     EXPECT_EQ(minutes.unit, "min");
-    EXPECT_EQ(minutes.role, Role::TrainersOwn);
+    EXPECT_EQ(minutes.role, Role::Advisory);
     EXPECT_EQ(grade.overall, Overall::Passed) << "the answer is the trainer's own criterion";
   }
 }
