@@ -3,12 +3,14 @@
 // textbook's flights pass in calm air and in wind, and each wrong way of flying the task fails.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "grading/criterion_table.h"
 #include "grading/grade.h"
+#include "grading/take_over.h"
 #include "textbook_flights.h"
 
 namespace norvane::training {
@@ -239,6 +241,37 @@ std::vector<FlightCase> textbookFlights() {
 }
 INSTANTIATE_TEST_SUITE_P(TextbookFlightsPass, GradedFlights,
                          ::testing::ValuesIn(textbookFlights()));
+
+// Taken over after the orientation's answer: the answer given before the hand-over stands, and
+// the flight to the station ends the task there.
+TEST(GradedTakeOver, KeepsTheAnswerGivenBeforeTheHandOverAndEndsAtTheStation) {
+  const grading::Exercise exercise = exerciseOf("ORIENT-S11");
+  WorldPilot pilot(exercise);
+  orientAndFly(pilot, Standard::Faa);
+  const grading::Track& flight = pilot.track();
+  ASSERT_EQ(flight.answers.size(), 1u);
+  const double handOver = std::floor(flight.answers.front().time) + 20;
+  grading::Track before;
+  grading::Track after;
+  for (grading::TrackSample sample : flight.samples) {
+    if (sample.time <= handOver) before.samples.push_back(sample);
+    if (sample.time >= handOver) {
+      sample.time -= handOver;
+      after.samples.push_back(sample);
+    }
+  }
+  before.answers = flight.answers;
+  grading::Track withAnswers = after;
+  withAnswers.answers = grading::answersBefore(before, handOver);
+  ASSERT_EQ(withAnswers.answers.size(), 1u);
+  EXPECT_LT(withAnswers.answers.front().time, 0);
+  EXPECT_TRUE(grading::taskDone(exercise, Standard::Faa, withAnswers)) << "at the station";
+  const grading::Grade grade = grading::gradeTakeOver(exercise, Standard::Faa, before, after, true);
+  EXPECT_EQ(grade.overall, Overall::Passed) << describe(grade);
+  EXPECT_EQ(criterionOf(grade, CriterionId::RadialFound), nullptr) << "answered before";
+  ASSERT_NE(criterionOf(grade, CriterionId::DeviationToStation), nullptr);
+  EXPECT_TRUE(criterionOf(grade, CriterionId::DeviationToStation)->passed);
+}
 
 }  // namespace
 }  // namespace norvane::training
