@@ -80,13 +80,13 @@ HoldPattern patternFor(const Exercise& exercise, Standard standard, double airsp
 // Built the way the procedure rules build a protected area: the paths the aircraft flies in
 // still air at the speed flown (the pattern, and each entry the arrival's sector allows, at
 // standard rate with one-minute legs), each point widened by a buffer and by the wind's drift
-// over the turning flown to reach it, the part of the pattern the taught corrections cannot
-// take out at once. The numbers are the trainer's own.
+// over the time flown from the fix to reach it, up to a limit: the taught corrections take the
+// drift out again within about two minutes. The numbers are the trainer's own.
 
-// A point of a still-air path with the seconds of turning flown to reach it.
+// A point of a still-air path with the seconds flown from the fix to reach it.
 struct PathPoint {
   Position place;
-  double turningSeconds = 0;
+  double seconds = 0;
 };
 
 class StillAirPath {
@@ -103,7 +103,7 @@ class StillAirPath {
       const double step = std::min(left, turnRate_ * kStepSeconds);
       heading_ = normalizeDegrees(heading_ + sign * step);
       left -= step;
-      advance(step / turnRate_, true);
+      advance(step / turnRate_);
     }
   }
   // Turns the way `sign` says through at least `least` degrees, then on until facing `target`.
@@ -114,12 +114,12 @@ class StillAirPath {
       if (turned >= least && off <= 0) break;
       heading_ = normalizeDegrees(heading_ + sign * turnRate_ * kStepSeconds);
       turned += turnRate_ * kStepSeconds;
-      advance(kStepSeconds, true);
+      advance(kStepSeconds);
     }
   }
   void straight(double seconds) {
     for (double flown = 0; flown < seconds; flown += kStepSeconds)
-      advance(std::min(kStepSeconds, seconds - flown), false);
+      advance(std::min(kStepSeconds, seconds - flown));
   }
   void straightTo(Position target) {
     const double seconds = distanceBetween(place_, target) / airspeed_ * 3600.0;
@@ -132,17 +132,17 @@ class StillAirPath {
  private:
   static constexpr double kStepSeconds = 1;
 
-  void advance(double seconds, bool turning) {
+  void advance(double seconds) {
     place_ = moved(place_, heading_, airspeed_ * seconds / 3600.0);
-    if (turning) turning_ += seconds;
-    points_.push_back({place_, turning_});
+    flown_ += seconds;
+    points_.push_back({place_, flown_});
   }
 
   Position place_;
   double heading_;
   double airspeed_;
   double turnRate_;
-  double turning_ = 0;
+  double flown_ = 0;
   std::vector<PathPoint> points_;
 };
 
@@ -180,7 +180,8 @@ struct HoldingArea {
 };
 
 // The still-air path of `entry` from over the fix on `heading`, and on round the pattern to
-// the fix; the pattern itself is the direct entry from the inbound course.
+// the fix (after a teardrop or parallel entry, round it once more); the pattern itself is the
+// direct entry from the inbound course.
 StillAirPath entryPath(const HoldPattern& pattern, HoldEntry entry, double heading, double airspeed,
                        Standard standard) {
   const double rate = limitFor(Limit::StandardRate, standard).value;
@@ -208,6 +209,14 @@ StillAirPath entryPath(const HoldPattern& pattern, HoldEntry entry, double headi
       break;
   }
   path.straightTo(pattern.fix);
+  // A teardrop or parallel entry comes back over the fix off the inbound course, so the
+  // first circuit's turn outbound begins from the heading it arrives on.
+  if (entry != HoldEntry::Direct) {
+    path.turnTo(outbound, s);
+    path.straight(leg);
+    path.turnTo(pattern.inbound, s);
+    path.straightTo(pattern.fix);
+  }
   return path;
 }
 
@@ -216,7 +225,7 @@ HoldingArea holdingArea(const HoldPattern& pattern, const EntryCall& call, doubl
   const double buffer = limitFor(Limit::HoldingAreaBuffer, standard).value;
   const double drift = limitFor(Limit::HoldingAreaDrift, standard).value;
   const auto radius = [&](const PathPoint& point) {
-    return buffer + windKnots * std::min(point.turningSeconds, drift) / 3600.0;
+    return buffer + windKnots * std::min(point.seconds, drift) / 3600.0;
   };
   HoldingArea area;
   area.centre = pattern.at({-pattern.leg / 2, pattern.radius});
@@ -270,12 +279,15 @@ Polyline racetrack(const HoldPattern& pattern) {
 }
 
 // What each entry looks like in the air from over the fix on `arrivalHeading`: the heading
-// change to its first straight leg (positive in the holding direction) flown with the taught
-// wind correction, and whether that leg lies on the holding side.
+// change to its first straight leg, positive in the holding direction, flown with the taught
+// wind correction. Turned through whole, so the direct entry's turn onward in the holding
+// direction and the parallel's back against it are told apart however far they turn; the
+// teardrop's leg lies 30 degrees short of the direct's, the parallel's 30 degrees beyond the
+// teardrop's. The side of the course a leg lies on is no guide in wind: the triple
+// correction carries the direct entry's outbound leg back across the course line.
 struct EntryShape {
   HoldEntry entry = HoldEntry::Direct;
   double change = 0;
-  bool holdingSide = true;
 };
 
 std::array<EntryShape, 3> entryShapes(const HoldPattern& pattern, double arrivalHeading,
@@ -289,15 +301,15 @@ std::array<EntryShape, 3> entryShapes(const HoldPattern& pattern, double arrival
   const double teardrop = headingForTrack(teardropTrack, airspeed, wind).value_or(teardropTrack);
   const double parallel = headingForTrack(outbound, airspeed, wind).value_or(outbound);
   return {{
-      {HoldEntry::Direct, normalizeDegrees(s * (direct - arrivalHeading)), true},
-      {HoldEntry::Teardrop, s * angleDifference(teardrop, arrivalHeading), true},
-      {HoldEntry::Parallel, -normalizeDegrees(-s * (parallel - arrivalHeading)), false},
+      {HoldEntry::Direct, normalizeDegrees(s * (direct - arrivalHeading))},
+      {HoldEntry::Teardrop, s * angleDifference(teardrop, arrivalHeading)},
+      {HoldEntry::Parallel, -normalizeDegrees(-s * (parallel - arrivalHeading))},
   }};
 }
 
 // The entry the track shows between the arrival over the fix and the return to it: its first
-// straight leg, the heading change that led onto it and the side of the inbound course it
-// lies on, against each entry's shape: the nearest that fits. Headings, not the track made
+// straight leg and the heading change that led onto it, against each entry's shape: the
+// nearest that fits. Headings, not the track made
 // good, so the wind's drift does not change the shape; a tie goes to the arrival sector's
 // entry, where a strong wind makes two shapes alike.
 std::optional<HoldEntry> entryFlown(const Samples& samples, const Crossing& arrival,
@@ -323,11 +335,9 @@ std::optional<HoldEntry> entryFlown(const Samples& samples, const Crossing& arri
       change += angleDifference(samples[i].heading, samples[i - 1].heading);
     change = pattern.holdingSign * (change + angleDifference(*heading, samples[first].heading));
     const TrackSample& atFix = samples[from];
-    const bool holdingSide = pattern.of(samples[stop - 1].position).side >
-                             limitFor(Limit::EntrySideShare, standard).value / 100.0 * pattern.leg;
     const auto shapes = entryShapes(pattern, arrival.heading, atFix.airspeed, atFix.wind, standard);
     const auto fits = [&](const EntryShape& shape) {
-      return shape.holdingSide == holdingSide && std::abs(change - shape.change) <= window;
+      return std::abs(change - shape.change) <= window;
     };
     // The nearest shape that fits; the sector's own entries first, so they win a tie.
     std::optional<HoldEntry> nearest;

@@ -41,10 +41,9 @@ enum class Limit {
   InboundLegTolerance,    // s
   OutboundTimeTolerance,  // s
   EntryOutboundWindow,    // deg: an entry's straight leg within this of its entry's heading
-  EntrySideShare,         // %: of a leg's length onto the holding side, an entry leg is there
   TurnRateTolerance,      // deg/s around standard rate
   HoldingAreaBuffer,      // nm the holding airspace reaches beyond the still-air paths
-  HoldingAreaDrift,       // s of the paths' turning over which the wind's drift is allowed
+  HoldingAreaDrift,       // s from the fix over which the wind's drift widens the airspace
   ArcLead,                // nm of the lead from the standard-rate radius
   RadialFound,            // deg
   OrientationTime,        // s to find the radial

@@ -96,7 +96,48 @@ std::vector<FlightCase> wrongFlights() {
   const auto answeredOff = [](double off) {
     return [=](WorldPilot& p, Standard standard) { orientAndFly(p, standard, off); };
   };
+  // The hold's pattern flown with the turns the wrong way round from the fix.
+  const auto wrongWayHold = [](WorldPilot& p, Standard) {
+    arrive(p);
+    HoldGeometry g = holdGeometry(p);
+    g.holding = -g.holding;
+    for (int circuits = 0; circuits < 2; ++circuits)
+      circuit(p, g);
+  };
+  const auto twoMinuteLegsAt160 = [](WorldPilot& p, Standard) {
+    p.speedTo(160);
+    arrive(p);
+    HoldGeometry g = holdGeometry(p);
+    g.outboundSeconds = 120;
+    for (int circuits = 0; circuits < 2; ++circuits)
+      circuit(p, g);
+  };
+  // A parallel entry's outbound leg angled off to 2 nm on the non-holding side.
+  const auto wanderingParallel = [](WorldPilot& p, Standard) {
+    arrive(p);
+    const HoldGeometry g = holdGeometry(p);
+    const double away = g.inbound + 180.0 + g.holding * 45.0;
+    p.turnTo(away, -g.holding);
+    p.fly([&] { return away; },
+          [&] {
+            return -g.holding * grading::courseOffset(p.place(), p.station(), g.inbound).cross >= 2;
+          });
+    p.turnToFace(p.station(), -g.holding, 180);
+    inboundToFix(p, g);
+    circuit(p, g);
+    circuit(p, g);
+  };
   return {
+      {"a hold turned the wrong way at the fix", "HOLD-VOR-R030-RIGHT-DIRECT-S8", Standard::Faa,
+       wrongWayHold, Overall::Failed, CriterionId::HoldingAirspace},
+      {"a hold turned the wrong way at the fix in wind", "HOLD-NDB-R250-LEFT-H070-S9-WIND160/20",
+       Standard::Faa, wrongWayHold, Overall::Failed, CriterionId::HoldingAirspace},
+      {"a hold with two-minute legs at 160 knots", "HOLD-VOR-R120-LEFT-DIRECT-S4", Standard::Faa,
+       twoMinuteLegsAt160, Overall::Failed, CriterionId::HoldingAirspace},
+      {"a parallel entry wandering 2 nm to the non-holding side", "HOLD-VOR-R300-RIGHT-PARALLEL-S6",
+       Standard::Faa, wanderingParallel, Overall::Failed, CriterionId::HoldingAirspace},
+      {"a parallel entry wandering 2 nm in wind", "HOLD-VOR-R300-RIGHT-PARALLEL-S6-WIND300/25",
+       Standard::Faa, wanderingParallel, Overall::Failed, CriterionId::HoldingAirspace},
       {"the reciprocal of a FROM course, toward the station", "VOR-R090-FROM-I30-S101",
        Standard::Faa, trackReciprocal, Overall::Failed, CriterionId::DirectionAway},
       {"a TO course flown outbound to 26 nm, never passing the station", "VOR-R045-TO-I60-S4821",

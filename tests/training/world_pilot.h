@@ -96,6 +96,11 @@ class WorldPilot {
       pressAndPass(up <= 180 ? '+' : '-');
     }
   }
+  // The airspeed keys, a key a pass, until the airspeed is `knots`.
+  void speedTo(double knots) {
+    while (std::abs(state_.aircraft.airspeed - knots) > kAirspeedStep / 2)
+      pressAndPass(state_.aircraft.airspeed < knots ? '8' : '2');
+  }
   // ENTER: the orientation's answer is the OBS then.
   void enterRadial() {
     track_.answers.push_back({seconds(), state_.obs});
