@@ -412,10 +412,12 @@ StationKind fixedStationKind(const Exercise& exercise) {
     case ExerciseType::NdbBearing:
       return StationKind::Ndb;
     case ExerciseType::Hold:
-    case ExerciseType::TimeDistance:
       return exercise.stationKind;
-    case ExerciseType::VorRadial:
+    case ExerciseType::TimeDistance:
+      return exercise.stationKind == StationKind::Ndb ? StationKind::Ndb : StationKind::Vor;
     case ExerciseType::DmeArc:
+      return StationKind::VorDmeNdb;
+    case ExerciseType::VorRadial:
     case ExerciseType::Orientation:
       break;
   }
@@ -463,6 +465,8 @@ std::string stationLabel(const Station& station) {
       return station.name + " NDB";
     case StationKind::VorDmeNdb:
       return station.name + " VOR/DME and NDB";
+    case StationKind::Vor:
+      return station.name + " VOR (no DME)";
   }
   return station.name;
 }

@@ -262,6 +262,8 @@ std::string_view stationKindName(grading::StationKind kind) {
       return "NDB";
     case grading::StationKind::VorDmeNdb:
       return "VOR/DME/NDB";
+    case grading::StationKind::Vor:
+      return "VOR";
   }
   return "";
 }
