@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "grading/criterion_table.h"
+#include "grading/debrief_data.h"
 #include "grading/grade.h"
 #include "grading/take_over.h"
 #include "textbook_flights.h"
@@ -312,6 +313,40 @@ TEST(GradedTakeOver, KeepsTheAnswerGivenBeforeTheHandOverAndEndsAtTheStation) {
   EXPECT_EQ(criterionOf(grade, CriterionId::RadialFound), nullptr) << "answered before";
   ASSERT_NE(criterionOf(grade, CriterionId::DeviationToStation), nullptr);
   EXPECT_TRUE(criterionOf(grade, CriterionId::DeviationToStation)->passed);
+}
+
+// The debrief charts what the grading judged, for every tracked course: an orientation's chart
+// names the course judged, as its criterion does, and a hold's shows the inbound course; each
+// marks the moment of the largest deviation measured.
+TEST(GradedCharts, NameTheCourseJudgedAndMarkTheLargestDeviation) {
+  struct Case {
+    std::string code;
+    std::function<void(WorldPilot&)> flight;
+    std::string title;
+  };
+  const std::vector<Case> cases = {
+      {"ORIENT-S11", [](WorldPilot& p) { orientAndFly(p, Standard::Faa); },
+       "to " + exerciseOf("ORIENT-S11").stations.front().name + ", from where your turn ended"},
+      {"HOLD-VOR-R090-RIGHT-H270-S2", [](WorldPilot& p) { flyHold(p, Standard::Faa); },
+       "Inbound course 270"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const grading::Exercise exercise = exerciseOf(c.code);
+    WorldPilot pilot(exercise);
+    c.flight(pilot);
+    const grading::Grade grade =
+        grading::gradeAttempt(exercise, Standard::Faa, pilot.track(), false);
+    const std::vector<grading::StripChart> charts =
+        grading::stripCharts(exercise, Standard::Faa, pilot.track(), grade);
+    ASSERT_EQ(charts.size(), 1u);
+    EXPECT_NE(charts.front().title.find(c.title), std::string::npos) << charts.front().title;
+    EXPECT_FALSE(charts.front().marks.empty());
+    if (const grading::Criterion* judged = criterionOf(grade, CriterionId::DeviationToStation)) {
+      const std::string course = judged->limitText.substr(judged->limitText.size() - 3);
+      EXPECT_EQ(charts.front().title.substr(0, 10), "Course " + course);
+    }
+  }
 }
 
 }  // namespace
