@@ -1,9 +1,9 @@
 // Every criterion the grading can show, in one table keyed by its id: the name stored in the
-// results file (kept as first written, so older lines still read), the shorter name the debrief's
-// table shows, the unit, the role under each standard and the limit whose row gives its number
-// and that number's source. A criterion's role (graded or advisory) is the table's choice, not
-// its number's source: a number of the trainer's own is graded where a standard names the task
-// but gives no figure.
+// results file (kept as first written, so older lines still read), the shorter name the
+// debrief's table shows, the unit of its value, the role under each standard, and the limit whose
+// row gives its number and that number's source. A criterion's role (graded or advisory) is the
+// table's choice, not its number's source: a number of the trainer's own is graded where a
+// standard names the task but gives no figure.
 #pragma once
 
 #include <optional>
@@ -52,6 +52,7 @@ struct CriterionSpec {
   CriterionId id;
   std::string_view storedName;   // "Largest deviation after established"
   std::string_view displayName;  // at most kDisplayNameWidth characters
+  std::string_view unit;         // of its value: "deg", "nm", "s", "%", "min"; empty for words
   Role faaRole;
   Role easaRole;
   // The row that gives the criterion's number and its source; none where its limit is a word

@@ -583,7 +583,7 @@ Assessment assessHold(const Exercise& exercise, Standard standard, const Track& 
   const std::string noCircuit = entered && circled ? "no outbound leg" : "no circuit flown";
   Criterion heading = atMost(CriterionId::OutboundHeading, standard, circuit.outboundHeadingError,
                              noCircuit, limitFor(Limit::Heading, standard));
-  heading.limitText += " off " + headingText(circuit.idealOutboundHeading);
+  heading.limitText = "off " + headingText(circuit.idealOutboundHeading) + ": " + heading.limitText;
   result.criteria.push_back(heading);
   result.criteria.push_back(atMost(CriterionId::InboundDeviation, standard,
                                    circuit.largestInboundDeviation, noCircuit,

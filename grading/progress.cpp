@@ -179,20 +179,24 @@ std::string_view lessonStateName(LessonState state) {
   return "";
 }
 
-std::string_view mainCriterionName(ExerciseType type) {
+CriterionId mainCriterion(ExerciseType type) {
   switch (type) {
     case ExerciseType::VorRadial:
     case ExerciseType::NdbBearing:
     case ExerciseType::Orientation:
-      return "Time within tolerance after established";
+      break;
     case ExerciseType::Hold:
-      return "Largest inbound course deviation";
+      return CriterionId::InboundDeviation;
     case ExerciseType::DmeArc:
-      return "Largest distance off the arc";
+      return CriterionId::ArcDistance;
     case ExerciseType::TimeDistance:
-      return "Minutes to the station";
+      return CriterionId::MinutesToStation;
   }
-  return "";
+  return CriterionId::TimeWithinTolerance;
+}
+
+std::string_view mainCriterionName(ExerciseType type) {
+  return criterionSpec(mainCriterion(type)).storedName;
 }
 
 std::optional<ExerciseType> reviewType(const std::vector<ResultRecord>& records) {

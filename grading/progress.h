@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "grading/book.h"
+#include "grading/criterion_table.h"
 #include "grading/exercise.h"
 #include "grading/results_file.h"
 
@@ -57,7 +58,8 @@ struct Progress {
   std::optional<Offer> offer;          // none: book done and nothing to review
 };
 
-// The criterion whose value a trend follows for exercises of `type`, as the grading names it.
+// The criterion whose value a trend follows for exercises of `type`, and its stored name.
+CriterionId mainCriterion(ExerciseType type);
 std::string_view mainCriterionName(ExerciseType type);
 
 // The exercise type whose graded criteria failed most often in the last kReviewWindow attempts
