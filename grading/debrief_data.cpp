@@ -130,6 +130,8 @@ std::vector<HoldLeg> holdLegs(const Grade& grade, double endTime) {
     switch (kind) {
       case EventKind::EntryBegan:
         return "entry";
+      case EventKind::EntryJoined:
+        return "first circuit";
       case EventKind::EntryFlown:
         return "turn outbound";
       case EventKind::OutboundTiming:

@@ -49,6 +49,8 @@ std::string_view eventName(EventKind kind) {
       return "station passage";
     case EventKind::EntryBegan:
       return "entry began";
+    case EventKind::EntryJoined:
+      return "on the pattern";
     case EventKind::EntryFlown:
       return "entry flown";
     case EventKind::OutboundTiming:

@@ -32,6 +32,7 @@ enum class EventKind {
   Established,     // on the course (or arc) within tolerance, the first time
   StationPassage,  // crossed the line through the station square to the course
   EntryBegan,      // over the fix on arrival: the hold entry begins
+  EntryJoined,     // a direct entry on its outbound leg: the first circuit goes on from there
   EntryFlown,      // back over the fix on the inbound course: the entry is complete
   OutboundTiming,  // the outbound leg's timing began (over or abeam the fix)
   InboundTurn,     // the turn onto the inbound course began

@@ -312,12 +312,16 @@ std::array<EntryShape, 3> entryShapes(const HoldPattern& pattern, double arrival
 // nearest that fits. Headings, not the track made
 // good, so the wind's drift does not change the shape; a tie goes to the arrival sector's
 // entry, where a strong wind makes two shapes alike.
-std::optional<HoldEntry> entryFlown(const Samples& samples, const Crossing& arrival,
-                                    std::size_t end, const HoldPattern& pattern,
-                                    const EntryCall& call, Standard standard) {
+struct EntryFlown {
+  std::optional<HoldEntry> entry;
+  std::size_t firstLeg = 0;  // the first sample of the entry's first straight leg
+};
+
+EntryFlown entryFlown(const Samples& samples, const Crossing& arrival, std::size_t end,
+                      const HoldPattern& pattern, const EntryCall& call, Standard standard) {
   end = std::min(end, samples.size());
   const std::size_t from = arrival.index;
-  if (from >= end) return std::nullopt;
+  if (from >= end) return {};
   const std::vector<Turn> turns =
       turnsIn(samples, from, end, limitFor(Limit::TurningRate, standard).value,
               limitFor(Limit::LeastTurn, standard).value);
@@ -350,9 +354,9 @@ std::optional<HoldEntry> entryFlown(const Samples& samples, const Crossing& arri
         nearestOff = off;
       }
     }
-    return nearest;
+    return {nearest, first};
   }
-  return std::nullopt;
+  return {};
 }
 
 std::string headingText(double heading) {
@@ -539,8 +543,13 @@ Assessment assessHold(const Exercise& exercise, Standard standard, const Track& 
     pattern = patternFor(exercise, standard, airspeed, wind);
     call = callFor(arrivalHeading, inbound, exercise.hold.turns, standard);
     const std::size_t entryEnd = entered ? entered->index : samples.size();
-    flown = entryFlown(samples, *arrival, entryEnd, pattern, call, standard);
+    const EntryFlown shape = entryFlown(samples, *arrival, entryEnd, pattern, call, standard);
+    flown = shape.entry;
     result.events.push_back({EventKind::EntryBegan, arrival->time, arrival->place});
+    // A direct entry is over once on the outbound leg: the rest is the first circuit.
+    if (flown == HoldEntry::Direct)
+      result.events.push_back(
+          {EventKind::EntryJoined, samples[shape.firstLeg].time, samples[shape.firstLeg].position});
     const HoldingArea area =
         holdingArea(pattern, call, arrivalHeading, airspeed, wind.knots, standard);
     const std::size_t checkedEnd = circled ? circled->index : samples.size();

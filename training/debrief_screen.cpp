@@ -41,6 +41,8 @@ EventMark markOf(EventKind kind) {
       return {'S', 11};
     case EventKind::EntryBegan:
       return {'B', 13};
+    case EventKind::EntryJoined:
+      return {'J', kLightMagenta};
     case EventKind::EntryFlown:
       return {'F', 13};
     case EventKind::OutboundTiming:

@@ -349,5 +349,20 @@ TEST(GradedCharts, NameTheCourseJudgedAndMarkTheLargestDeviation) {
   }
 }
 
+// A direct entry lasts until the aircraft is on its outbound leg, not the first circuit's four
+// minutes: the debrief's legs say so.
+TEST(GradedHoldLegs, ADirectEntryLastsUntilTheOutboundLeg) {
+  const grading::Exercise exercise = exerciseOf("HOLD-VOR-R030-RIGHT-H150-S8");
+  WorldPilot pilot(exercise);
+  EXPECT_EQ(flyHold(pilot, Standard::Faa), grading::HoldEntry::Direct);
+  const grading::Grade grade = grading::gradeAttempt(exercise, Standard::Faa, pilot.track(), false);
+  const std::vector<grading::HoldLeg> legs = grading::holdLegs(grade, pilot.seconds());
+  ASSERT_GE(legs.size(), 2u);
+  EXPECT_EQ(legs[0].name, "entry");
+  // The turn of 240 degrees at standard rate, and a few seconds to settle on the heading.
+  EXPECT_NEAR(legs[0].seconds, 240.0 / 3, 12);
+  EXPECT_EQ(legs[1].name, "first circuit");
+}
+
 }  // namespace
 }  // namespace norvane::training
