@@ -37,7 +37,7 @@ constexpr std::array kKeysAndInstruments{
     HelpLine{7, "    TO when the course is within 90 degrees of the bearing to the station,"},
     HelpLine{7, "    FROM otherwise, OFF when the station sends no VOR"},
     HelpLine{7, "ADF fixed card, or RMI whose card turns with the heading; without an NDB"},
-    HelpLine{7, "    the needle rests at 090"},
+    HelpLine{7, "    it shows NO NDB and no needle"},
     HelpLine{7, "Turn scale with marks at standard rate (3 degrees a second) left and right;"},
     HelpLine{7, "    airspeed in knots, the wind as direction/knots, the stopwatch mm:ss"},
     HelpLine{14, "What the trainer leaves out"},

@@ -187,6 +187,13 @@ void drawAdfDial(Run& run, const PanelReadings& r, AdfCard card) {
   drawAircraft(run, cx, cy, 0.7, kAdfSymbolColour);
   g.setColor(kReadoutColour);
   g.outTextXY(cx - 12, lowerTextY(run, cy, 1), card == AdfCard::Rmi ? "RMI" : "ADF");
+  if (!r.ndbReceived) {
+    // No needle: one resting anywhere would read as a station there.
+    const int flagY = cy - (run.display.adapterKind == Adapter::Ega ? 20 : 30);
+    g.setColor(kWarningColour);
+    writeInBox(run, {cx - 24, flagY, cx + 23, flagY + 7}, "NO NDB");
+    return;
+  }
   // The arrow of the shape table: tip, tail and two barbs.
   std::vector<ScreenPoint> arrow =
       placeShape(run, kArrowFirstRow, 4, cx, cy, p.dialRadius / 95.0, kUpright + r.adfNeedle);
@@ -286,6 +293,7 @@ PanelReadings readPanel(const Run& run, const TrainerState& state, const grading
   r.vorNeedle = static_cast<int>(roundReal(vor.deflection * vorFullScalePixels(run)));
   r.obs = static_cast<int>(roundReal(state.obs));
   r.adfNeedle = wholeDegrees360(readAdf(aircraft, station));
+  r.ndbReceived = station.sendsNdb();
   r.turnMarker = static_cast<int>(roundReal(aircraft.turnRate * kTurnPixelsPerRate));
   r.airspeed = static_cast<int>(roundReal(aircraft.airspeed));
   r.windHidden = windHidden;
@@ -318,7 +326,8 @@ void updateTrainerPanel(Run& run, PanelMemory& memory, const PanelReadings& r, A
   if (all || r.heading != old.heading || r.dmeTenths != old.dmeTenths) drawHeadingDial(run, r);
   if (all || r.vorFlag != old.vorFlag || r.vorNeedle != old.vorNeedle || r.obs != old.obs)
     drawVorDial(run, r);
-  if (all || r.adfNeedle != old.adfNeedle || (card == AdfCard::Rmi && r.heading != old.heading))
+  if (all || r.adfNeedle != old.adfNeedle || r.ndbReceived != old.ndbReceived ||
+      (card == AdfCard::Rmi && r.heading != old.heading))
     drawAdfDial(run, r, card);
   if (all || r.turnMarker != old.turnMarker) drawTurnIndicator(run, r);
   if (all || r.airspeed != old.airspeed)
