@@ -32,16 +32,20 @@ constexpr std::array kTypeRows{
     TypeRow{'6', ExerciseType::TimeDistance, 9, "6 - Time and distance: minutes to the station  "},
 };
 
-constexpr int kFirstTypeRow = 8;
-constexpr int kStandardRow = 15;
-constexpr int kCardRow = 16;
-constexpr int kWindRow = 17;
-constexpr int kArrivalRow = 18;
-constexpr int kHelpRow = 19;
-constexpr int kCodeLabelRow = 20;
-constexpr int kCodeRow = 21;
-constexpr int kBookRow = 14;
-constexpr int kKeysRow = 25;
+// The rows stop short of the turning aircraft at the bottom left, whose nose reaches more than
+// four rows up on the 350-line screens.
+constexpr int kTitleRow = 1;
+constexpr int kFirstAboutRow = 3;
+constexpr int kFirstTypeRow = 7;
+constexpr int kBookRow = 13;
+constexpr int kStandardRow = 14;
+constexpr int kCardRow = 15;
+constexpr int kWindRow = 16;
+constexpr int kArrivalRow = 17;
+constexpr int kHelpRow = 18;
+constexpr int kCodeLabelRow = 19;
+constexpr int kCodeRow = 20;
+constexpr int kKeysRow = 21;
 constexpr int kSilhouetteRow = 26;
 constexpr int kChoiceColour = kLightGreen;
 
@@ -207,10 +211,13 @@ grading::Exercise drawExercise(Run& run, ExerciseType type, const MenuChoices& c
 
 MenuAction showMenu(Run& run, MenuChoices& choices) {
   beginFramedScreen(run);
-  writeRow(run, 2, 14, run.edition.title);
-  writeRow(run, 4, 7, "Graded exercises for the instrument pilot: radials and bearings,");
-  writeRow(run, 5, 7, "holds, DME arcs, orientation and time and distance, flown by the");
-  writeRow(run, 6, 7, "instruments and debriefed against the tolerances of a check ride.");
+  writeRow(run, kTitleRow, 14, run.edition.title);
+  writeRow(run, kFirstAboutRow, 7,
+           "Graded exercises for the instrument pilot: radials and bearings,");
+  writeRow(run, kFirstAboutRow + 1, 7,
+           "holds, DME arcs, orientation and time and distance, flown by the");
+  writeRow(run, kFirstAboutRow + 2, 7,
+           "instruments and debriefed against the tolerances of a check ride.");
   for (std::size_t i = 0; i < kTypeRows.size(); ++i) {
     writeRow(run, kFirstTypeRow + static_cast<int>(i), kTypeRows[i].colour,
              padded(std::string(kTypeRows[i].text)));
