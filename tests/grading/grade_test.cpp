@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "flight_builder.h"
@@ -47,6 +48,9 @@ TEST(Grade, EveryCriterionHasItsTablesRoleAndOnlyTheChosenStandardsNumbers) {
           if (criterion.role == Role::Graded && !criterion.passed) gradedAllPassed = false;
         }
         EXPECT_EQ(grade.overall, gradedAllPassed ? Overall::Passed : Overall::Failed);
+        // Every exercise's own task is graded by at least one criterion.
+        EXPECT_TRUE(std::any_of(grade.criteria.begin(), grade.criteria.end(),
+                                [](const Criterion& c) { return c.role == Role::Graded; }));
         for (std::size_t i = 1; i < grade.events.size(); ++i)
           EXPECT_LE(grade.events[i - 1].time, grade.events[i].time);
         const Area area = exerciseArea(exercise, standard);
