@@ -63,16 +63,66 @@ std::uint32_t reviewSeed(std::size_t attempts, ExerciseType type, std::uint32_t 
   return static_cast<std::uint32_t>(mixed % (kMaxSeed + 1));
 }
 
-// A fresh seed of `type`, with the wind of the last failed attempt of that type, and a code
-// no attempt has flown yet.
-std::string reviewCode(ExerciseType type, const std::vector<AttemptSummary>& records) {
+// The arrival a hold's code calls for, as the sector of its heading at the fix.
+HoldArrival arrivalKind(const HoldTask& hold) {
+  if (hold.arrival != HoldArrival::Heading) return hold.arrival;
+  constexpr double kEdgeBand = 5;
+  const EntryCall call =
+      entryFor(hold.arrivalHeading, normalizeDegrees(hold.radial + 180.0), hold.turns, kEdgeBand);
+  if (call.nearEdge()) return HoldArrival::Edge;
+  switch (call.recommended) {
+    case HoldEntry::Direct:
+      return HoldArrival::Direct;
+    case HoldEntry::Teardrop:
+      return HoldArrival::Teardrop;
+    case HoldEntry::Parallel:
+      break;
+  }
+  return HoldArrival::Parallel;
+}
+
+// A fresh exercise like `failed` in what it asks of the pilot: the same fix kind, turns and
+// entry of a hold, the same direction (or homing) of a course, the same station of time and
+// distance, the same way round an arc; its other values drawn from `seed`.
+Exercise sameKind(const Exercise& failed, std::uint32_t seed) {
   RandomOptions options;
+  options.wind = failed.wind.has_value();
+  options.hideWind = failed.windHidden;
+  if (failed.type == ExerciseType::Hold) options.holdArrival = arrivalKind(failed.hold);
+  Exercise review = randomExercise(failed.type, seed, options);
+  switch (failed.type) {
+    case ExerciseType::VorRadial:
+    case ExerciseType::NdbBearing:
+      review.course.homing = failed.course.homing;
+      review.course.sense = failed.course.sense;
+      break;
+    case ExerciseType::Hold:
+      review.stationKind = failed.stationKind;
+      review.hold.turns = failed.hold.turns;
+      break;
+    case ExerciseType::TimeDistance:
+      review.stationKind = failed.stationKind;
+      break;
+    case ExerciseType::DmeArc:
+      if (review.arc.clockwise() != failed.arc.clockwise())
+        review.arc.finalRadial =
+            displayDegrees(2.0 * review.arc.startRadial - review.arc.finalRadial);
+      break;
+    case ExerciseType::Orientation:
+      break;
+  }
+  return review;
+}
+
+// A fresh exercise of `type` of the same kind as its last failed attempt (with its wind), and
+// a code no attempt has flown yet.
+std::string reviewCode(ExerciseType type, const std::vector<AttemptSummary>& records) {
+  std::optional<Exercise> failed;
   for (auto record = records.rbegin(); record != records.rend(); ++record) {
     if (record->type != type || isPassed(*record)) continue;
     const ParsedExercise parsed = parseExerciseCode(record->code);
     if (!parsed.exercise) continue;
-    options.wind = parsed.exercise->wind.has_value();
-    options.hideWind = parsed.exercise->windHidden;
+    failed = parsed.exercise;
     break;
   }
   // A million seeds cannot all have been flown; the bound keeps the loop finite regardless. A
@@ -84,7 +134,8 @@ std::string reviewCode(ExerciseType type, const std::vector<AttemptSummary>& rec
   };
   std::string code;
   for (std::uint32_t tried = 0; tried <= kMaxSeed; ++tried) {
-    code = exerciseCode(randomExercise(type, reviewSeed(records.size(), type, tried), options));
+    const std::uint32_t seed = reviewSeed(records.size(), type, tried);
+    code = exerciseCode(failed ? sameKind(*failed, seed) : randomExercise(type, seed));
     if (!flown(code)) break;
   }
   return code;
@@ -117,20 +168,24 @@ std::string_view lessonStateName(LessonState state) {
   return "";
 }
 
-std::string_view mainCriterionName(ExerciseType type) {
+CriterionId mainCriterion(ExerciseType type) {
   switch (type) {
     case ExerciseType::VorRadial:
     case ExerciseType::NdbBearing:
     case ExerciseType::Orientation:
-      return "Time within tolerance after established";
+      break;
     case ExerciseType::Hold:
-      return "Largest inbound course deviation";
+      return CriterionId::InboundDeviation;
     case ExerciseType::DmeArc:
-      return "Largest distance off the arc";
+      return CriterionId::ArcDistance;
     case ExerciseType::TimeDistance:
-      return "Minutes to the station";
+      return CriterionId::MinutesToStation;
   }
-  return "";
+  return CriterionId::TimeWithinTolerance;
+}
+
+std::string_view mainCriterionName(ExerciseType type) {
+  return criterionSpec(mainCriterion(type)).storedName;
 }
 
 std::optional<ExerciseType> reviewType(const std::vector<AttemptSummary>& records) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "grading/book.h"
+#include "grading/criterion_table.h"
 #include "grading/exercise.h"
 #include "grading/results_file.h"
 #include "platform/durable_files.h"
@@ -60,7 +61,8 @@ struct Progress {
   std::optional<Offer> offer;          // none: book done and nothing to review
 };
 
-// The criterion whose value a trend follows for exercises of `type`, as the grading names it.
+// The criterion whose value a trend follows for exercises of `type`, and its stored name.
+CriterionId mainCriterion(ExerciseType type);
 std::string_view mainCriterionName(ExerciseType type);
 
 // What progress needs of one results line, and the replay of its flight: a few words a line, so

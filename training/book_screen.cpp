@@ -60,26 +60,32 @@ char resultLetter(const std::string& overall) {
   return 'A';
 }
 
-// "P F P  92 55 88": the results, then the main criterion's values, oldest first.
+// "PFP 92 55 88 %": the results, then the main criterion's values (whole from 10, else to two
+// figures), oldest first, and their unit.
 std::string trendText(const grading::ExerciseProgress& progress) {
   std::string letters;
   std::string values;
   for (const grading::TrendPoint& point : progress.trend) {
     letters += resultLetter(point.overall);
-    letters += ' ';
     char value[16] = "-";
-    if (point.mainValue) std::snprintf(value, sizeof value, "%.3g", *point.mainValue);
+    if (point.mainValue)
+      std::snprintf(value, sizeof value, std::abs(*point.mainValue) >= 10 ? "%.0f" : "%.2g",
+                    *point.mainValue);
     values += std::string(value) + " ";
   }
+  if (progress.trend.empty()) return "";
+  const grading::ParsedExercise parsed = grading::parseExerciseCode(progress.exercise->code);
+  if (parsed.exercise)
+    values += grading::criterionSpec(grading::mainCriterion(parsed.exercise->type)).unit;
   return letters + " " + values;
 }
 
 std::string exerciseLine(std::size_t number, const grading::ExerciseProgress& progress) {
   char text[160];
   std::snprintf(
-      text, sizeof text, "%zu %-30.30s %2d att %3.0f%% %s", number,
+      text, sizeof text, "%zu %-22.22s %2d att %3.0f%% %s", number,
       (progress.exercise->name.empty() ? progress.exercise->code : progress.exercise->name).c_str(),
-      progress.attempts, 100.0 * progress.passRate(), trendText(progress).substr(0, 30).c_str());
+      progress.attempts, 100.0 * progress.passRate(), trendText(progress).c_str());
   return padded(text);
 }
 

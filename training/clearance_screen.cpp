@@ -25,6 +25,8 @@ std::string stationLine(const grading::Station& station) {
       return station.name + ": NDB";
     case grading::StationKind::VorDmeNdb:
       return station.name + ": VOR/DME and NDB at one place";
+    case grading::StationKind::Vor:
+      return station.name + ": VOR without DME";
   }
   return station.name;
 }

@@ -133,7 +133,14 @@ class Flight {
   }
 
   void checkTask() {
-    if (grading::taskDone(exercise_, setup_.standard, track_)) finished_ = true;
+    if (setup_.answeredBefore.empty()) {
+      if (grading::taskDone(exercise_, setup_.standard, track_)) finished_ = true;
+      return;
+    }
+    grading::Track withAnswers = track_;
+    withAnswers.answers.insert(withAnswers.answers.begin(), setup_.answeredBefore.begin(),
+                               setup_.answeredBefore.end());
+    if (grading::taskDone(exercise_, setup_.standard, withAnswers)) finished_ = true;
   }
 
   void record() { track_.samples.push_back(trackSample(state_)); }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "grading/criterion_table.h"
 #include "grading/standards.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
@@ -32,13 +33,53 @@ constexpr std::array kMoreKeysAndInstruments{
     HelpLine{7, "    TO when the course is within 90 degrees of the bearing to the station,"},
     HelpLine{7, "    FROM otherwise, OFF when the station sends no VOR"},
     HelpLine{7, "ADF fixed card, or RMI whose card turns with the heading; without an NDB"},
-    HelpLine{7, "    the needle rests at 090"},
+    HelpLine{7, "    it shows NO NDB and no needle"},
     HelpLine{7, "Turn scale with marks at standard rate (3 degrees a second) left and right;"},
     HelpLine{7, "    airspeed in knots, the wind as direction/knots, the stopwatch mm:ss"},
     HelpLine{14, "What the trainer leaves out"},
     HelpLine{15, "No altitude, no airspeed error, no bank, no instrument errors: the aircraft"},
     HelpLine{15, "turns at the rate set and flies at the airspeed set, in the wind given."},
 };
+
+// How the grading judges, in the words of its rules.
+constexpr std::array<std::string_view, 17> kRules{
+    "Direction: a TO course is flown toward the station and passes it (the line",
+    "  through it square to the course, crossed within 1 nm); a FROM course away",
+    "  from it; a homing reaches the NDB. Flying the reciprocal fails.",
+    "Cone: within 0.5 nm of the station nothing is judged, nor counts as on course.",
+    "Established: 15 s within tolerance (more than 2 nm from the station, or 0.5 nm",
+    "  on a hold's inbound leg); the largest deviation and the time within",
+    "  tolerance are judged from the end of those 15 s. Never established fails.",
+    "Near the station (within 2 nm) an angle is judged by the distance it means:",
+    "  outside only when also 2 nm x tan(limit) off (0.26 nm at 7.5, 0.17 at 5).",
+    "Holding airspace (own, after ICAO's construction): the still-air paths of the",
+    "  pattern and of the sector's entries (each with its first circuit) at the",
+    "  speed flown, widened by 0.5 nm and the wind's drift over the time flown from",
+    "  the fix, up to 2 minutes. The ACS asks for the airspace but gives no shape.",
+    "Time and distance: the answer against the rule (seconds / degrees changed =",
+    "  minutes) on the bearing change as flown and timed; the true time beside it.",
+    "Roles: graded criteria decide the result; advisory ones are shown. A number",
+    "  of the trainer's own is graded where a standard names the task, no figure.",
+};
+
+std::string roleWord(grading::Role role) {
+  return role == grading::Role::Graded ? "graded" : "advice";
+}
+
+// The source of a criterion's number under `standard`: its row's, or none for one shown only.
+std::string criterionSource(const grading::CriterionSpec& spec, grading::Standard standard) {
+  if (!spec.limit) return "-";
+  return std::string(shortSourceName(grading::limitFor(*spec.limit, standard).source));
+}
+
+std::string criterionLine(const grading::CriterionSpec& spec) {
+  char text[96];
+  std::snprintf(
+      text, sizeof text, "%-30.30s %-9s %-7s %-9s %s", std::string(spec.displayName).c_str(),
+      criterionSource(spec, grading::Standard::Faa).c_str(), roleWord(spec.faaRole).c_str(),
+      criterionSource(spec, grading::Standard::Easa).c_str(), roleWord(spec.easaRole).c_str());
+  return text;
+}
 
 std::string standardsLine(const grading::StandardsRow& row) {
   const std::string who = row.standard ? std::string(grading::standardName(*row.standard)) : "both";
@@ -76,6 +117,21 @@ void showHelp(Run& run) {
     writeLine(run, line++, kFlightKeyColour, keyRow(key));
   for (const HelpLine& help : kMoreKeysAndInstruments)
     writeLine(run, line++, help.colour, help.text);
+  if (!waitForPage(run, line + 1, false)) return;
+
+  beginFramedScreen(run);
+  writeLine(run, 0, 14, "What is judged: each criterion, its number's source and its role");
+  writeLine(run, 1, 7, "criterion                      FAA       role    EASA      role");
+  line = 2;
+  for (const grading::CriterionSpec& spec : grading::criterionTable())
+    writeLine(run, line++, spec.faaRole == grading::Role::Graded ? 15 : 3, criterionLine(spec));
+  if (!waitForPage(run, line + 1, false)) return;
+
+  beginFramedScreen(run);
+  writeLine(run, 0, 14, "How the grading judges");
+  line = 1;
+  for (const std::string_view rule : kRules)
+    writeLine(run, line++, 7, rule);
   if (!waitForPage(run, line + 1, false)) return;
 
   const auto table = grading::standardsTable();

@@ -37,18 +37,20 @@ constexpr std::array kTypeRows{
             "6 - Time and distance: minutes to the station  "},
 };
 
-constexpr int kTitleRow = 2;
-constexpr int kFirstIntroductionRow = 4;
-constexpr int kFirstTypeRow = 8;
-constexpr int kStandardRow = 15;
-constexpr int kCardRow = 16;
-constexpr int kWindRow = 17;
-constexpr int kArrivalRow = 18;
-constexpr int kHelpRow = 19;
-constexpr int kCodeLabelRow = 20;
-constexpr int kCodeRow = 21;
-constexpr int kBookRow = 14;
-constexpr int kKeysRow = 25;
+// The rows stop short of the turning aircraft at the bottom left, whose nose reaches more than
+// four rows up on the 350-line screens.
+constexpr int kTitleRow = 1;
+constexpr int kFirstIntroductionRow = 3;
+constexpr int kFirstTypeRow = 7;
+constexpr int kBookRow = 13;
+constexpr int kStandardRow = 14;
+constexpr int kCardRow = 15;
+constexpr int kWindRow = 16;
+constexpr int kArrivalRow = 17;
+constexpr int kHelpRow = 18;
+constexpr int kCodeLabelRow = 19;
+constexpr int kCodeRow = 20;
+constexpr int kKeysRow = 21;
 constexpr int kSilhouetteRow = 26;
 constexpr int kChoiceColour = kLightGreen;
 constexpr int kHelpColour = kCyan;

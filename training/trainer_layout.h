@@ -35,6 +35,11 @@ struct TrainerPanelLayout {
   int vorObsRight = 53;
   int vorObsLabelBelow = 10;  // "OBS" under the course
 
+  // "NO NDB" across the ADF dial where its needle would be, at the VOR flag's height.
+  int adfFlagTop = -30;
+  int adfFlagLeft = -24;
+  int adfFlagRight = 23;
+
   // The turn scale's L and R, from the standard-rate marks.
   int turnLeftLetter = -12;
   int turnRightLetter = 5;
@@ -53,6 +58,7 @@ constexpr TrainerPanelLayout trainerPanelLayout(Adapter adapter) {
       layout.rimBeyondDial = 2;
       layout.lowerTextTop = 30;
       layout.vorFlagTop = -20;
+      layout.adfFlagTop = -20;
       layout.vorObsTop = 10;
       break;
   }

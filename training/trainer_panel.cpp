@@ -177,8 +177,17 @@ void drawAdfDial(Run& run, const PanelReadings& r, AdfCard card) {
   drawCard(run, cx, cy, card == AdfCard::Rmi ? kUpright - r.heading : kUpright, false, 0.8);
   drawAircraft(run, cx, cy, 0.7, kAdfSymbolColour);
   g.setColor(kReadoutColour);
-  g.outTextXY(cx + layoutOf(run).dialLabelLeft, lowerTextY(run, cy, 1),
+  const TrainerPanelLayout layout = layoutOf(run);
+  g.outTextXY(cx + layout.dialLabelLeft, lowerTextY(run, cy, 1),
               card == AdfCard::Rmi ? "RMI" : "ADF");
+  if (!r.ndbReceived) {
+    // No needle: one resting anywhere would read as a station there.
+    const int flagY = cy + layout.adfFlagTop;
+    g.setColor(kWarningColour);
+    writeInBox(run, {cx + layout.adfFlagLeft, flagY, cx + layout.adfFlagRight, flagY + kTextBottom},
+               "NO NDB");
+    return;
+  }
   // The arrow of the shape table: tip, tail and two barbs.
   std::vector<ScreenPoint> arrow =
       placeShape(run, kArrowFirstRow, 4, cx, cy, p.dialRadius / 95.0, kUpright + r.adfNeedle);
@@ -255,6 +264,8 @@ std::string_view stationKindName(grading::StationKind kind) {
       return "NDB";
     case grading::StationKind::VorDmeNdb:
       return "VOR/DME/NDB";
+    case grading::StationKind::Vor:
+      return "VOR";
   }
   return "";
 }
@@ -277,6 +288,7 @@ PanelReadings readPanel(const Run& run, const TrainerState& state, const grading
   r.vorNeedle = static_cast<int>(roundReal(vor.deflection * vorFullScalePixels(run)));
   r.obs = static_cast<int>(roundReal(state.obs));
   r.adfNeedle = wholeDegrees360(readAdf(aircraft, station));
+  r.ndbReceived = station.sendsNdb();
   r.turnMarker = static_cast<int>(roundReal(aircraft.turnRate * kTurnPixelsPerRate));
   r.airspeed = static_cast<int>(roundReal(aircraft.airspeed));
   r.windHidden = windHidden;
@@ -309,7 +321,8 @@ void updateTrainerPanel(Run& run, PanelMemory& memory, const PanelReadings& r, A
   if (all || r.heading != old.heading || r.dmeTenths != old.dmeTenths) drawHeadingDial(run, r);
   if (all || r.vorFlag != old.vorFlag || r.vorNeedle != old.vorNeedle || r.obs != old.obs)
     drawVorDial(run, r);
-  if (all || r.adfNeedle != old.adfNeedle || (card == AdfCard::Rmi && r.heading != old.heading))
+  if (all || r.adfNeedle != old.adfNeedle || r.ndbReceived != old.ndbReceived ||
+      (card == AdfCard::Rmi && r.heading != old.heading))
     drawAdfDial(run, r, card);
   if (all || r.turnMarker != old.turnMarker) drawTurnIndicator(run, r);
   if (all || r.airspeed != old.airspeed)

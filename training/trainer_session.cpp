@@ -160,8 +160,13 @@ void flyUntilMenu(Run& run, Session& session, MenuChoices& choices, std::string 
   for (;;) {
     if (!handOver && !clear && !showClearance(run, exercise, choices.standard, choices.card))
       return;
-    FlightSetup setup{choices.standard, choices.card, options.watcher, std::nullopt};
-    if (handOver) setup.handOver = handOver->state;
+    FlightSetup setup{choices.standard, choices.card, options.watcher, std::nullopt, {}};
+    if (handOver) {
+      setup.handOver = handOver->state;
+      const double handOverSeconds = handOver->pass * kSecondsPerPass;
+      setup.answeredBefore =
+          grading::answersBefore(trackUntil(replayed, handOverSeconds), handOverSeconds);
+    }
     const FlownExercise flown = flyExercise(run, exercise, setup);
     Attempt attempt{flown.track, {}, flown.log, kind, ""};
     if (handOver) {

@@ -194,5 +194,29 @@ TEST(Book, TheShippedCourseReadsAndCoversEveryExerciseType) {
   EXPECT_GE(bookExercises(*shipped.book).size(), 20u);
 }
 
+// A tip must teach what its exercise can fly and judges: an ADF tip needs an NDB at the
+// station, time and distance must be timed (no DME to read the answer off), and an
+// orientation's tip has the needle centred again after the turn, on the course judged.
+TEST(Book, EveryShippedTipAgreesWithItsExercise) {
+  const ParsedBook shipped = loadBook(std::filesystem::path(NORVANE_SOURCE_DIR) / "data/book.txt");
+  ASSERT_TRUE(shipped.book) << shipped.error;
+  for (const BookExercise* exercise : bookExercises(*shipped.book)) {
+    SCOPED_TRACE(exercise->code);
+    const Exercise flown = *parseExerciseCode(exercise->code).exercise;
+    std::string tip;
+    for (const std::string& line : exercise->tip)
+      tip += line + " ";
+    if (tip.find("ADF") != std::string::npos) {
+      EXPECT_TRUE(taskStation(flown).sendsNdb());
+    }
+    if (flown.type == ExerciseType::TimeDistance) {
+      EXPECT_FALSE(taskStation(flown).sendsDme());
+    }
+    if (flown.type == ExerciseType::Orientation) {
+      EXPECT_NE(tip.find("again with TO"), std::string::npos) << tip;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace norvane::grading

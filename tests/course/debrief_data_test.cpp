@@ -77,11 +77,12 @@ TEST(Coaching, ALineForEachFailedCriterionInTheBooksWords) {
   Book book;
   book.coaching.emplace("Overshoot", "Lead the turn.");
   Grade grade;
-  grade.criteria = {
-      {"Overshoot", 12.0, "12", "at most 10", "deg", Source::Trainer, Role::TrainersOwn, false},
-      {"Intercept angle", 45.0, "45", "20 to 90", "deg", Source::Trainer, Role::TrainersOwn, true},
-      {"Inbound leg time", 80.0, "80", "60 within 15", "s", Source::Trainer, Role::TrainersOwn,
-       false}};
+  grade.criteria = {{CriterionId::Overshoot, "Overshoot", 12.0, "12", "at most 10", "deg",
+                     Source::Trainer, Role::Advisory, false},
+                    {CriterionId::InterceptAngle, "Intercept angle", 45.0, "45", "20 to 90", "deg",
+                     Source::Trainer, Role::Advisory, true},
+                    {CriterionId::InboundLegTime, "Inbound leg time", 80.0, "80", "60 within 15",
+                     "s", Source::Trainer, Role::Advisory, false}};
   EXPECT_EQ(
       coachingLines(grade, book),
       (std::vector<std::string>{"Lead the turn.", "Inbound leg time: 80, wanted 60 within 15"}));

@@ -176,5 +176,42 @@ TEST(Progress, ABookPassedOffersOnlyReviews) {
   EXPECT_EQ(parseExerciseCode(p.offer->code).exercise->type, ExerciseType::DmeArc);
 }
 
+// The review is of the same kind as what failed, not just the same type: a hold's fix kind,
+// turns and entry; a course's direction; time and distance's station; an arc's way round.
+TEST(Progress, TheReviewIsOfTheSameKindAsTheFailedAttempt) {
+  struct Case {
+    std::string failed;
+    std::vector<std::string> parts;  // in the review's code
+  };
+  const std::vector<Case> cases = {
+      {"HOLD-NDB-R030-LEFT-H070-S12", {"HOLD-NDB-", "-LEFT-TEARDROP-"}},
+      {"HOLD-VOR-R100-RIGHT-PARALLEL-S3-WIND200/10", {"HOLD-VOR-", "-RIGHT-PARALLEL-", "-WIND"}},
+      {"VOR-R045-TO-I60-S4821", {"VOR-", "-TO-"}},
+      {"NDB-B120-FROM-I45-S7", {"NDB-B", "-FROM-"}},
+      {"NDB-HOME-S7", {"NDB-HOME-"}},
+      {"TIME-NDB-S42", {"TIME-NDB-"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failed);
+    std::vector<ResultRecord> records;
+    for (std::string_view code : {kOrient, kRadial, kRadial, kHold, kHold})
+      records.push_back(attempt(code, Overall::Passed, 0, 90));
+    records.push_back(attempt(c.failed, Overall::Failed, 1, 1));
+    const Progress p = bookProgress(smallBook(), records);
+    ASSERT_TRUE(p.offer);
+    EXPECT_TRUE(p.offer->review);
+    EXPECT_NE(p.offer->code, c.failed) << "a fresh flight";
+    for (const std::string& part : c.parts)
+      EXPECT_NE(p.offer->code.find(part), std::string::npos) << p.offer->code << " lacks " << part;
+  }
+  std::vector<ResultRecord> records;
+  for (std::string_view code : {kOrient, kRadial, kRadial, kHold, kHold})
+    records.push_back(attempt(code, Overall::Passed, 0, 90));
+  records.push_back(attempt("ARC-R090-D10-R050-S5", Overall::Failed, 1, 2));
+  const ParsedExercise review = parseExerciseCode(bookProgress(smallBook(), records).offer->code);
+  ASSERT_TRUE(review.exercise);
+  EXPECT_FALSE(review.exercise->arc.clockwise()) << "anticlockwise, as the failed one";
+}
+
 }  // namespace
 }  // namespace norvane::grading

@@ -45,7 +45,8 @@ TEST(TakeOver, LeavesOutTheCriteriaOfAPhaseBegunBeforeTheHandOver) {
   const auto [late, fromLate] = splitAt(flight, established + 60);
   const Grade tracking = gradeTakeOver(exercise, Standard::Faa, late, fromLate, false);
   EXPECT_EQ(names(tracking), (std::vector<std::string>{"Largest deviation after established",
-                                                       "Time within tolerance after established"}));
+                                                       "Time within tolerance after established",
+                                                       "Direction: away from the station"}));
   EXPECT_EQ(tracking.overall, Overall::Passed);
   ASSERT_FALSE(tracking.events.empty());
   EXPECT_EQ(tracking.events.front().kind, EventKind::Established);
@@ -56,15 +57,14 @@ TEST(TakeOver, LeavesOutTheCriteriaOfAPhaseBegunBeforeTheHandOver) {
             Overall::Abandoned);
 }
 
-TEST(TakeOver, EveryCriterionOfAPhaseIsNamedByTheGradingsOwnName) {
-  // A name the grading does not use would keep its criterion in a take-over by mistake.
+TEST(TakeOver, EveryExerciseHasCriteriaOfAPhaseThatATakeOverLeavesOut) {
   for (const char* code : {"VOR-R200-FROM-I45-S109", "ARC-R360-D8-R060-S501", "ORIENT-S11",
                            "TIME-NDB-S302", "HOLD-VOR-R360-RIGHT-DIRECT-S401"}) {
     const Exercise exercise = *parseExerciseCode(code).exercise;
     const Grade grade = gradeAttempt(exercise, Standard::Faa, weavingFlight(exercise, 5), false);
     int phased = 0;
     for (const Criterion& criterion : grade.criteria)
-      phased += phaseBeginning(criterion.name) ? 1 : 0;
+      phased += phaseBeginning(criterion.id) ? 1 : 0;
     EXPECT_GT(phased, 0) << code;
   }
 }
