@@ -79,7 +79,10 @@ int runTrainerProgram(Run& run, const training::SessionOptions& options) {
   text.clear();
   text.write(run.edition.title);
   text.endLine();
-  if (!options.dataFolder.empty()) {
+  if (const auto note = run.machine.keptFilesNote(); note && !options.dataFolder.empty()) {
+    text.write("Your attempts are " + *note);
+    text.endLine();
+  } else if (!options.dataFolder.empty()) {
     text.write("Your attempts are kept in " +
                grading::resultsFilePath(options.dataFolder).string());
     text.endLine();

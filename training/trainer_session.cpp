@@ -32,7 +32,7 @@ struct Attempt {
 
 // Keeps the attempt's flight log and its line in the results file; the line under the debrief
 // says where, or why not.
-std::string keepResult(const SessionOptions& options, const grading::Exercise& exercise,
+std::string keepResult(Run& run, const SessionOptions& options, const grading::Exercise& exercise,
                        grading::Standard standard, Attempt& attempt) {
   if (options.dataFolder.empty()) return "Result not kept: no HOME or XDG_DATA_HOME";
   const auto file = grading::resultsFilePath(options.dataFolder);
@@ -45,6 +45,7 @@ std::string keepResult(const SessionOptions& options, const grading::Exercise& e
   if (const auto name = saveFlightLog(options.dataFolder, attempt.log, record.time, error))
     record.flightLog = *name;
   if (!grading::appendResult(file, record, error)) return "Result not kept: " + error;
+  if (const auto note = run.machine.keptFilesNote()) return "Result " + *note;
   return "Result kept in " + file.string();
 }
 
@@ -57,6 +58,7 @@ std::string savePicture(Run& run, const SessionOptions& options, const grading::
     if (c == ':' || c == '/') c = '-';
   const std::filesystem::path path = options.dataFolder / name;
   if (!writePalettePng(path.string(), run.g.frame())) return "Picture not saved: " + path.string();
+  if (const auto note = run.machine.keptFilesNote()) return "Picture " + *note;
   return "Picture saved in " + path.string();
 }
 
@@ -96,7 +98,7 @@ void flyUntilMenu(Run& run, const SessionOptions& options, MenuChoices& choices,
     }
     handOver.reset();
     kind.clear();
-    std::string note = keepResult(options, exercise, choices.standard, attempt);
+    std::string note = keepResult(run, options, exercise, choices.standard, attempt);
     if (attempt.kind == grading::kTakeOverAttempt) note = "Take-over. " + note;
     bool again = false;
     // V on the debrief or its details page; a take-over flies at once.

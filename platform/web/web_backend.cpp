@@ -111,6 +111,10 @@ class WebBackend final : public Backend {
     return keepInBrowserStorage(std::move(folder));
   }
 
+  std::optional<std::string> keptFilesNote() const override {
+    return "saved to the browser; download from the page";
+  }
+
  private:
   std::int64_t realMicros() const {
     return static_cast<std::int64_t>((emscripten_get_now() - start_) * 1000.0);

@@ -1,0 +1,51 @@
+// The program's own file calls in the browser: syncing a file and closing a file written in
+// the program's folder wait until the browser's storage holds the folder, and fail (EIO) when
+// it does not, so that the program reports a write the storage refused (a quota, a denied
+// storage) exactly where the desktop reports a failed write, and never says kept when it was
+// not. A file whose close could not be kept goes back to what the storage holds, so that it
+// cannot stand in the way of every later write-back (a picture too large for the quota).
+
+mergeInto(LibraryManager.library, {
+  $norvaneFileCall__deps: ['$Asyncify'],
+  $norvaneFileCall: function (work) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      work().then(function (kept) { wakeUp(kept ? 0 : {{{ cDefine('EIO') }}}); },
+        function () { wakeUp({{{ cDefine('EIO') }}}); });
+    });
+  },
+
+  fd_sync__sig: 'ii',
+  fd_sync__deps: ['$norvaneFileCall', '$SYSCALLS', '$FS'],
+  fd_sync: function (fd) {
+    var stream;
+    try {
+      stream = SYSCALLS.getStreamFromFD(fd);
+    } catch (e) {
+      if (typeof FS == 'undefined' || !(e instanceof FS.ErrnoError)) throw e;
+      return e.errno;
+    }
+    if (!Module.norvane.inFolder(stream.path)) return 0;
+    return norvaneFileCall(function () { return Module.norvane.writeBack(); });
+  },
+
+  fd_close__sig: 'ii',
+  fd_close__deps: ['$norvaneFileCall', '$SYSCALLS', '$FS'],
+  fd_close: function (fd) {
+    var stream;
+    try {
+      stream = SYSCALLS.getStreamFromFD(fd);
+      FS.close(stream);
+    } catch (e) {
+      if (typeof FS == 'undefined' || !(e instanceof FS.ErrnoError)) throw e;
+      return e.errno;
+    }
+    var written = (stream.flags & {{{ cDefine('O_ACCMODE') }}}) !== {{{ cDefine('O_RDONLY') }}};
+    if (!written || !Module.norvane.inFolder(stream.path)) return 0;
+    return norvaneFileCall(function () {
+      return Module.norvane.writeBack().then(function (kept) {
+        if (kept) return true;
+        return Module.norvane.restoreStored(stream.path).then(function () { return false; });
+      });
+    });
+  },
+});
