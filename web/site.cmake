@@ -17,6 +17,8 @@ while(programs_left)
 endwhile()
 target_link_options(norvane PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  # Closing a file written waits for the browser's storage (web_file_calls.js).
+  -sASYNCIFY_IMPORTS=wasi_snapshot_preview1.fd_close
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sINVOKE_RUN=0
   -sEXPORTED_RUNTIME_METHODS=callMain,UTF8ToString
   -lidbfs.js

@@ -6,6 +6,8 @@
 // cannot stand in the way of every later write-back (a picture too large for the quota).
 
 mergeInto(LibraryManager.library, {
+  // Waits for `work` (a promise of true when kept). When the program goes on after the wait,
+  // the call is made again to give its result; `work` is not called then.
   $norvaneFileCall__deps: ['$Asyncify'],
   $norvaneFileCall: function (work) {
     return Asyncify.handleSleep(function (wakeUp) {
@@ -15,8 +17,9 @@ mergeInto(LibraryManager.library, {
   },
 
   fd_sync__sig: 'ii',
-  fd_sync__deps: ['$norvaneFileCall', '$SYSCALLS', '$FS'],
+  fd_sync__deps: ['$norvaneFileCall', '$Asyncify', '$SYSCALLS', '$FS'],
   fd_sync: function (fd) {
+    if (Asyncify.state === Asyncify.State.Rewinding) return norvaneFileCall(null);
     var stream;
     try {
       stream = SYSCALLS.getStreamFromFD(fd);
@@ -29,8 +32,10 @@ mergeInto(LibraryManager.library, {
   },
 
   fd_close__sig: 'ii',
-  fd_close__deps: ['$norvaneFileCall', '$SYSCALLS', '$FS'],
+  fd_close__deps: ['$norvaneFileCall', '$Asyncify', '$SYSCALLS', '$FS'],
   fd_close: function (fd) {
+    // The file was closed before the wait: the call made again only takes the result.
+    if (Asyncify.state === Asyncify.State.Rewinding) return norvaneFileCall(null);
     var stream;
     try {
       stream = SYSCALLS.getStreamFromFD(fd);
