@@ -175,7 +175,7 @@ describe('a phone', () => {
 
 test('after one visit the site starts the trainer with no network', async () => {
   await withServer({}, async (server) => {
-    const context = await browser.newContext();
+    const context = await browser.newContext({ serviceWorkers: 'allow' });
     const page = await context.newPage();
     await page.goto(server.url);
     await page.evaluate(() => navigator.serviceWorker.ready);

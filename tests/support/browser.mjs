@@ -68,13 +68,18 @@ export async function startServer(overrides = {}, options = {}) {
 
 // Debian's Chromium, found on PATH unless NORVANE_CHROMIUM names another; nothing is downloaded.
 // playwright-core passes --no-sandbox itself.
+// Its contexts keep no service worker unless asked ({ serviceWorkers: 'allow' }), so that a
+// test's own DEMO.NRV is not answered from an earlier page's cache.
 export async function launchBrowser() {
-  return chromium.launch({
+  const browser = await chromium.launch({
     executablePath: process.env.NORVANE_CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
   });
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = (options = {}) => newContext({ serviceWorkers: 'block', ...options });
+  return browser;
 }
 
 // Opens the page with the query and waits until the program runs or has ended.
