@@ -20,6 +20,8 @@ target_link_options(norvane PRIVATE
   # Closing a file written waits for the browser's storage (web_file_calls.js).
   -sASYNCIFY_IMPORTS=wasi_snapshot_preview1.fd_close
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sINVOKE_RUN=0
+  # Smaller: a small allocator (the programs allocate little and seldom), no setjmp.
+  -sMALLOC=emmalloc -sSUPPORT_LONGJMP=0
   -sEXPORTED_RUNTIME_METHODS=callMain,UTF8ToString
   -lidbfs.js
   # Each option kept whole: CMake would otherwise merge the repeated --pre-js.

@@ -99,6 +99,19 @@ describe('starting', () => {
 });
 
 describe('a phone', () => {
+  test('the start page fits a 360-pixel screen in portrait', async () => {
+    await withServer({}, async (server) => {
+      const context = await browser.newContext({
+        viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true,
+      });
+      const page = await context.newPage();
+      await page.goto(server.url);
+      await page.waitForFunction(() => document.querySelector('#key-list dl') !== null);
+      assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), 360);
+      await context.close();
+    });
+  });
+
   test('flies the first book exercise to its debrief by taps on the pad alone', async () => {
     await withServer({}, async (server) => {
       const context = await browser.newContext({
