@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 import {
-  canvasColours, firstDifference, launchBrowser, openPage, startServer, waitForEnd,
+  canvasColours, firstDifference, launchBrowser, openPage, siteDir, startServer, waitForEnd,
 } from '../support/browser.mjs';
 
 let browser;
@@ -201,6 +201,24 @@ test('after one visit the site starts the trainer with no network', async () => 
     await page.goto(server.url + '?program=nrvtrain');
     await page.waitForFunction(() => document.getElementById('screen').dataset.open === 'true');
     assert.equal(await page.evaluate(() => document.body.dataset.state), 'running');
+    await context.close();
+  });
+});
+
+test('a new build is picked up at the next visit, and the page says so', async () => {
+  await withServer({}, async (server) => {
+    const context = await browser.newContext({ serviceWorkers: 'allow' });
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload();
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    const worker = readFileSync(new URL('sw.js', 'file://' + siteDir + '/'), 'utf8');
+    server.overrides['/sw.js'] = worker.replace(/const version = '([0-9a-f]+)'/,
+      "const version = '$1-next'");
+    await page.reload();
+    await page.waitForFunction(() =>
+      /has been updated/.test(document.getElementById('update').textContent));
     await context.close();
   });
 });

@@ -5,15 +5,16 @@ import { execFile } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, existsSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { extname, join, normalize, resolve } from 'node:path';
 import { promisify } from 'node:util';
 import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 const here = new URL('.', import.meta.url).pathname;
 export const sourceDir = normalize(join(here, '..', '..'));
-export const siteDir = process.env.NORVANE_SITE || join(sourceDir, 'build-web', 'site');
-export const desktopBuild = process.env.NORVANE_BUILD || join(sourceDir, 'build');
+// Relative folders are taken from where the tests start (the desktop's programs run elsewhere).
+export const siteDir = resolve(process.env.NORVANE_SITE || join(sourceDir, 'build-web', 'site'));
+export const desktopBuild = resolve(process.env.NORVANE_BUILD || join(sourceDir, 'build'));
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
