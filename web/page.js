@@ -32,6 +32,7 @@
   }
 
   function fail(reason) {
+    if (body.dataset.state === 'running') byId('failed-what').textContent = 'Norvane stopped';
     byId('failure').textContent = reason;
     body.dataset.state = 'failed';
   }
