@@ -1,0 +1,24 @@
+import { assembleScript, launchBrowser, startServer } from '../support/browser.mjs';
+const script = await assembleScript('8 x5\n6 x3\nwait 10s\nESC\n');
+const server = await startServer({ '/DEMO.NRV': script });
+const browser = await launchBrowser();
+const context = await browser.newContext();
+const page = await context.newPage();
+await page.goto(server.url + '?program=nrvdemo&NORVANE_KEYS=100:ENTER');
+await page.waitForFunction(() => document.body.dataset.state === 'running');
+await page.waitForTimeout(1500);
+const session = await context.newCDPSession(page);
+await session.send('Profiler.enable');
+await session.send('Profiler.setSamplingInterval', { interval: 200 });
+await session.send('Profiler.start');
+await page.waitForTimeout(5000);
+const { profile } = await session.send('Profiler.stop');
+const self = new Map();
+const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+const counts = new Map();
+for (const id of profile.samples) counts.set(id, (counts.get(id) || 0) + 1);
+let total = 0;
+for (const [id, c] of counts) { const n = byId.get(id); const k = n.callFrame.functionName + ' ' + n.callFrame.url.split('/').pop() + ':' + n.callFrame.lineNumber; self.set(k, (self.get(k) || 0) + c); total += c; }
+const sorted = [...self].sort((a, b) => b[1] - a[1]).slice(0, 25);
+for (const [k, c] of sorted) console.log((c / total * 100).toFixed(1) + '%', k);
+await browser.close(); await server.close();
