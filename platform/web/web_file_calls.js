@@ -2,8 +2,8 @@
 // the program's folder wait until the browser's storage holds the folder, and fail (EIO) when
 // it does not, so that the program reports a write the storage refused (a quota, a denied
 // storage) exactly where the desktop reports a failed write, and never says kept when it was
-// not. A file whose close could not be kept goes back to what the storage holds, so that it
-// cannot stand in the way of every later write-back (a picture too large for the quota).
+// not. The program removes a file whose close failed, as on the desktop, so that a refused
+// file (a picture too large for the quota) stands in the way of no later write-back.
 
 mergeInto(LibraryManager.library, {
   // Waits for `work` (a promise of true when kept). When the program goes on after the wait,
@@ -46,11 +46,6 @@ mergeInto(LibraryManager.library, {
     }
     var written = (stream.flags & {{{ cDefine('O_ACCMODE') }}}) !== {{{ cDefine('O_RDONLY') }}};
     if (!written || !Module.norvane.inFolder(stream.path)) return 0;
-    return norvaneFileCall(function () {
-      return Module.norvane.writeBack().then(function (kept) {
-        if (kept) return true;
-        return Module.norvane.restoreStored(stream.path).then(function () { return false; });
-      });
-    });
+    return norvaneFileCall(function () { return Module.norvane.writeBack(); });
   },
 });

@@ -117,20 +117,6 @@ Module.norvane = (function () {
 
     inFolder,
 
-    // Puts the file at `path` back as the storage holds it (or removes it when the storage has
-    // none); left as it is when the storage cannot be read.
-    restoreStored(path) {
-      return storedEntry(path).then((entry) => {
-        if (entry === undefined) return;
-        try {
-          if (entry && entry.contents) FS.writeFile(path, entry.contents);
-          else FS.unlink(path);
-        } catch (error) {
-          // Already gone, or a folder: nothing of it to put back.
-        }
-      });
-    },
-
     // The user's files in the folder, for the page's downloads: [{ path, name, bytes }].
     userFiles() {
       const found = [];
@@ -218,25 +204,6 @@ Module.norvane = (function () {
       writeBackDue = false;
       self.writeBack();
     }, 0);
-  }
-
-  // The storage's own copy of one file: the entry, null when it holds none, undefined when the
-  // storage cannot be read.
-  function storedEntry(path) {
-    if (!self.storageKept) return Promise.resolve(null);
-    return new Promise((resolve) => {
-      IDBFS.getDB(folder, (error, db) => {
-        if (error) return resolve(undefined);
-        try {
-          const request = db.transaction([IDBFS.DB_STORE_NAME], 'readonly')
-            .objectStore(IDBFS.DB_STORE_NAME).get(path);
-          request.onsuccess = () => resolve(request.result || null);
-          request.onerror = () => resolve(undefined);
-        } catch (failure) {
-          resolve(undefined);
-        }
-      });
-    });
   }
 
   // A gamepad's start and select press ENTER and ESC on any screen, whatever the steering.

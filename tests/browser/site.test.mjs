@@ -6,7 +6,8 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 import {
-  canvasColours, firstDifference, launchBrowser, openPage, siteDir, startServer, waitForEnd,
+  assembleScript, canvasColours, firstDifference, launchBrowser, openPage, siteDir, startServer,
+  waitForEnd,
 } from '../support/browser.mjs';
 
 let browser;
@@ -313,6 +314,36 @@ describe('storage that refuses a write', () => {
       await context.close();
     });
   });
+
+  test('marks the storage refuses leave nothing behind in the page, and a later save works',
+    async () => {
+      // S twice: the first refused, the second kept.
+      const script = await assembleScript(['wait 1s', 'S', 'wait 2s', 'S', 'wait 2s', 'ESC', '']
+        .join('\n'));
+      await withServer({}, async (server) => {
+        server.overrides['/DEMO.NRV'] = script;
+        const context = await browser.newContext();
+        await context.addInitScript(() => {
+          let refusals = 1;
+          const put = IDBObjectStore.prototype.put;
+          IDBObjectStore.prototype.put = function (value, key) {
+            if (/NRV17\.MRK/.test(String(key)) && refusals > 0) {
+              refusals -= 1;
+              this.transaction.abort();
+              throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+            }
+            return put.call(this, value, key);
+          };
+        });
+        const page = await openPage(context, server.url,
+          { program: 'nrvdemo', NORVANE_CLOCK: 'virtual', NORVANE_KEYS: '500:ENTER' });
+        assert.equal(await waitForEnd(page), 0);
+        const files = await page.evaluate(() => Module.norvane.userFiles().map((f) => f.name));
+        assert.deepEqual(files, ['NRV17.MRK']);
+        assert.notEqual(await storedText(page, '/norvane/NRV17.MRK'), null);
+        await context.close();
+      });
+    });
 
   test('a results line the storage refuses is not kept, and the debrief says so', async () => {
     await withServer({}, async (server) => {
