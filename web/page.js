@@ -281,6 +281,37 @@
     showPad(padWanted());
   }
 
+  // The device's own keyboard, for typing an exercise code on a phone: what is typed into a
+  // field that brings it up goes to the program as the PC's keys.
+  const typing = byId('typing');
+  byId('typing-switch').addEventListener('click', () => {
+    body.classList.add('typing');
+    typing.focus();
+  });
+  typing.addEventListener('beforeinput', (event) => {
+    event.preventDefault();
+    if (event.inputType === 'insertText' && event.data) {
+      for (const character of event.data) {
+        const code = character.charCodeAt(0);
+        if (code >= 32 && code < 127) Module.norvane.pressKeys([code]);
+      }
+    } else if (event.inputType === 'deleteContentBackward') {
+      Module.norvane.pressKeys([8]);
+    } else if (event.inputType === 'insertLineBreak') {
+      Module.norvane.pressKeys([13]);
+    }
+  });
+  typing.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter') {
+      event.preventDefault();
+      Module.norvane.pressKeys([13]);
+    } else if (event.key === 'Escape') {
+      event.preventDefault();
+      Module.norvane.pressKeys([27]);
+    }
+  });
+  typing.addEventListener('blur', () => body.classList.remove('typing'));
+
   byId('pad-switch').addEventListener('click', () => {
     const on = !body.classList.contains('with-pad');
     localStorage.setItem('norvane-pad', on ? 'on' : 'off');

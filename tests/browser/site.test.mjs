@@ -158,6 +158,25 @@ describe('a phone', () => {
     });
   });
 
+  test("the phone's own keyboard types into the program", async () => {
+    await withServer({}, async (server) => {
+      const context = await browser.newContext({
+        viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true,
+      });
+      const page = await context.newPage();
+      await page.goto(server.url + '?program=nrvtrain');
+      await page.waitForFunction(() => document.getElementById('screen').dataset.open === 'true');
+      await page.waitForTimeout(500);
+      const menu = (await canvasColours(page)).pixels;
+      await page.locator('#typing-switch').tap();
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'typing');
+      await page.keyboard.type('h');  // the menu's help
+      await page.waitForFunction((old) => Module.norvane.shownColourNumbers()
+        .some((value, i) => value !== old[i]), Array.from(menu));
+      await context.close();
+    });
+  });
+
   test("a gamepad's start and select are ENTER and ESC", async () => {
     await withServer({}, async (server) => {
       const context = await browser.newContext();
