@@ -140,9 +140,9 @@ try {
   const [emptyEnd, pixelEnd, flightEnd] =
     [await emptyTasks(), await pixelTasks(), await flightTasks()];
   const times = await flightPage.evaluate(() => Module.norvaneTimes);
-  // From the first picture, at machine time 0, to the end.
-  const firstFrame = await flightPage.evaluate(() => Module.norvane.firstFrameAt);
-  const wallMs = times.ended - firstFrame;
+  // From machine time 0 to the end.
+  const machineStarted = await flightPage.evaluate(() => Module.norvane.machineStartedAt);
+  const wallMs = times.ended - machineStarted;
   const pace = (machineMs / wallMs) * 100;
   console.log(`pace over ${(wallMs / 1000).toFixed(1)} s:           ${pace.toFixed(2)} passes a second ` +
     `(${((pace / 100 - 1) * 100).toFixed(2)} %; ${machineMs} ms of machine time)`);

@@ -23,6 +23,7 @@ EM_JS(void, norvane_draw_area,
   Module.norvane.drawArea(rgba, width, height, left, right, top, bottom);
 });
 EM_JS(void, norvane_close_canvas, (), { Module.norvane.closeCanvas(); });
+EM_JS(void, norvane_machine_started, (double at), { Module.norvane.machineStartedAt = at; });
 EM_JS(int, norvane_next_key, (), { return Module.norvane.nextKey(); });
 EM_JS(int, norvane_screenshot_wanted, (), { return Module.norvane.takeScreenshotRequest() ? 1 : 0; });
 EM_JS(void, norvane_download_png, (const char* bytes, int length), {
@@ -64,7 +65,7 @@ constexpr std::int64_t kLongestLateMicros = 2 * kFramesAWake * kFrameMicros;
 
 class WebBackend final : public Backend {
  public:
-  WebBackend() : start_(emscripten_get_now()) {}
+  WebBackend() : start_(emscripten_get_now()) { norvane_machine_started(start_); }
 
   void openDisplay(const Framebuffer& frame, Adapter adapter) override {
     frame_ = &frame;
@@ -212,7 +213,7 @@ class WebBackend final : public Backend {
   std::vector<std::uint32_t> rgba_;          // what the canvas shows
   std::int64_t reached_ = 0;
   std::int64_t lastFrame_ = 0;
-  std::int64_t lastPresent_ = 0;
+  std::int64_t lastPresent_ = -kPresentMicros;  // the first picture goes at once
 };
 
 }  // namespace

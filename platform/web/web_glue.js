@@ -25,8 +25,10 @@ Module.norvane = (function () {
   const self = {
     storageKept: false,
     closed: false,
-    // When the first picture reached the canvas, in ms since the page started loading.
+    // When the first picture reached the canvas, and when the machine's clock started (its
+    // time 0), in ms since the page started loading.
     firstFrameAt: null,
+    machineStartedAt: null,
 
     nextKey() {
       if (keys.length === 0) lookAtGamepadButtons();
