@@ -19,6 +19,9 @@ target_link_options(norvane PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   # Closing a file written waits for the browser's storage (web_file_calls.js).
   -sASYNCIFY_IMPORTS=wasi_snapshot_preview1.fd_close
+  # The JSON library never reaches anything that waits (it reads and writes strings in memory),
+  # so Asyncify leaves its functions as they are: a smaller module.
+  "-sASYNCIFY_REMOVE=[\"*nlohmann::*\"]"
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sINVOKE_RUN=0
   # Smaller: a small allocator (the programs allocate little and seldom), no setjmp.
   -sMALLOC=emmalloc -sSUPPORT_LONGJMP=0
