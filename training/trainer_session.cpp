@@ -82,7 +82,7 @@ std::string flightLogNote(Kept kept, const std::string& error) {
 
 // Keeps the attempt's flight log and its line in the results file; the line under the debrief
 // says where, or why not, and the report counts it.
-DebriefNote keepResult(Session& session, const grading::Exercise& exercise,
+DebriefNote keepResult(Run& run, Session& session, const grading::Exercise& exercise,
                        grading::Standard standard, Attempt& attempt) {
   const SessionOptions& options = session.options;
   SessionReport& report = session.report;
@@ -108,6 +108,7 @@ DebriefNote keepResult(Session& session, const grading::Exercise& exercise,
     case Kept::Yes:
       ++report.kept;
       if (!logNote.empty()) return {"Result kept" + logNote, true};
+      if (const auto note = run.machine.keptFilesNote()) return {"Result " + *note, false};
       return {"Result kept in " + file.string(), false};
     case Kept::NotKnownSafe:
       ++report.notKnownSafe;
@@ -136,6 +137,7 @@ DebriefNote savePicture(Run& run, const SessionOptions& options, const grading::
   const std::filesystem::path path = options.dataFolder / name;
   if (!writePalettePng(path.string(), run.g.frame()))
     return {"Picture not saved: " + path.string(), true};
+  if (const auto note = run.machine.keptFilesNote()) return {"Picture " + *note, false};
   return {"Picture saved in " + path.string(), false};
 }
 
@@ -180,7 +182,7 @@ void flyUntilMenu(Run& run, Session& session, MenuChoices& choices, std::string 
     }
     handOver.reset();
     kind.clear();
-    DebriefNote note = keepResult(session, exercise, choices.standard, attempt);
+    DebriefNote note = keepResult(run, session, exercise, choices.standard, attempt);
     if (attempt.kind == grading::kTakeOverAttempt) note.text = "Take-over. " + note.text;
     bool again = false;
     // V on the debrief or its details page; a take-over flies at once.
