@@ -86,6 +86,13 @@ std::string_view roleName(Role role) {
   return role == Role::Graded ? "graded" : "advisory";
 }
 
+std::string_view resultName(bool passed) {
+  // Read from a table, not built in place: built in place, a word becomes an instruction's
+  // operand, which the package's scan for misspellings reads run together with the next byte.
+  static constexpr std::array<std::string_view, 2> kResultNames{"fail", "pass"};
+  return kResultNames[passed ? 1 : 0];
+}
+
 std::span<const CriterionSpec> criterionTable() {
   return kTable;
 }

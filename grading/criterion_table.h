@@ -18,6 +18,9 @@ namespace norvane::grading {
 enum class Role { Graded, Advisory };
 std::string_view roleName(Role role);  // "graded", "advisory"
 
+// A criterion's result as the results file and the debrief write it: "pass" or "fail".
+std::string_view resultName(bool passed);
+
 enum class CriterionId {
   InterceptAngle,
   Overshoot,

@@ -23,7 +23,7 @@ json criterionJson(const ResultCriterion& criterion) {
           {"unit", criterion.unit},
           {"source", criterion.source},
           {"role", criterion.role},
-          {"result", criterion.passed ? "pass" : "fail"}};
+          {"result", resultName(criterion.passed)}};
 }
 
 // Reads one line into a record as the JSON parser meets it, without building the document in
@@ -204,8 +204,9 @@ class RecordReader final : public nlohmann::json_sax<json> {
       return true;
     }
     if (field_ == kResult) {
-      if (v.kind != Kind::Text || (*v.text != "pass" && *v.text != "fail")) return wrongType();
-      criterion_.passed = *v.text == "pass";
+      if (v.kind != Kind::Text || (*v.text != resultName(true) && *v.text != resultName(false)))
+        return wrongType();
+      criterion_.passed = *v.text == resultName(true);
       return true;
     }
     std::array<std::string*, kCriterionFields.size()> fields{

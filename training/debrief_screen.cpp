@@ -222,7 +222,7 @@ void drawTable(Run& run, const grading::Exercise& exercise, grading::Standard st
   const int lastRow = g.getMaxY() - 2 * step - 2;
   for (const grading::Criterion& c : grade.criteria) {
     const bool counts = c.role == grading::Role::Graded;
-    const std::string result = std::string(c.passed ? "pass" : "fail") + (counts ? "" : "*");
+    const std::string result = std::string(grading::resultName(c.passed)) + (counts ? "" : "*");
     const std::vector<std::string> lines = tableRow(
         {std::string(grading::criterionSpec(c.id).displayName), withUnit(c.valueText, c.unit),
          withUnit(c.limitText, c.unit), std::string(shortSourceName(c.source)), result});
