@@ -123,9 +123,7 @@ constexpr std::array kPrograms{
     ProgramEntry{"nrvtrain", "The trainer: graded exercises with a debrief",
                  [](int argc, char** argv, const BackendMaker& makeWindow) {
                    return runTrainerMain(
-                       {{"nrvtrain", NORVANE_NRVTRAIN_SUMMARY, "[EXERCISE] [--standard faa|easa]",
-                         "  --standard faa|easa  grade by the FAA instrument rating ACS "
-                         "(the default) or the EASA instrument rating skill test\n"},
+                       {{"nrvtrain", NORVANE_NRVTRAIN_SUMMARY, kTrainerArguments, kTrainerOptions},
                         {argv + 1, argv + argc}},
                        makeWindow);
                  },

@@ -399,9 +399,10 @@ describe('files kept in the browser', () => {
       shown = await pageRun(context, 'nrvdemo', settings);
     });
     assert.equal(shown.exitCode, 3, shown.text);
-    // On the desktop a save fails the same way when the file being saved cannot be made.
+    // On the desktop a save fails the same way when the marks cannot be put in place (a folder
+    // stands where they go).
     const expected = await headlessExitScreen('nrvdemo', settings,
-      { 'DEMO.NRV': save, 'NRV17.MRK.new': null });
+      { 'DEMO.NRV': save, 'NRV17.MRK': null });
     const saving = await headlessExitScreen('nrvdemo', settings, { 'DEMO.NRV': save });
     assert.notEqual(firstDifference(expected.screen, saving.screen), null,
       'a failed save shows on the screen');
