@@ -91,15 +91,12 @@ void rewriteLabelsCrossedOffTheirMiddle(Run& run) {
 
 void drawDiTicks(Run& run) {
   Graphics& g = run.g;
-  const auto& table = run.panel.diTickTable;
-  const auto& newSet = table[tickSet(run.state.aircraft.heading)];
-  const auto& oldSet = table[tickSet(run.state.di.diCardHeading)];
+  const auto& sets = run.panel.diTickRuns;
   g.setColor(kCardColour);
   g.setWriteMode(WriteMode::Xor);
-  for (std::size_t i = 1; i <= 72; ++i) {
-    g.line(newSet[i].x1, newSet[i].y1, newSet[i].x2, newSet[i].y2);
-    g.line(oldSet[i].x1, oldSet[i].y1, oldSet[i].x2, oldSet[i].y2);
-  }
+  // The new set whole, then the old one: in XOR the order of the lines makes no difference.
+  g.drawLineRuns(sets[tickSet(run.state.aircraft.heading)]);
+  g.drawLineRuns(sets[tickSet(run.state.di.diCardHeading)]);
   // The ticks cross the lubber line's column: it is laid over them again each time.
   g.setWriteMode(WriteMode::Copy);
   drawLubberLine(run);
