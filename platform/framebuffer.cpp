@@ -379,19 +379,18 @@ LineRuns Graphics::traceLines(std::span<const LineSegment> lines) const {
   return traced;
 }
 
-void Graphics::drawLineRuns(const LineRuns& traced) {
+// Calls `write(start, stride, count)` for each traced run, or the part of it inside the clip box.
+template <typename Write>
+void Graphics::forEachClippedRun(const LineRuns& traced, Write write) {
   if (traced.runs_.empty()) return;
-  const auto colour = static_cast<std::uint8_t>(colour_);
-  const bool xorMode = writeMode_ == WriteMode::Xor;
   const std::ptrdiff_t width = frame_.width;
-  std::uint8_t* const pixels = frame_.pixels.data();
   // A shape wholly inside the clip box is written run after run with no test at all.
   if (traced.left >= clip_.left && traced.right <= clip_.right && traced.top >= clip_.top &&
       traced.bottom <= clip_.bottom) {
     touchRows(traced.top, traced.bottom);
     for (const LineRuns::Run& run : traced.runs_) {
       const long long count = run.last - run.first + 1;
-      writeRun(pixels + run.start, run.alongRow ? 1 : width, count, colour, xorMode);
+      write(run.start, run.alongRow ? 1 : width, count);
       pixelsWritten_ += static_cast<std::uint64_t>(count);
     }
     return;
@@ -406,13 +405,32 @@ void Graphics::drawLineRuns(const LineRuns& traced) {
     if (from > to) continue;
     if (run.alongRow) {
       ++frame_.rowEdits[static_cast<std::size_t>(run.minor)];
-      writeRun(pixels + run.minor * width + from, 1, to - from + 1, colour, xorMode);
+      write(run.minor * width + from, 1, to - from + 1);
     } else {
       touchRows(from, to);
-      writeRun(pixels + from * width + run.minor, width, to - from + 1, colour, xorMode);
+      write(from * width + run.minor, width, to - from + 1);
     }
     pixelsWritten_ += static_cast<std::uint64_t>(to - from + 1);
   }
+}
+
+void Graphics::drawLineRuns(const LineRuns& traced) {
+  const auto colour = static_cast<std::uint8_t>(colour_);
+  const bool xorMode = writeMode_ == WriteMode::Xor;
+  std::uint8_t* const pixels = frame_.pixels.data();
+  forEachClippedRun(traced, [&](std::ptrdiff_t start, std::ptrdiff_t stride, long long count) {
+    writeRun(pixels + start, stride, count, colour, xorMode);
+  });
+}
+
+void Graphics::restoreLineRuns(const LineRuns& traced, const Framebuffer& saved) {
+  if (saved.pixels.size() != frame_.pixels.size()) return;
+  std::uint8_t* const pixels = frame_.pixels.data();
+  const std::uint8_t* const from = saved.pixels.data();
+  forEachClippedRun(traced, [&](std::ptrdiff_t start, std::ptrdiff_t stride, long long count) {
+    for (long long i = 0; i < count; ++i, start += stride)
+      pixels[start] = from[start];
+  });
 }
 
 void Graphics::circle(int x, int y, int radius) {

@@ -72,6 +72,9 @@ class Graphics {
   LineRuns traceLines(std::span<const LineSegment> lines) const;
   // Draws traced lines in the current colour and write mode, clipped to the current viewport.
   void drawLineRuns(const LineRuns& traced);
+  // Puts back the pixels under traced lines as `saved` (a frame of this size) holds them,
+  // clipped to the current viewport: a shape drawn over a picture taken away again.
+  void restoreLineRuns(const LineRuns& traced, const Framebuffer& saved);
   void putPixel(int x, int y, int colour);
   int getPixel(int x, int y) const;
 
@@ -105,6 +108,8 @@ class Graphics {
   void touchRows(long long top, long long bottom);
   void plotClipped(long long x, long long y, std::uint8_t colour, bool xorMode);
   void rasterLine(long long x1, long long y1, long long x2, long long y2);
+  template <typename Write>
+  void forEachClippedRun(const LineRuns& traced, Write write);
   // `count` pixels from `at`, `stride` apart.
   static void writeRun(std::uint8_t* at, std::ptrdiff_t stride, long long count,
                        std::uint8_t colour, bool xorMode);
