@@ -142,6 +142,9 @@ inline void writeChanges(const std::vector<PixelChange>& changes,
     pixels[change.offset] = change.colour;
 }
 
+// Machine time a benchmark flight may take beyond its own before it is cut off.
+inline constexpr std::int64_t kLimitMarginMs = 60000;
+
 // With `countPixels`, every pass is compared with the one before (which costs far more than the
 // pass); without, the flight is only flown.
 inline TrainerFlight flyTrainer(double minutes, bool paused, bool countPixels) {
@@ -149,6 +152,7 @@ inline TrainerFlight flyTrainer(double minutes, bool paused, bool countPixels) {
   // A paused flight does not reach its time limit: ESC ends it after as many passes.
   const auto flightMs = static_cast<std::int64_t>(minutes * 60000);
   if (paused) settings.keys = {{0, {'P'}}, {flightMs, {key::kEsc}}};
+  settings.limitMs = 2 * flightMs + kLimitMarginMs;
   HeadlessRun h(Adapter::Vga, trainerEdition(), settings);
   grading::Exercise exercise = *grading::parseExerciseCode("VOR-R045-TO-I60-S4821").exercise;
   exercise.timeLimitSeconds = minutes * 60;
