@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/backend.h"
@@ -132,6 +133,26 @@ SDL_Rect WindowDisplay::drawArea(const Framebuffer& frame, const FrameArea& area
   return window;
 }
 
+namespace {
+
+// The first column from `from` on, before `to`, where the two rows differ; `to` when none.
+// Eight pixels are compared at a time.
+int firstDifference(const std::uint8_t* a, const std::uint8_t* b, int from, int to) {
+  int x = from;
+  for (; x + 8 <= to; x += 8) {
+    std::uint64_t left = 0;
+    std::uint64_t right = 0;
+    std::memcpy(&left, a + x, sizeof left);
+    std::memcpy(&right, b + x, sizeof right);
+    if (left != right) break;
+  }
+  while (x < to && a[x] == b[x])
+    ++x;
+  return x;
+}
+
+}  // namespace
+
 // The parts of the frame that differ from what the window shows: in each row, the pieces of
 // differing pixels (pieces less than kJoinGap apart count as one), and pieces that overlap a
 // piece of the row above joined into one area with it. So a needle on one dial and the card of
@@ -151,15 +172,14 @@ std::vector<WindowDisplay::FrameArea> WindowDisplay::changedAreas(const Framebuf
     // A row nobody drew in since the last present is as it was.
     const bool untouched = edits && frame.rowEdits[static_cast<std::size_t>(y)] ==
                                         shownEdits_[static_cast<std::size_t>(y)];
-    for (int x = 0; !untouched && x < width;) {
-      const int left =
-          static_cast<int>(std::mismatch(shown + x, shown + width, now + x).first - shown);
+    const bool same = untouched || std::memcmp(shown, now, static_cast<std::size_t>(width)) == 0;
+    for (int x = 0; !same && x < width;) {
+      const int left = firstDifference(shown, now, x, width);
       if (left == width) break;
       int right = left + 1;
       for (;;) {
         const int reach = std::min(width, right + kJoinGap);
-        const int next = static_cast<int>(
-            std::mismatch(shown + right, shown + reach, now + right).first - shown);
+        const int next = firstDifference(shown, now, right, reach);
         if (next == reach) break;
         right = next + 1;
       }
