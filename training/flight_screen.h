@@ -43,6 +43,8 @@ class FlightScreen {
     bool operator==(const MapPicture&) const = default;
   };
 
+  // Whether the maps differ only in the aircraft's place or heading.
+  static bool onlyTheAircraftMoved(const MapPicture& shown, const MapPicture& wanted);
   void drawMap(const TrainerState& state);
   void drawTrack(const grading::Polyline& track, std::size_t from);
 
@@ -54,7 +56,9 @@ class FlightScreen {
   PanelMemory panel_;
   MapPicture map_;
   bool mapDrawn_ = false;
-  std::size_t trackDrawn_ = 0;  // points of the track on the map
+  Framebuffer mapUnderAircraft_;  // the screen as the map was drawn, before the aircraft
+  LineRuns aircraftDrawn_;        // the aircraft's pixels on the map
+  std::size_t trackDrawn_ = 0;    // points of the track on the map
 };
 
 }  // namespace norvane::training
