@@ -31,10 +31,15 @@ constexpr unsigned kCentreLinePattern = 0b0011100011111111;
 constexpr std::array<std::uint64_t, 256> kRowMasks = [] {
   std::array<std::uint64_t, 256> masks{};
   for (unsigned bits = 0; bits < 256; ++bits) {
-    std::array<std::uint8_t, 8> bytes{};
-    for (unsigned column = 0; column < 8; ++column)
-      bytes[column] = ((bits >> (7 - column)) & 1U) != 0 ? 0xFF : 0x00;
-    masks[bits] = std::bit_cast<std::uint64_t>(bytes);
+    // Built by shifts in the machine's byte order (std::bit_cast is missing from the browser
+    // build's library).
+    std::uint64_t mask = 0;
+    for (unsigned column = 0; column < 8; ++column) {
+      if (((bits >> (7 - column)) & 1U) == 0) continue;
+      const unsigned byte = std::endian::native == std::endian::little ? column : 7 - column;
+      mask |= std::uint64_t{0xFF} << (8 * byte);
+    }
+    masks[bits] = mask;
   }
   return masks;
 }();
