@@ -102,4 +102,10 @@ std::optional<CriterionId> criterionIdOf(std::string_view storedName) {
   return std::nullopt;
 }
 
+std::optional<CriterionId> criterionCoachedAs(std::string_view coachingKey) {
+  for (const CriterionSpec& spec : kTable)
+    if (spec.coachingKey() == coachingKey) return spec.id;
+  return std::nullopt;
+}
+
 }  // namespace norvane::grading

@@ -59,6 +59,8 @@ struct CriterionSpec {
   // ("the sector's entry", "passed") rather than a number.
   std::optional<Limit> limit;
   Role roleUnder(Standard standard) const { return standard == Standard::Faa ? faaRole : easaRole; }
+  // What a book's coach line names it by: its stored name, so every book written so far reads.
+  std::string_view coachingKey() const { return storedName; }
 };
 
 inline constexpr std::size_t kDisplayNameWidth = 30;
@@ -70,5 +72,8 @@ const CriterionSpec& criterionSpec(CriterionId id);
 
 // The criterion stored under `name` in a results file, if it is one of the table's.
 std::optional<CriterionId> criterionIdOf(std::string_view storedName);
+
+// The criterion a book's coach line names, if it is one of the table's.
+std::optional<CriterionId> criterionCoachedAs(std::string_view coachingKey);
 
 }  // namespace norvane::grading

@@ -174,7 +174,7 @@ AttemptSummary summarizeAttempt(const ResultRecord& record) {
   if (parsed.exercise) summary.type = parsed.exercise->type;
   bool mainFound = false;
   for (const ResultCriterion& criterion : record.criteria) {
-    if (summary.type && !mainFound && criterion.name == mainCriterionName(*summary.type)) {
+    if (summary.type && !mainFound && criterion.id == mainCriterion(*summary.type)) {
       summary.mainValue = criterion.value;
       mainFound = true;
     }
