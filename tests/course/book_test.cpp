@@ -7,6 +7,7 @@
 #include <string>
 
 #include "grading/default_book.h"
+#include "grading/exercise_type.h"
 #include "tests/support/temp_folder.h"
 
 namespace norvane::grading {
@@ -196,7 +197,7 @@ TEST(Book, TheShippedCourseReadsAndCoversEveryExerciseType) {
     types.insert(parsed.exercise->type);
     EXPECT_FALSE(exercise->name.empty()) << exercise->code;
   }
-  EXPECT_EQ(types.size(), 6u);
+  EXPECT_EQ(types.size(), exerciseTypes().size()) << "an exercise of every type of the table";
   EXPECT_GE(bookExercises(*shipped.book).size(), 20u);
 }
 
