@@ -1,6 +1,7 @@
 #include "menu_screen.h"
 
 #include <array>
+#include <stdexcept>
 #include <string>
 
 #include "display/panel.h"
@@ -23,7 +24,10 @@ using grading::HoldArrival;
 constexpr int kTitleRow = 1;
 constexpr int kFirstIntroductionRow = 3;
 constexpr int kFirstTypeRow = 7;
-constexpr int kBookRow = 13;
+// One row a type of the type table; a type past these needs the rows below moved down, and the
+// silhouette leaves no room for that without a row freed above.
+constexpr int kTypeRowsRoom = 6;
+constexpr int kBookRow = kFirstTypeRow + kTypeRowsRoom;
 constexpr int kStandardRow = 14;
 constexpr int kCardRow = 15;
 constexpr int kWindRow = 16;
@@ -216,6 +220,8 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
   writeRow(run, kFirstIntroductionRow + 2, kScreenTextColour,
            "instruments and debriefed against the tolerances of a check ride.");
   const auto types = grading::exerciseTypes();
+  if (types.size() > static_cast<std::size_t>(kTypeRowsRoom))
+    throw std::logic_error("more exercise types than the menu has rows for");
   for (std::size_t i = 0; i < types.size(); ++i) {
     writeRow(run, kFirstTypeRow + static_cast<int>(i), types[i]->menuColour,
              padded(std::string(1, typeKey(i)) + " - " + std::string(types[i]->menuLine)));
