@@ -5,6 +5,7 @@
 #include <string>
 
 #include "grading/criterion_table.h"
+#include "grading/exercise_type.h"
 #include "grading/standards.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
@@ -65,6 +66,12 @@ constexpr std::array kMoreKeysAndInstruments{
              "No altitude, no airspeed error, no bank, no instrument errors: the aircraft"},
     HelpLine{kNoteColour,
              "turns at the rate set and flies at the airspeed set, in the wind given."},
+};
+
+// What every code has after its type's fields.
+constexpr std::array<std::string_view, 2> kEveryCode{
+    "Each code ends in its seed, S0 to S999999, and may add a wind: -WIND270/15 or",
+    "  -HIDDENWIND270/15 for one the pilot is not told. Letters in either case.",
 };
 
 // How the grading judges, in the words of its rules.
@@ -143,6 +150,19 @@ void showHelp(Run& run) {
     writeLine(run, line++, kFlightKeyColour, keyRow(key));
   for (const HelpLine& help : kMoreKeysAndInstruments)
     writeLine(run, line++, help.colour, help.text);
+  if (!waitForPage(run, line + 1, false)) return;
+
+  beginFramedScreen(run);
+  writeLine(run, 0, kHeadingColour, "The exercises and their codes");
+  line = 1;
+  for (const grading::ExerciseTypeSpec* type : grading::exerciseTypes()) {
+    writeLine(run, line++, type->menuColour, type->name);
+    for (const std::string_view help : type->help)
+      if (!help.empty()) writeLine(run, line++, kTextColour, help);
+  }
+  ++line;
+  for (const std::string_view common : kEveryCode)
+    writeLine(run, line++, kTextColour, common);
   if (!waitForPage(run, line + 1, false)) return;
 
   beginFramedScreen(run);

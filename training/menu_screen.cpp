@@ -43,6 +43,15 @@ constexpr int kBookColour = kYellow;
 constexpr int kCodeColour = kYellow;
 constexpr int kProblemColour = kLightRed;
 
+// The types are chosen by their place in the menu: 1 for the first.
+char typeKey(std::size_t index) {
+  return static_cast<char>('1' + index);
+}
+
+char lastTypeKey() {
+  return typeKey(grading::exerciseTypes().size() - 1);
+}
+
 // Every row of the menu is the same width, so its left edges line up when centred.
 std::string padded(std::string text) {
   text.resize(56, ' ');
@@ -109,7 +118,8 @@ void writeChoices(Run& run, const MenuChoices& c) {
     writeRow(run, kCodeRow, kCodeColour, grading::exerciseCode(*c.exercise));
   } else {
     writeRow(run, kCodeLabelRow, kScreenTextColour,
-             "Choose an exercise with 1 to 6, or type its code after C.");
+             std::string("Choose an exercise with 1 to ") + lastTypeKey() +
+                 ", or type its code after C.");
     writeRow(run, kCodeRow, kCodeColour, "");
   }
   run.g.setWriteMode(WriteMode::Xor);
@@ -180,11 +190,6 @@ void typeCode(Run& run, MenuChoices& choices) {
   }
 }
 
-// The types are chosen by their place in the menu: 1 for the first.
-char typeKey(std::size_t index) {
-  return static_cast<char>('1' + index);
-}
-
 std::optional<ExerciseType> typeOfKey(std::uint8_t code) {
   const auto types = grading::exerciseTypes();
   for (std::size_t i = 0; i < types.size(); ++i)
@@ -230,7 +235,7 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
            padded("H - help: keys, instruments, the standards' numbers"));
   writeRow(run, kBookRow, kBookColour, padded("B - the book: " + choices.bookLine));
   writeRow(run, kKeysRow, kScreenKeysColour,
-           std::string("Select [1-") + typeKey(types.size() - 1) +
+           std::string("Select [1-") + lastTypeKey() +
                "] exercise or [C]ode, [ENTER] fly it, [ESC]-quit");
   writeChoices(run, choices);
   drawFirstSilhouette(run);

@@ -138,7 +138,8 @@ std::vector<ExerciseType> allTypes() {
   return types;
 }
 
-// Each type has one row, found by its id, with a code word no other type starts with.
+// Each type has one row, found by its id, with a code word no other type starts with and help
+// that fits the help screen.
 TEST(ExerciseTypes, EachTypeHasOneRowAndAWordOfItsOwn) {
   const std::vector<ExerciseType> types = allTypes();
   for (std::size_t i = 0; i < types.size(); ++i) {
@@ -150,6 +151,9 @@ TEST(ExerciseTypes, EachTypeHasOneRowAndAWordOfItsOwn) {
         EXPECT_NE(spec.codeWord, exerciseTypeSpec(types[j]).codeWord);
       }
     }
+    EXPECT_FALSE(spec.help.front().empty()) << spec.name;
+    for (const std::string_view help : spec.help)
+      EXPECT_LE(help.size(), kHelpLineWidth) << help;
     const Exercise drawn = randomExercise(types[i], 1);
     EXPECT_EQ(exerciseCode(drawn).rfind(std::string(spec.codeWord) + "-", 0), 0u);
   }
