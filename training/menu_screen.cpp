@@ -28,15 +28,18 @@ constexpr int kFirstTypeRow = 7;
 // silhouette leaves no room for that without a row freed above.
 constexpr int kTypeRowsRoom = 6;
 constexpr int kBookRow = kFirstTypeRow + kTypeRowsRoom;
-constexpr int kStandardRow = 14;
-constexpr int kCardRow = 15;
-constexpr int kWindRow = 16;
-constexpr int kArrivalRow = 17;
-constexpr int kHelpRow = 18;
-constexpr int kCodeLabelRow = 19;
-constexpr int kCodeRow = 20;
-constexpr int kKeysRow = 21;
+constexpr int kStandardRow = kBookRow + 1;
+constexpr int kCardRow = kBookRow + 2;
+constexpr int kWindRow = kBookRow + 3;
+constexpr int kArrivalRow = kBookRow + 4;
+constexpr int kHelpRow = kBookRow + 5;
+constexpr int kCodeLabelRow = kBookRow + 6;
+constexpr int kCodeRow = kBookRow + 7;
+constexpr int kKeysRow = kBookRow + 8;
 constexpr int kSilhouetteRow = 26;
+constexpr int kSilhouetteRowsUp = 5;  // the rows its nose reaches, counting its own
+static_assert(kKeysRow <= kSilhouetteRow - kSilhouetteRowsUp,
+              "the menu's rows stop short of the silhouette");
 constexpr int kChoiceColour = kLightGreen;
 constexpr int kHelpColour = kCyan;
 constexpr int kBookColour = kYellow;
