@@ -89,7 +89,10 @@ void placeHomingStart(Exercise& exercise, SeededDraws& draws) {
 
 void placeCourseStart(Exercise& exercise, SeededDraws& draws) {
   const CourseTask& task = exercise.course;
-  if (task.homing) return placeHomingStart(exercise, draws);
+  if (task.homing) {
+    placeHomingStart(exercise, draws);
+    return;
+  }
   const Position station = exercise.stations.front().place;
   const double course = trackedCourse(exercise);
   const bool inbound = task.sense == CourseSense::To;
