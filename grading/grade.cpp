@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grading/assessment.h"
+#include "grading/exercise_type.h"
 
 namespace norvane::grading {
 namespace {
@@ -18,23 +19,10 @@ Assessment assess(const Exercise& exercise, Standard standard, const Track& trac
     still.answers = track.answers;
     return assess(exercise, standard, still);
   }
-  switch (exercise.type) {
-    case ExerciseType::VorRadial:
-    case ExerciseType::NdbBearing:
-      return assessCourse(exercise, standard, track);
-    case ExerciseType::Hold:
-      return assessHold(exercise, standard, track);
-    case ExerciseType::DmeArc:
-      return assessArc(exercise, standard, track);
-    case ExerciseType::Orientation:
-      return assessOrientation(exercise, standard, track);
-    case ExerciseType::TimeDistance:
-      return assessTimeDistance(exercise, standard, track);
-  }
-  return {};
+  return exerciseTypeSpec(exercise.type).assess(exercise, standard, track);
 }
 
-void include(Area& area, Position place) {
+void widenToInclude(Area& area, Position place) {
   area.southWest = {std::min(area.southWest.x, place.x), std::min(area.southWest.y, place.y)};
   area.northEast = {std::max(area.northEast.x, place.x), std::max(area.northEast.y, place.y)};
 }
@@ -111,32 +99,19 @@ bool taskDone(const Exercise& exercise, Standard standard, const Track& track) {
 }
 
 IdealPath plannedPath(const Exercise& exercise, Standard standard) {
-  switch (exercise.type) {
-    case ExerciseType::VorRadial:
-    case ExerciseType::NdbBearing:
-      return plannedCourse(exercise, standard);
-    case ExerciseType::Hold:
-      return plannedHold(exercise, standard);
-    case ExerciseType::DmeArc:
-      return plannedArc(exercise, standard);
-    case ExerciseType::Orientation:
-      break;  // the course to fly is the pilot's to find
-    case ExerciseType::TimeDistance:
-      return assessTimeDistance(exercise, standard, Track{}).ideal;
-  }
-  return {};
+  return exerciseTypeSpec(exercise.type).planned(exercise, standard);
 }
 
 Area exerciseArea(const Exercise& exercise, Standard standard) {
   constexpr double kMarginNm = 1;
   Area area{exercise.startPlace, exercise.startPlace};
   for (const Station& station : exercise.stations)
-    include(area, station.place);
+    widenToInclude(area, station.place);
   const IdealPath planned = plannedPath(exercise, standard);
   for (const auto* lines : {&planned.path, &planned.band})
     for (const Polyline& line : *lines)
       for (const Position& place : line)
-        include(area, place);
+        widenToInclude(area, place);
   area.southWest = {area.southWest.x - kMarginNm, area.southWest.y - kMarginNm};
   area.northEast = {area.northEast.x + kMarginNm, area.northEast.y + kMarginNm};
   return area;

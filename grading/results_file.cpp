@@ -77,6 +77,8 @@ class RecordReader final : public nlohmann::json_sax<json> {
       for (std::size_t field = 0; field < kCriterionFields.size(); ++field)
         if ((criterionSeen_ & bit(field)) == 0)
           return failed("has a criterion without " + std::string(kCriterionFields[field]));
+      // Read by the name it was stored under, known from then on by its id.
+      criterion_.id = criterionIdOf(criterion_.name);
       record.criteria.push_back(std::move(criterion_));
       place_ = Place::Criteria;
       return true;
@@ -244,7 +246,7 @@ ResultRecord makeResultRecord(const Exercise& exercise, Standard standard, const
   record.code = exerciseCode(exercise);
   record.standard = std::string(standardName(standard));
   for (const Criterion& criterion : grade.criteria) {
-    record.criteria.push_back({criterion.name, criterion.value, criterion.valueText,
+    record.criteria.push_back({criterion.name, criterion.id, criterion.value, criterion.valueText,
                                criterion.limitText, criterion.unit,
                                std::string(sourceName(criterion.source)),
                                std::string(roleName(criterion.role)), criterion.passed});

@@ -18,7 +18,8 @@
 namespace norvane::grading {
 
 struct ResultCriterion {
-  std::string name;
+  std::string name;               // as stored
+  std::optional<CriterionId> id;  // the table's criterion of that name; none for one unknown
   std::optional<double> value;
   std::string valueText;
   std::string limitText;

@@ -1,10 +1,12 @@
 #include "menu_screen.h"
 
 #include <array>
+#include <stdexcept>
 #include <string>
 
 #include "display/panel.h"
 #include "display/title_screen.h"
+#include "grading/exercise_type.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
 #include "sim/shape_table.h"
@@ -17,46 +19,41 @@ namespace {
 using grading::ExerciseType;
 using grading::HoldArrival;
 
-struct TypeRow {
-  char key;
-  ExerciseType type;
-  int colour;
-  std::string_view text;
-};
-
-constexpr std::array kTypeRows{
-    TypeRow{'1', ExerciseType::VorRadial, kLightRed,
-            "1 - VOR radial: intercept and track, TO or FROM  "},
-    TypeRow{'2', ExerciseType::NdbBearing, kLightRed,
-            "2 - NDB bearing: home, or track to or from      "},
-    TypeRow{'3', ExerciseType::Hold, kCyan, "3 - Hold: entry and one circuit at a VOR or NDB "},
-    TypeRow{'4', ExerciseType::DmeArc, kCyan, "4 - DME arc: onto the arc, round, inbound       "},
-    TypeRow{'5', ExerciseType::Orientation, kLightBlue,
-            "5 - Orientation: find your radial, fly to it    "},
-    TypeRow{'6', ExerciseType::TimeDistance, kLightBlue,
-            "6 - Time and distance: minutes to the station  "},
-};
-
 // The rows stop short of the turning aircraft at the bottom left, whose nose reaches more than
 // four rows up on the 350-line screens.
 constexpr int kTitleRow = 1;
 constexpr int kFirstIntroductionRow = 3;
 constexpr int kFirstTypeRow = 7;
-constexpr int kBookRow = 13;
-constexpr int kStandardRow = 14;
-constexpr int kCardRow = 15;
-constexpr int kWindRow = 16;
-constexpr int kArrivalRow = 17;
-constexpr int kHelpRow = 18;
-constexpr int kCodeLabelRow = 19;
-constexpr int kCodeRow = 20;
-constexpr int kKeysRow = 21;
+// One row a type of the type table; a type past these needs the rows below moved down, and the
+// silhouette leaves no room for that without a row freed above.
+constexpr int kTypeRowsRoom = 6;
+constexpr int kBookRow = kFirstTypeRow + kTypeRowsRoom;
+constexpr int kStandardRow = kBookRow + 1;
+constexpr int kCardRow = kBookRow + 2;
+constexpr int kWindRow = kBookRow + 3;
+constexpr int kArrivalRow = kBookRow + 4;
+constexpr int kHelpRow = kBookRow + 5;
+constexpr int kCodeLabelRow = kBookRow + 6;
+constexpr int kCodeRow = kBookRow + 7;
+constexpr int kKeysRow = kBookRow + 8;
 constexpr int kSilhouetteRow = 26;
+constexpr int kSilhouetteRowsUp = 5;  // the rows its nose reaches, counting its own
+static_assert(kKeysRow <= kSilhouetteRow - kSilhouetteRowsUp,
+              "the menu's rows stop short of the silhouette");
 constexpr int kChoiceColour = kLightGreen;
 constexpr int kHelpColour = kCyan;
 constexpr int kBookColour = kYellow;
 constexpr int kCodeColour = kYellow;
 constexpr int kProblemColour = kLightRed;
+
+// The types are chosen by their place in the menu: 1 for the first.
+char typeKey(std::size_t index) {
+  return static_cast<char>('1' + index);
+}
+
+char lastTypeKey() {
+  return typeKey(grading::exerciseTypes().size() - 1);
+}
 
 // Every row of the menu is the same width, so its left edges line up when centred.
 std::string padded(std::string text) {
@@ -124,7 +121,8 @@ void writeChoices(Run& run, const MenuChoices& c) {
     writeRow(run, kCodeRow, kCodeColour, grading::exerciseCode(*c.exercise));
   } else {
     writeRow(run, kCodeLabelRow, kScreenTextColour,
-             "Choose an exercise with 1 to 6, or type its code after C.");
+             std::string("Choose an exercise with 1 to ") + lastTypeKey() +
+                 ", or type its code after C.");
     writeRow(run, kCodeRow, kCodeColour, "");
   }
   run.g.setWriteMode(WriteMode::Xor);
@@ -196,9 +194,9 @@ void typeCode(Run& run, MenuChoices& choices) {
 }
 
 std::optional<ExerciseType> typeOfKey(std::uint8_t code) {
-  for (const TypeRow& row : kTypeRows) {
-    if (row.key == code) return row.type;
-  }
+  const auto types = grading::exerciseTypes();
+  for (std::size_t i = 0; i < types.size(); ++i)
+    if (typeKey(i) == code) return types[i]->type;
   return std::nullopt;
 }
 
@@ -229,15 +227,19 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
            "holds, DME arcs, orientation and time and distance, flown by the");
   writeRow(run, kFirstIntroductionRow + 2, kScreenTextColour,
            "instruments and debriefed against the tolerances of a check ride.");
-  for (std::size_t i = 0; i < kTypeRows.size(); ++i) {
-    writeRow(run, kFirstTypeRow + static_cast<int>(i), kTypeRows[i].colour,
-             padded(std::string(kTypeRows[i].text)));
+  const auto types = grading::exerciseTypes();
+  if (types.size() > static_cast<std::size_t>(kTypeRowsRoom))
+    throw std::logic_error("more exercise types than the menu has rows for");
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    writeRow(run, kFirstTypeRow + static_cast<int>(i), types[i]->menuColour,
+             padded(std::string(1, typeKey(i)) + " - " + std::string(types[i]->menuLine)));
   }
   writeRow(run, kHelpRow, kHelpColour,
            padded("H - help: keys, instruments, the standards' numbers"));
   writeRow(run, kBookRow, kBookColour, padded("B - the book: " + choices.bookLine));
   writeRow(run, kKeysRow, kScreenKeysColour,
-           "Select [1-6] exercise or [C]ode, [ENTER] fly it, [ESC]-quit");
+           std::string("Select [1-") + lastTypeKey() +
+               "] exercise or [C]ode, [ENTER] fly it, [ESC]-quit");
   writeChoices(run, choices);
   drawFirstSilhouette(run);
 

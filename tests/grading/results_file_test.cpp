@@ -65,6 +65,23 @@ TEST(ResultsFile, ALineHoldsEveryFieldOfTheAttemptAsJson) {
   EXPECT_TRUE(largest["value"].is_number());
 }
 
+// A stored name is read back as its criterion, so a renamed display name changes nothing; a
+// name the table no longer knows still reads, as no criterion.
+TEST(ResultsFile, StoredNamesAreReadBackAsTheirCriteria) {
+  nlohmann::json object =
+      nlohmann::json::parse(resultLine(attempt("VOR-R090-FROM-I45-S1", Standard::Faa, false)));
+  object["criteria"][0]["name"] = "A criterion of another version";
+  const ParsedResultLine parsed = parseResultLine(object.dump());
+  ASSERT_TRUE(parsed.record) << parsed.error;
+  const auto& criteria = parsed.record->criteria;
+  ASSERT_GT(criteria.size(), 3u);
+  EXPECT_EQ(criteria[0].id, std::nullopt);
+  EXPECT_EQ(criteria[3].name, "Largest deviation after established");
+  EXPECT_EQ(criteria[3].id, CriterionId::LargestDeviation);
+  for (std::size_t i = 1; i < criteria.size(); ++i)
+    EXPECT_TRUE(criteria[i].id.has_value()) << criteria[i].name;
+}
+
 TEST(ResultsFile, AttemptsAppendedAreReadBackAsTheyWereInAFolderMadeForThem) {
   TempFolder folder("results");
   const auto file = resultsFilePath(folder / "norvane");
