@@ -112,12 +112,21 @@ std::string resultLine(const ResultRecord& record) {
   return object.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-bool appendResult(const std::filesystem::path& file, const ResultRecord& record,
-                  std::string& error) {
+bool appendResultLine(const std::filesystem::path& file, std::string_view line,
+                      std::string& error) {
   if (file.has_parent_path() && !makeFolders(file.parent_path(), error)) return false;
   // Ending a torn line first keeps the new record out of it: the reader skips the torn one.
   if (endsInsideLine(file) && !appendLineDurably(file, "", error)) return false;
-  return appendLineDurably(file, resultLine(record), error);
+  return appendLineDurably(file, line, error);
+}
+
+bool appendResult(const std::filesystem::path& file, const ResultRecord& record,
+                  std::string& error) {
+  return appendResultLine(file, resultLine(record), error);
+}
+
+std::string resultTimeText(std::chrono::system_clock::time_point when) {
+  return utcText(when);
 }
 
 ReadResults readResults(const std::filesystem::path& file) {
@@ -136,6 +145,8 @@ ReadResults readResults(const std::filesystem::path& file) {
       results.warnings.push_back(where + " is not a JSON object: skipped");
       continue;
     }
+    // A drill's round is a line of its own kind, read by the drills' progress.
+    if (object.contains(kDrillLineKey)) continue;
     try {
       results.records.push_back(recordFrom(object));
     } catch (const std::exception& fault) {

@@ -62,6 +62,15 @@ std::string resultLine(const ResultRecord& record);
 bool appendResult(const std::filesystem::path& file, const ResultRecord& record,
                   std::string& error);
 
+// Appends one line as appendResult does; the drills' rounds go through it too.
+bool appendResultLine(const std::filesystem::path& file, std::string_view line, std::string& error);
+
+// The time of a line, UTC: "2026-12-20T08:15:00Z".
+std::string resultTimeText(std::chrono::system_clock::time_point when);
+
+// The key that makes a line a drill's round rather than an attempt.
+inline constexpr std::string_view kDrillLineKey = "drill";
+
 struct ReadResults {
   std::vector<ResultRecord> records;
   std::vector<std::string> warnings;  // one for each line skipped, naming its number and why

@@ -1,0 +1,80 @@
+#include "grading/drill_results.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "grading/results_file.h"
+#include "tests/support/temp_folder.h"
+
+namespace norvane::grading {
+namespace {
+
+using test_support::TempFolder;
+
+// 2026-12-20 08:15:00 UTC.
+const auto kWhen = std::chrono::system_clock::time_point(std::chrono::seconds(1797754500));
+
+DrillRecord round(DrillKind kind, std::vector<std::pair<bool, double>> answers) {
+  std::vector<DrillAnswer> list;
+  for (const auto& [right, seconds] : answers)
+    list.push_back(
+        {"HOLD-VOR-R090-RIGHT-H250-S1", right ? "teardrop" : "direct", "teardrop", right, seconds});
+  return makeDrillRecord(kind, list, kWhen);
+}
+
+TEST(DrillResults, ARoundIsALineOfItsOwnKindThatReadsBack) {
+  const DrillRecord record = round(DrillKind::AdfBearing, {{true, 2.5}, {false, 20}});
+  const std::string line = drillLine(record);
+  const nlohmann::json object = nlohmann::json::parse(line);
+  EXPECT_EQ(object["drill"], "adf-bearing");
+  EXPECT_EQ(object["time"], "2026-12-20T08:15:00Z");
+  EXPECT_EQ(object["attempts"], 2);
+  EXPECT_EQ(object["right"], 1);
+  EXPECT_EQ(object["answers"][0]["seconds"], 2.5);
+  EXPECT_EQ(drillRecordOf(line), record);
+  for (const char* damaged :
+       {"", "[]", "{\"code\":\"ORIENT-S1\"}", "{\"drill\":\"juggling\",\"time\":\"\"}",
+        "{\"drill\":\"adf-bearing\",\"time\":\"t\",\"version\":\"v\",\"answers\":[{}]}",
+        "{\"drill\":\"adf-bearing\",\"time\":\"t\",\"version\":\"v\",\"answers\":[{\"question\":"
+        "\"q\",\"answer\":\"a\",\"expected\":\"e\",\"right\":true,\"seconds\":-3}]}"})
+    EXPECT_EQ(drillRecordOf(damaged), std::nullopt) << damaged;
+}
+
+TEST(DrillResults, SitBesideTheAttemptsWhoseReaderPassesThemOverWithoutAWarning) {
+  TempFolder folder("drill-results");
+  const auto file = resultsFilePath(folder.path());
+  std::string error;
+  ASSERT_TRUE(appendDrillRecord(file, round(DrillKind::HoldEntry, {{true, 3}}), error)) << error;
+  std::ofstream(file, std::ios::app) << "{\"drill\":\"hold-entry\",\"time\":";  // torn
+  ASSERT_TRUE(appendDrillRecord(file, round(DrillKind::VorOrientation, {{false, 4}}), error));
+  const ReadResults attempts = readResults(file);
+  EXPECT_TRUE(attempts.records.empty());
+  EXPECT_EQ(attempts.warnings.size(), 1u) << "only the torn line";
+  const std::vector<DrillRecord> drills = readDrillRecords(file);
+  ASSERT_EQ(drills.size(), 2u);
+  EXPECT_EQ(drills[1].kind, DrillKind::VorOrientation);
+}
+
+TEST(DrillResults, ProgressCountsAnswersTheStreakNowAndTheQuickestRightAnswer) {
+  const std::vector<DrillRecord> records{
+      round(DrillKind::HoldEntry, {{true, 4}, {true, 1.5}, {false, 0.5}, {true, 3}}),
+      round(DrillKind::AdfBearing, {{false, 1}}),
+      round(DrillKind::HoldEntry, {{true, 2}, {true, 6}}),
+  };
+  const DrillProgress entry = drillProgress(DrillKind::HoldEntry, records);
+  EXPECT_EQ(entry.rounds, 2);
+  EXPECT_EQ(entry.answers, 6);
+  EXPECT_EQ(entry.right, 5);
+  EXPECT_EQ(entry.streak, 3) << "across rounds, the other drill between them apart";
+  EXPECT_EQ(entry.bestStreak, 3);
+  EXPECT_EQ(entry.bestSeconds, 1.5) << "a quick wrong answer is no best time";
+  const DrillProgress bearing = drillProgress(DrillKind::AdfBearing, records);
+  EXPECT_EQ(bearing.streak, 0);
+  EXPECT_EQ(bearing.bestSeconds, std::nullopt);
+  EXPECT_EQ(drillProgress(DrillKind::VorOrientation, records).answers, 0);
+}
+
+}  // namespace
+}  // namespace norvane::grading
