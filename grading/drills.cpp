@@ -63,6 +63,11 @@ std::string_view drillTitle(DrillKind kind) {
   return "Hold entry";
 }
 
+std::uint32_t drillQuestionSeed(std::uint32_t roundSeed, int number) {
+  const std::uint64_t seed = std::uint64_t{roundSeed} * kDrillQuestions + std::uint64_t(number);
+  return static_cast<std::uint32_t>(seed % (kMaxSeed + 1));
+}
+
 EntryQuestion entryQuestion(std::uint32_t seed) {
   SeededDraws draws(seed, kEntryStream);
   RandomOptions options;

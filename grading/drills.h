@@ -33,6 +33,9 @@ inline constexpr double kOrientationAxisBand = 5;     // deg: near the nose-tail
 inline constexpr double kBearingAnswerTolerance = 5;  // deg: one mark of the card
 inline constexpr int kDrillDegreeStep = 5;            // deg: what the dials show is a mark
 
+// The seed of question `number` (from 0) of the round drawn from `roundSeed`.
+std::uint32_t drillQuestionSeed(std::uint32_t roundSeed, int number);
+
 // A hold to enter: its clearance, and the heading the aircraft arrives over the fix on.
 struct EntryQuestion {
   Exercise hold;  // still air; hold.hold.arrivalHeading is the heading at the fix

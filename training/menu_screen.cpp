@@ -41,6 +41,7 @@ constexpr int kHelpRow = 19;
 constexpr int kCodeLabelRow = 20;
 constexpr int kCodeRow = 21;
 constexpr int kBookRow = 14;
+constexpr int kDrillsRow = 23;
 constexpr int kKeysRow = 25;
 constexpr int kSilhouetteRow = 26;
 constexpr int kChoiceColour = kLightGreen;
@@ -217,6 +218,7 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
   }
   writeRow(run, kHelpRow, 3, padded("H - help: keys, instruments, the standards' numbers"));
   writeRow(run, kBookRow, 14, padded("B - the book: " + choices.bookLine));
+  writeRow(run, kDrillsRow, 11, padded("D - quick drills: hold entry, VOR orientation, ADF"));
   writeRow(run, kKeysRow, 10, "Select [1-6] exercise or [C]ode, [ENTER] fly it, [ESC]-quit");
   writeChoices(run, choices);
   drawFirstSilhouette(run);
@@ -240,6 +242,8 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
       return MenuAction::Help;
     } else if (code == 'B') {
       return MenuAction::Book;
+    } else if (code == 'D') {
+      return MenuAction::Drills;
     } else if (code == 'S') {
       choices.standard = choices.standard == grading::Standard::Faa ? grading::Standard::Easa
                                                                     : grading::Standard::Faa;

@@ -23,7 +23,7 @@ struct MenuChoices {
   std::string bookLine;                             // what the book offers next
 };
 
-enum class MenuAction { Fly, Help, Book, Quit };
+enum class MenuAction { Fly, Help, Book, Drills, Quit };
 
 // Shows the menu until the pilot flies the drawn exercise, asks for help, or quits.
 MenuAction showMenu(Run& run, MenuChoices& choices);

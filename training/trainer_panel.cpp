@@ -101,6 +101,11 @@ int lowerTextY(const Run& run, int cy, int row) {
   return cy + (run.display.adapterKind == Adapter::Vga ? 40 : 30) + 10 * row;
 }
 
+// The heading readout's row inside the dial above its centre, clear of the lubber line.
+int upperTextY(const Run& run, int cy) {
+  return cy - (run.display.adapterKind == Adapter::Vga ? 40 : 30) - 8;
+}
+
 std::string dmeText(int tenths) {
   if (tenths < 0) return "--.-";
   char text[16];
@@ -125,6 +130,11 @@ void drawHeadingDial(Run& run, const PanelReadings& r) {
   run.g.setColor(kReadoutColour);
   run.g.outTextXY(cx - 16, lowerTextY(run, cy, 0), dmeText(r.dmeTenths));
   run.g.outTextXY(cx - 12, lowerTextY(run, cy, 1), "DME");
+  if (r.headingReadout) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%03d", r.heading == 0 ? 360 : r.heading);
+    run.g.outTextXY(cx - 12, upperTextY(run, cy), digits);
+  }
 }
 
 void drawVorDial(Run& run, const PanelReadings& r) {
@@ -313,7 +323,9 @@ void updateTrainerPanel(Run& run, PanelMemory& memory, const PanelReadings& r, A
   run.g.setWriteMode(WriteMode::Copy);
   const PanelAnchors& p = run.panel;
   const Layout l = layoutOf(run);
-  if (all || r.heading != old.heading || r.dmeTenths != old.dmeTenths) drawHeadingDial(run, r);
+  if (all || r.heading != old.heading || r.dmeTenths != old.dmeTenths ||
+      r.headingReadout != old.headingReadout)
+    drawHeadingDial(run, r);
   if (all || r.vorFlag != old.vorFlag || r.vorNeedle != old.vorNeedle || r.obs != old.obs)
     drawVorDial(run, r);
   if (all || r.adfNeedle != old.adfNeedle || (card == AdfCard::Rmi && r.heading != old.heading))

@@ -13,6 +13,7 @@
 #include "training/clearance_screen.h"
 #include "training/debrief_details.h"
 #include "training/debrief_screen.h"
+#include "training/drill_screen.h"
 #include "training/help_screen.h"
 #include "training/menu_screen.h"
 #include "training/text_screens.h"
@@ -222,6 +223,9 @@ void runTrainerSession(Run& run, const SessionOptions& options) {
         break;
       case MenuAction::Book:
         if (!options.book.lessons.empty()) flyFromBook(run, options, choices);
+        break;
+      case MenuAction::Drills:
+        showDrills(run, options.dataFolder);
         break;
       case MenuAction::Quit:
         return;
