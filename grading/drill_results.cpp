@@ -110,4 +110,23 @@ DrillProgress drillProgress(DrillKind kind, const std::vector<DrillRecord>& reco
   return progress;
 }
 
+std::vector<DrillProgress> drillsProgress(const std::vector<DrillRecord>& records) {
+  std::vector<DrillProgress> drills;
+  for (const DrillKind kind : kDrillKinds)
+    drills.push_back(drillProgress(kind, records));
+  return drills;
+}
+
+bool drillPassed(const DrillProgress& progress) {
+  return progress.bestStreak >= kDrillPassingStreak;
+}
+
+LessonState drillLessonState(const std::vector<DrillProgress>& drills) {
+  if (std::all_of(drills.begin(), drills.end(), drillPassed)) return LessonState::Passed;
+  if (std::all_of(drills.begin(), drills.end(),
+                  [](const DrillProgress& drill) { return drill.answers > 0; }))
+    return LessonState::Done;
+  return LessonState::NotYet;
+}
+
 }  // namespace norvane::grading

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "grading/drills.h"
+#include "grading/progress.h"
 
 namespace norvane::grading {
 
@@ -61,5 +62,16 @@ struct DrillProgress {
 
 // The progress of `kind` from `records` in the order of the results file.
 DrillProgress drillProgress(DrillKind kind, const std::vector<DrillRecord>& records);
+
+// Every drill's progress, in the order of kDrillKinds.
+std::vector<DrillProgress> drillsProgress(const std::vector<DrillRecord>& records);
+
+// A drill is passed by a whole round's worth of right answers in a row (the trainer's own).
+inline constexpr int kDrillPassingStreak = kDrillQuestions;
+bool drillPassed(const DrillProgress& progress);
+
+// The drills as a lesson of the book: passed when every drill is, done when every one has been
+// tried, not yet otherwise.
+LessonState drillLessonState(const std::vector<DrillProgress>& drills);
 
 }  // namespace norvane::grading

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/keys.h"
+#include "training/drill_screen.h"
 #include "training/text_screens.h"
 
 namespace norvane::training {
@@ -18,6 +19,8 @@ constexpr std::size_t kMostExercisesShown = grading::kMostExercisesInALesson;
 constexpr int kOfferRow = 24;
 constexpr int kKeysRow = 26;
 constexpr int kRowWidth = 72;
+constexpr std::string_view kBookKeys =
+    "[A-M] lesson [1-5] fly one [V][1-5] replay its last [ENTER] next [ESC] menu";
 
 int stateColour(grading::LessonState state) {
   switch (state) {
@@ -72,8 +75,30 @@ std::size_t lessonOf(const grading::Progress& progress) {
   return 0;
 }
 
+// The quick drills as a lesson of their own kind after the book's lessons: its row, and each
+// drill's progress under it when it is the lesson shown.
+void drawDrillsLesson(Run& run, std::size_t index, bool shown,
+                      const std::vector<grading::DrillProgress>& drills) {
+  const grading::LessonState state = grading::drillLessonState(drills);
+  const std::string stateName(grading::lessonStateName(state));
+  std::string text = std::string(1, static_cast<char>('A' + index)) + " - Quick drills";
+  text.resize(kRowWidth - stateName.size(), ' ');
+  writeRow(run, kFirstLessonRow + static_cast<int>(index), shown ? 15 : stateColour(state),
+           text + stateName);
+  if (!shown) return;
+  writeRow(run, kExercisesHeadingRow, 11,
+           padded("  Quick drills: answers, right, streak, quickest right answer"));
+  for (std::size_t i = 0; i < drills.size(); ++i) {
+    std::string line = std::to_string(i + 1) + " " +
+                       std::string(grading::drillTitle(drills[i].kind)) + ": " +
+                       drillProgressText(drills[i]);
+    writeRow(run, kExercisesHeadingRow + 1 + static_cast<int>(i),
+             grading::drillPassed(drills[i]) ? 10 : (drills[i].answers > 0 ? 14 : 7), padded(line));
+  }
+}
+
 void drawBook(Run& run, const grading::Book& book, const grading::Progress& progress,
-              std::size_t shown) {
+              std::size_t shown, const std::vector<grading::DrillProgress>& drills) {
   beginFramedScreen(run);
   writeRow(run, kTitleRow, 14, book.title);
   for (std::size_t i = 0; i < progress.lessons.size() && i < kMostLessonsShown; ++i) {
@@ -83,6 +108,13 @@ void drawBook(Run& run, const grading::Book& book, const grading::Progress& prog
     text.resize(kRowWidth - state.size(), ' ');
     writeRow(run, kFirstLessonRow + static_cast<int>(i),
              i == shown ? 15 : stateColour(lesson.state), text + state);
+  }
+  const std::size_t lessons = std::min(progress.lessons.size(), kMostLessonsShown);
+  drawDrillsLesson(run, lessons, shown == lessons, drills);
+  if (shown == lessons) {
+    writeRow(run, kOfferRow, 14, padded(offerLine(progress)));
+    writeRow(run, kKeysRow, 10, kBookKeys);
+    return;
   }
   const grading::LessonProgress& lesson = progress.lessons[shown];
   writeRow(run, kExercisesHeadingRow, 11,
@@ -94,8 +126,7 @@ void drawBook(Run& run, const grading::Book& book, const grading::Progress& prog
              exerciseLine(i + 1, exercise));
   }
   writeRow(run, kOfferRow, 14, padded(offerLine(progress)));
-  writeRow(run, kKeysRow, 10,
-           "[A-L] lesson [1-5] fly one [V][1-5] replay its last [ENTER] next [ESC] menu");
+  writeRow(run, kKeysRow, 10, kBookKeys);
 }
 
 }  // namespace
@@ -108,9 +139,12 @@ std::string offerLine(const grading::Progress& progress) {
 }
 
 std::optional<BookChoice> showBook(Run& run, const grading::Book& book,
-                                   const grading::Progress& progress) {
+                                   const grading::Progress& progress,
+                                   const std::vector<grading::DrillProgress>& drills) {
   std::size_t shown = lessonOf(progress);
-  drawBook(run, book, progress, shown);
+  // The drills' lesson follows the book's.
+  const std::size_t drillsLesson = std::min(progress.lessons.size(), kMostLessonsShown);
+  drawBook(run, book, progress, shown, drills);
   bool replay = false;
   for (;;) {
     const std::uint8_t code = waitForKey(run);
@@ -122,16 +156,20 @@ std::optional<BookChoice> showBook(Run& run, const grading::Book& book,
     if (code == key::kEsc) return std::nullopt;
     if (code == key::kEnter && progress.offer)
       return BookChoice{progress.offer->code, progress.offer->review, progress.offer->exercise,
-                        false};
-    if (code >= 'A' && code < 'A' + std::min(progress.lessons.size(), kMostLessonsShown)) {
+                        false, std::nullopt};
+    if (code >= 'A' && code <= 'A' + drillsLesson) {
       shown = static_cast<std::size_t>(code - 'A');
-      drawBook(run, book, progress, shown);
+      drawBook(run, book, progress, shown, drills);
+    } else if (shown == drillsLesson) {
+      const std::size_t index = static_cast<std::size_t>(code - '1');
+      if (code >= '1' && index < drills.size())
+        return BookChoice{"", false, nullptr, false, drills[index].kind};
     } else if (code >= '1' && code <= '0' + kMostExercisesShown) {
       const std::size_t index = static_cast<std::size_t>(code - '1');
       const auto& exercises = progress.lessons[shown].exercises;
       if (index < exercises.size())
-        return BookChoice{exercises[index].exercise->code, false, exercises[index].exercise,
-                          replay};
+        return BookChoice{exercises[index].exercise->code, false, exercises[index].exercise, replay,
+                          std::nullopt};
     }
   }
 }

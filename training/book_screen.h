@@ -7,6 +7,7 @@
 #include <string>
 
 #include "grading/book.h"
+#include "grading/drill_results.h"
 #include "grading/progress.h"
 #include "sim/run.h"
 
@@ -17,12 +18,14 @@ struct BookChoice {
   bool review = false;
   const grading::BookExercise* exercise = nullptr;  // none for a review
   bool replay = false;                              // replay its last attempt, not fly it
+  std::optional<grading::DrillKind> drill;          // a round of this drill instead
 };
 
-// Shows the book until the pilot picks an exercise to fly (or, after V, to replay), or goes
-// back (none).
+// Shows the book until the pilot picks an exercise to fly (or, after V, to replay) or a drill
+// of the quick drills' lesson after the book's own, or goes back (none).
 std::optional<BookChoice> showBook(Run& run, const grading::Book& book,
-                                   const grading::Progress& progress);
+                                   const grading::Progress& progress,
+                                   const std::vector<grading::DrillProgress>& drills);
 
 // The exercise's name, tip and the rule for moving on; false when the pilot goes back (ESC).
 bool showTip(Run& run, const grading::BookExercise& exercise);

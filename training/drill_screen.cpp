@@ -494,6 +494,11 @@ std::vector<DrillAnswer> runDrillRound(Run& run, DrillKind kind, std::uint32_t r
   return answers;
 }
 
+std::vector<grading::DrillRecord> drillRecordsIn(const std::filesystem::path& dataFolder) {
+  if (dataFolder.empty()) return {};
+  return grading::readDrillRecords(grading::resultsFilePath(dataFolder));
+}
+
 std::string drillProgressText(const grading::DrillProgress& progress) {
   if (progress.answers == 0) return "not tried yet";
   char text[96];
@@ -508,10 +513,8 @@ void showDrills(Run& run, const std::filesystem::path& dataFolder) {
   std::string note = "A round: " + std::to_string(grading::kDrillQuestions) + " questions, " +
                      std::to_string(static_cast<int>(grading::kDrillAnswerSeconds)) +
                      " s for each (the trainer's own)";
-  const auto file = grading::resultsFilePath(dataFolder);
   for (;;) {
-    const std::vector<grading::DrillRecord> records =
-        dataFolder.empty() ? std::vector<grading::DrillRecord>{} : grading::readDrillRecords(file);
+    const std::vector<grading::DrillRecord> records = drillRecordsIn(dataFolder);
     beginFramedScreen(run);
     writeRow(run, 2, kYellow, "Quick drills");
     writeRow(run, 4, kLightGrey, "What a flight takes minutes to ask, answered in seconds.");
@@ -528,26 +531,28 @@ void showDrills(Run& run, const std::filesystem::path& dataFolder) {
     const std::uint8_t code = waitForKey(run);
     if (code == key::kEsc) return;
     if (code < '1' || code >= '1' + grading::kDrillKinds.size()) continue;
-    const DrillKind kind = grading::kDrillKinds[static_cast<std::size_t>(code - '1')];
-    // The machine clock in milliseconds is as good a seed as any.
-    const auto seed = static_cast<std::uint32_t>(
-        (static_cast<std::uint64_t>(run.machine.nowMicros() / 1000) * 2654435761ULL) %
-        (grading::kMaxSeed + 1));
-    std::vector<DrillAnswer> answers = runDrillRound(run, kind, seed);
-    if (answers.empty()) continue;
-    const grading::DrillRecord record =
-        grading::makeDrillRecord(kind, std::move(answers), std::chrono::system_clock::now());
-    note = std::string(grading::drillTitle(kind)) + ": " + std::to_string(record.rightAnswers()) +
-           " of " + std::to_string(record.answers.size()) + " right. ";
-    std::string error;
-    if (dataFolder.empty()) {
-      note += "Not kept: no HOME or XDG_DATA_HOME";
-    } else if (!grading::appendDrillRecord(file, record, error)) {
-      note += "Not kept: " + error;
-    } else {
-      note += "Kept in the results.";
-    }
+    note =
+        flyDrillRound(run, grading::kDrillKinds[static_cast<std::size_t>(code - '1')], dataFolder);
   }
+}
+
+std::string flyDrillRound(Run& run, DrillKind kind, const std::filesystem::path& dataFolder) {
+  // The machine clock in milliseconds is as good a seed as any.
+  const auto seed = static_cast<std::uint32_t>(
+      (static_cast<std::uint64_t>(run.machine.nowMicros() / 1000) * 2654435761ULL) %
+      (grading::kMaxSeed + 1));
+  std::vector<DrillAnswer> answers = runDrillRound(run, kind, seed);
+  if (answers.empty()) return "No answer given: nothing kept.";
+  const grading::DrillRecord record =
+      grading::makeDrillRecord(kind, std::move(answers), std::chrono::system_clock::now());
+  const std::string said = std::string(grading::drillTitle(kind)) + ": " +
+                           std::to_string(record.rightAnswers()) + " of " +
+                           std::to_string(record.answers.size()) + " right. ";
+  if (dataFolder.empty()) return said + "Not kept: no HOME or XDG_DATA_HOME";
+  std::string error;
+  if (!grading::appendDrillRecord(grading::resultsFilePath(dataFolder), record, error))
+    return said + "Not kept: " + error;
+  return said + "Kept in the results.";
 }
 
 }  // namespace norvane::training

@@ -17,6 +17,13 @@ namespace norvane::training {
 std::vector<grading::DrillAnswer> runDrillRound(Run& run, grading::DrillKind kind,
                                                 std::uint32_t roundSeed);
 
+// A round of `kind` kept in the results in `dataFolder`; what became of it, in one line.
+std::string flyDrillRound(Run& run, grading::DrillKind kind,
+                          const std::filesystem::path& dataFolder);
+
+// The drills' rounds kept in the results in `dataFolder`; none without one.
+std::vector<grading::DrillRecord> drillRecordsIn(const std::filesystem::path& dataFolder);
+
 // Each drill with its progress from the results in `dataFolder`; 1 to 3 flies a round of one
 // and keeps its line there, ESC goes back.
 void showDrills(Run& run, const std::filesystem::path& dataFolder);

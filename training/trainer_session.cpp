@@ -188,8 +188,13 @@ void replayLastAttempt(Run& run, const SessionOptions& options, MenuChoices& cho
 void flyFromBook(Run& run, const SessionOptions& options, MenuChoices& choices) {
   for (;;) {
     const grading::Progress progress = progressNow(options);
-    const std::optional<BookChoice> choice = showBook(run, options.book, progress);
+    const std::optional<BookChoice> choice = showBook(
+        run, options.book, progress, grading::drillsProgress(drillRecordsIn(options.dataFolder)));
     if (!choice) return;
+    if (choice->drill) {
+      flyDrillRound(run, *choice->drill, options.dataFolder);
+      continue;
+    }
     if (choice->replay) {
       replayLastAttempt(run, options, choices, choice->code);
       continue;

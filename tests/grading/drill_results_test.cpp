@@ -76,5 +76,24 @@ TEST(DrillResults, ProgressCountsAnswersTheStreakNowAndTheQuickestRightAnswer) {
   EXPECT_EQ(drillProgress(DrillKind::VorOrientation, records).answers, 0);
 }
 
+TEST(DrillResults, TheDrillsAreALessonPassedByAWholeRoundRightInARowOfEach) {
+  std::vector<DrillRecord> records;
+  EXPECT_EQ(drillLessonState(drillsProgress(records)), LessonState::NotYet);
+  const std::vector<std::pair<bool, double>> allRight(kDrillPassingStreak, {true, 2});
+  std::vector<std::pair<bool, double>> oneWrong = allRight;
+  oneWrong[kDrillPassingStreak / 2 - 1] = {false, 2};  // the last half right
+  records.push_back(round(DrillKind::HoldEntry, allRight));
+  records.push_back(round(DrillKind::VorOrientation, oneWrong));
+  EXPECT_EQ(drillLessonState(drillsProgress(records)), LessonState::NotYet) << "one never tried";
+  records.push_back(round(DrillKind::AdfBearing, allRight));
+  EXPECT_EQ(drillLessonState(drillsProgress(records)), LessonState::Done);
+  // A round ended early after the first half, all right.
+  records.push_back(round(DrillKind::VorOrientation,
+                          {allRight.begin(), allRight.begin() + kDrillPassingStreak / 2}));
+  EXPECT_EQ(drillLessonState(drillsProgress(records)), LessonState::Passed)
+      << "the streak runs on from one round into the next";
+  EXPECT_EQ(drillsProgress(records).size(), kDrillKinds.size());
+}
+
 }  // namespace
 }  // namespace norvane::grading

@@ -116,34 +116,33 @@ INSTANTIATE_TEST_SUITE_P(EveryDrill, DrillRound,
                            return name;
                          });
 
-// From the menu: D, the drill's number, an answer, then ESC until the program ends.
+// From the menu's D or the book's drills lesson (M after the shipped book's twelve), the
+// drill's number, an answer, then ESC until the program ends.
 TEST(DrillFromTheMenu, EachDrillsRoundEndsAsItsLineInTheResults) {
   struct Start {
-    const char* number;
-    const char* answer;  // keys of some answer, right or wrong
+    const char* keys;  // the drill's number at 600 ms, an answer, right or wrong
     const char* drill;
   };
   for (const Start start :
-       {Start{"1", "1500:T", "hold-entry"},
-        Start{"2", "1000:1 1100:8 1200:0 1300:A 1400:R 1500:ENTER", "vor-orientation"},
-        Start{"3", "1300:9 1400:0 1500:ENTER", "adf-bearing"}}) {
+       {Start{"300:D 600:1 1500:T", "hold-entry"},
+        Start{"300:D 600:2 1000:1 1100:8 1200:0 1300:A 1400:R 1500:ENTER", "vor-orientation"},
+        Start{"300:D 600:3 1300:9 1400:0 1500:ENTER", "adf-bearing"},
+        Start{"200:B 400:M 600:3 1300:9 1400:0 1500:ENTER", "adf-bearing"}}) {
     test_support::TempFolder folder("drill-menu");
-    const std::string keys = std::string("300:D 600:") + start.number + " " + start.answer +
-                             " 2500:ESC 3000:ESC 3500:ESC";
+    const std::string keys = std::string(start.keys) + " 2500:ESC 3000:ESC 3500:ESC";
     const test_support::ProcessResult r =
         test_support::runInFolder(folder.path(), "env XDG_DATA_HOME='" + folder.path().string() +
                                                      "' NORVANE_VIDEO=headless NORVANE_KEYS='" +
                                                      keys + "' '" NORVANE_NRVTRAIN "'");
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    const std::string results =
-        test_support::slurp(grading::resultsFilePath(folder.path() / "norvane"));
-    ASSERT_FALSE(results.empty()) << start.drill;
+    EXPECT_EQ(r.exitCode, 0) << start.keys << "\n" << r.err;
+    const auto file = grading::resultsFilePath(folder.path() / "norvane");
+    const std::string results = test_support::slurp(file);
+    ASSERT_FALSE(results.empty()) << start.keys;
     const nlohmann::json line = nlohmann::json::parse(results.substr(0, results.find('\n')));
     EXPECT_EQ(line["drill"], start.drill);
     EXPECT_EQ(line["attempts"], 1);
-    EXPECT_NEAR(line["answers"][0]["seconds"].get<double>(), 0.9, 0.15) << start.drill;
-    EXPECT_TRUE(
-        grading::readResults(grading::resultsFilePath(folder.path() / "norvane")).warnings.empty());
+    EXPECT_NEAR(line["answers"][0]["seconds"].get<double>(), 0.9, 0.15) << start.keys;
+    EXPECT_TRUE(grading::readResults(file).warnings.empty()) << "the attempts' reader passes it";
   }
 }
 
