@@ -127,8 +127,10 @@ void flyUntilMenu(Run& run, const SessionOptions& options, MenuChoices& choices,
         case DebriefAction::Details: {
           drawDebriefDetails(run, exercise, choices.standard, attempt.track, attempt.grade,
                              options.book);
-          const std::uint8_t code = waitForKey(run);
-          if (code == 'S') note = savePicture(run, options, exercise, attempt);
+          // S saves the details as they are and leaves them on the screen.
+          std::uint8_t code = waitForKey(run);
+          for (; code == 'S'; code = waitForKey(run))
+            note = savePicture(run, options, exercise, attempt);
           if (code == 'V') replay();
           break;
         }
