@@ -50,6 +50,9 @@ ResultRecord recordFrom(const json& object) {
     record.criteria.push_back(criterionFrom(criterion));
   record.overall = object.at("overall").get<std::string>();
   record.mapUsed = object.at("map_used").get<bool>();
+  // Lines from before the readout was offered lack it: it was not used.
+  if (object.contains("heading_readout"))
+    record.headingReadoutUsed = object.at("heading_readout").get<bool>();
   if (object.contains("attempt")) record.attempt = object.at("attempt").get<std::string>();
   if (object.contains("log")) record.flightLog = object.at("log").get<std::string>();
   return record;
@@ -102,10 +105,10 @@ std::string resultLine(const ResultRecord& record) {
   json criteria = json::array();
   for (const ResultCriterion& criterion : record.criteria)
     criteria.push_back(criterionJson(criterion));
-  json object{{"time", record.time},       {"version", record.version},
-              {"code", record.code},       {"standard", record.standard},
-              {"criteria", criteria},      {"overall", record.overall},
-              {"map_used", record.mapUsed}};
+  json object{{"time", record.time},        {"version", record.version},
+              {"code", record.code},        {"standard", record.standard},
+              {"criteria", criteria},       {"overall", record.overall},
+              {"map_used", record.mapUsed}, {"heading_readout", record.headingReadoutUsed}};
   if (!record.attempt.empty()) object["attempt"] = record.attempt;
   if (!record.flightLog.empty()) object["log"] = record.flightLog;
   // Invalid UTF-8 cannot come from our own texts; replacing it keeps the line whole anyway.

@@ -36,6 +36,7 @@ struct ResultRecord {
   std::vector<ResultCriterion> criteria;
   std::string overall;  // overallName
   bool mapUsed = false;
+  bool headingReadoutUsed = false;  // flown with the heading readout over its indicator
   // How the attempt came about: kReviewAttempt, kTakeOverAttempt, or empty for one flown from
   // the start as chosen; written only when not empty.
   std::string attempt;

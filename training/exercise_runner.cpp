@@ -35,7 +35,9 @@ class Flight {
         setup_(setup),
         state_(setup.handOver ? *setup.handOver : startState(exercise)),
         screen_(run, exercise, setup.standard, setup.card),
-        log_(grading::exerciseCode(exercise), std::string(grading::standardName(setup.standard))) {}
+        log_(grading::exerciseCode(exercise), std::string(grading::standardName(setup.standard))) {
+    screen_.showHeadingReadout(setup.headingReadout);
+  }
 
   FlownExercise fly() {
     screen_.drawPanel();

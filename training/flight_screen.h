@@ -24,6 +24,9 @@ class FlightScreen {
   // The panel's frame, before the first pass.
   void drawPanel();
 
+  // The heading in three digits over its indicator, or not (the default).
+  void showHeadingReadout(bool shown) { headingReadout_ = shown; }
+
   // The panel and the map for `state`; the map is drawn again only when what it shows changes.
   // `track`, when given, is the track flown so far, drawn on the map (the replay's).
   void draw(const TrainerState& state, const std::string& caption,
@@ -55,6 +58,7 @@ class FlightScreen {
   MapPicture map_;
   bool mapDrawn_ = false;
   std::size_t trackDrawn_ = 0;  // points of the track on the map
+  bool headingReadout_ = false;
 };
 
 }  // namespace norvane::training

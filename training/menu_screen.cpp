@@ -37,9 +37,10 @@ constexpr int kStandardRow = 15;
 constexpr int kCardRow = 16;
 constexpr int kWindRow = 17;
 constexpr int kArrivalRow = 18;
-constexpr int kHelpRow = 19;
-constexpr int kCodeLabelRow = 20;
-constexpr int kCodeRow = 21;
+constexpr int kReadoutRow = 19;
+constexpr int kHelpRow = 20;
+constexpr int kCodeLabelRow = 21;
+constexpr int kCodeRow = 22;
 constexpr int kBookRow = 14;
 constexpr int kDrillsRow = 23;
 constexpr int kKeysRow = 25;
@@ -105,6 +106,9 @@ void writeChoices(Run& run, const MenuChoices& c) {
   writeRow(run, kWindRow, kChoiceColour, padded("W - wind: " + std::string(windName(c.wind))));
   writeRow(run, kArrivalRow, kChoiceColour,
            padded("E - hold: " + std::string(arrivalName(c.holdArrival))));
+  writeRow(run, kReadoutRow, kChoiceColour,
+           padded(std::string("I - heading readout: ") +
+                  (c.headingReadout ? "three digits over the indicator" : "off")));
   if (c.exercise) {
     writeRow(run, kCodeLabelRow, 7,
              std::string(grading::exerciseTypeName(c.exercise->type)) +
@@ -255,6 +259,8 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
                                                          : WindChoice::Calm;
     } else if (code == 'E') {
       choices.holdArrival = nextArrival(choices.holdArrival);
+    } else if (code == 'I') {
+      choices.headingReadout = !choices.headingReadout;
     } else {
       continue;
     }

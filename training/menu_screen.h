@@ -17,6 +17,7 @@ enum class WindChoice { Calm, Shown, Hidden };
 struct MenuChoices {
   grading::Standard standard = grading::Standard::Faa;
   AdfCard card = AdfCard::Fixed;
+  bool headingReadout = false;  // three digits over the heading indicator
   WindChoice wind = WindChoice::Calm;
   std::optional<grading::HoldArrival> holdArrival;  // none: any arrival heading
   std::optional<grading::Exercise> exercise;        // the one drawn last

@@ -46,7 +46,8 @@ std::string eventsAt(const grading::Grade& grade, std::int64_t pass) {
 
 std::optional<HandOver> replayFlight(Run& run, const grading::Exercise& exercise,
                                      grading::Standard standard, AdfCard card, const FlightLog& log,
-                                     const grading::Grade& grade, const ReplayWatcher& watcher) {
+                                     const grading::Grade& grade, const ReplayWatcher& watcher,
+                                     bool headingReadout) {
   if (log.states.empty()) return std::nullopt;
   std::vector<std::int64_t> marks;
   for (const grading::Event& event : grade.events)
@@ -60,6 +61,7 @@ std::optional<HandOver> replayFlight(Run& run, const grading::Exercise& exercise
   clearWholeScreen(run);
   FlightScreen screen(run, exercise, standard, card);
   screen.drawPanel();
+  screen.showHeadingReadout(headingReadout);
   grading::Polyline track;
   std::string reached;
   for (;;) {

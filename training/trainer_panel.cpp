@@ -101,9 +101,12 @@ int lowerTextY(const Run& run, int cy, int row) {
   return cy + (run.display.adapterKind == Adapter::Vga ? 40 : 30) + 10 * row;
 }
 
-// The heading readout's row inside the dial above its centre, clear of the lubber line.
-int upperTextY(const Run& run, int cy) {
-  return cy - (run.display.adapterKind == Adapter::Vga ? 40 : 30) - 8;
+// The heading readout's window at the top of the card, under the lubber line's foot: it
+// covers the card's label there, which reads the same heading.
+TextBox readoutWindow(const Run& run, int cx, int cy) {
+  const int top =
+      cy - static_cast<int>(roundReal(run.panel.longTickRadius * run.display.aspectRatio)) + 1;
+  return {cx - 13, top, cx + 12, top + 9};
 }
 
 std::string dmeText(int tenths) {
@@ -133,7 +136,10 @@ void drawHeadingDial(Run& run, const PanelReadings& r) {
   if (r.headingReadout) {
     char digits[8];
     std::snprintf(digits, sizeof digits, "%03d", r.heading == 0 ? 360 : r.heading);
-    run.g.outTextXY(cx - 12, upperTextY(run, cy), digits);
+    const TextBox window = readoutWindow(run, cx, cy);
+    clearBox(run, window);
+    run.g.setColor(kReadoutColour);
+    run.g.outTextXY(window.left + 1, window.top + 1, digits);
   }
 }
 

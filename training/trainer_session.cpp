@@ -16,6 +16,7 @@
 #include "training/drill_screen.h"
 #include "training/help_screen.h"
 #include "training/menu_screen.h"
+#include "training/remembered_choices.h"
 #include "training/text_screens.h"
 
 namespace norvane::training {
@@ -29,6 +30,7 @@ struct Attempt {
   FlightLog log;
   std::string kind;    // grading::kReviewAttempt, kTakeOverAttempt or empty
   std::string record;  // the results line's time, naming the log and the picture
+  bool headingReadout = false;
 };
 
 // Keeps the attempt's flight log and its line in the results file; the line under the debrief
@@ -40,6 +42,7 @@ std::string keepResult(const SessionOptions& options, const grading::Exercise& e
   auto record = grading::makeResultRecord(exercise, standard, attempt.grade,
                                           std::chrono::system_clock::now());
   record.attempt = attempt.kind;
+  record.headingReadoutUsed = attempt.headingReadout;
   attempt.record = record.time;
   std::string error;
   // A log that cannot be saved costs the replay, not the result.
@@ -82,10 +85,11 @@ void flyUntilMenu(Run& run, const SessionOptions& options, MenuChoices& choices,
   for (;;) {
     if (!handOver && !clear && !showClearance(run, exercise, choices.standard, choices.card))
       return;
-    FlightSetup setup{choices.standard, choices.card, options.watcher, std::nullopt};
+    FlightSetup setup{choices.standard, choices.card, options.watcher, choices.headingReadout,
+                      std::nullopt};
     if (handOver) setup.handOver = handOver->state;
     const FlownExercise flown = flyExercise(run, exercise, setup);
-    Attempt attempt{flown.track, {}, flown.log, kind, ""};
+    Attempt attempt{flown.track, {}, flown.log, kind, "", choices.headingReadout};
     if (handOver) {
       attempt.kind = std::string(grading::kTakeOverAttempt);
       attempt.grade = grading::gradeTakeOver(exercise, choices.standard,
@@ -103,7 +107,7 @@ void flyUntilMenu(Run& run, const SessionOptions& options, MenuChoices& choices,
     // V on the debrief or its details page; a take-over flies at once.
     const auto replay = [&] {
       handOver = replayFlight(run, exercise, choices.standard, choices.card, attempt.log,
-                              attempt.grade, options.replayWatcher);
+                              attempt.grade, options.replayWatcher, attempt.headingReadout);
       if (handOver) {
         replayed = attempt.track;
         again = true;
@@ -178,7 +182,8 @@ void replayLastAttempt(Run& run, const SessionOptions& options, MenuChoices& cho
   const grading::Track track = logTrack(*log.log);
   const grading::Grade grade = grading::gradeAttempt(*exercise, *standard, track, false);
   std::optional<HandOver> handOver =
-      replayFlight(run, *exercise, *standard, choices.card, *log.log, grade, options.replayWatcher);
+      replayFlight(run, *exercise, *standard, choices.card, *log.log, grade, options.replayWatcher,
+                   last->headingReadoutUsed);
   if (!handOver) return;
   choices.exercise = exercise;
   choices.standard = *standard;
@@ -215,13 +220,22 @@ void runTrainerSession(Run& run, const SessionOptions& options) {
   prepareScreens(run);
   MenuChoices choices;
   choices.standard = options.standard;
+  RememberedChoices remembered = rememberedChoices(options.dataFolder);
+  choices.headingReadout = remembered.headingReadout;
   if (options.exercise) {
     choices.exercise = options.exercise;
     flyUntilMenu(run, options, choices);
   }
   for (;;) {
     if (!options.book.lessons.empty()) choices.bookLine = menuBookLine(progressNow(options));
-    switch (showMenu(run, choices)) {
+    const MenuAction action = showMenu(run, choices);
+    if (choices.headingReadout != remembered.headingReadout) {
+      remembered.headingReadout = choices.headingReadout;
+      // A choice not kept is chosen again next time; nothing else is lost.
+      std::string ignored;
+      rememberChoices(options.dataFolder, remembered, ignored);
+    }
+    switch (action) {
       case MenuAction::Fly:
         flyUntilMenu(run, options, choices);
         break;

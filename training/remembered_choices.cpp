@@ -1,0 +1,42 @@
+#include "training/remembered_choices.h"
+
+#include "platform/durable_files.h"
+
+namespace norvane::training {
+namespace {
+
+constexpr std::string_view kHeadingReadout = "heading_readout";
+constexpr std::string_view kOn = "on";
+constexpr std::string_view kOff = "off";
+
+}  // namespace
+
+std::filesystem::path choicesFilePath(const std::filesystem::path& dataFolder) {
+  return dataFolder / "choices.txt";
+}
+
+RememberedChoices rememberedChoices(const std::filesystem::path& dataFolder) {
+  RememberedChoices choices;
+  if (dataFolder.empty()) return choices;
+  for (const std::string& line : readWholeLines(choicesFilePath(dataFolder)).lines) {
+    if (line == std::string(kHeadingReadout) + " " + std::string(kOn))
+      choices.headingReadout = true;
+    if (line == std::string(kHeadingReadout) + " " + std::string(kOff))
+      choices.headingReadout = false;
+  }
+  return choices;
+}
+
+bool rememberChoices(const std::filesystem::path& dataFolder, const RememberedChoices& choices,
+                     std::string& error) {
+  if (dataFolder.empty()) {
+    error = "no HOME or XDG_DATA_HOME";
+    return false;
+  }
+  if (!makeFolders(dataFolder, error)) return false;
+  const std::string text =
+      std::string(kHeadingReadout) + " " + std::string(choices.headingReadout ? kOn : kOff) + "\n";
+  return replaceFileDurably(choicesFilePath(dataFolder), text, error);
+}
+
+}  // namespace norvane::training
