@@ -90,12 +90,12 @@ class DrillScreen {
       write(static_cast<int>(i), kQuestionColour, question_[i]);
   }
 
-  // A clear map for another picture, the question over it again.
+  // A clear map for another picture; the question goes over it again once it is drawn.
   void clearPicture() {
     clearMap(run_, view_);
     leaveMap(run_);
-    ask(question_);
   }
+  void askAgain() { ask(question_); }
 
   const MapView& view() const { return view_; }
 
@@ -111,8 +111,9 @@ class DrillScreen {
   // A word at a world point of the map, centred on it.
   void label(const Position& place, int colour, std::string_view text) {
     const ScreenPoint at = toScreen(view_, place);
+    const int left = at.x - Graphics::textWidth(text) / 2;
     run_.g.setColor(colour);
-    run_.g.outTextXY(at.x - Graphics::textWidth(text) / 2, at.y - 3, text);
+    writeInBox(run_, {left - 1, at.y - 4, left + Graphics::textWidth(text), at.y + 4}, text);
   }
 
   static constexpr int kPromptLine = -1;
@@ -282,6 +283,7 @@ void drawSectorPicture(DrillScreen& screen, Run& run, const grading::EntryQuesti
     screen.label(grading::moved(fix, from(sector.middle), kSectorLabelNm), colour,
                  upperName(sector.entry));
   }
+  screen.askAgain();
 }
 
 Asked askEntry(Run& run, std::uint32_t seed) {
@@ -358,6 +360,7 @@ void drawWhereYouAre(Run& run, DrillScreen& screen, const grading::Station& stat
   drawMapStations(run, view, {station}, 0);
   drawMapAircraft(run, view, aircraft);
   leaveMap(run);
+  screen.askAgain();
 }
 
 std::string sideText(bool ahead, bool right) {
