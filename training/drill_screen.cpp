@@ -1,5 +1,6 @@
 #include "training/drill_screen.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -102,7 +103,7 @@ class DrillScreen {
   // A line of text at the top of the map (lines 0 up to kTextLines - 1) or, for kPromptLine,
   // at its foot.
   void write(int line, int colour, const std::string& text) {
-    const int top = line == kPromptLine ? view_.bottom - 12 : view_.top + 3 + 10 * line;
+    const int top = lineTop(line);
     run_.g.setWriteMode(WriteMode::Copy);
     run_.g.setColor(colour);
     writeInBox(run_, {view_.left + 3, top, view_.right - 3, top + 8}, text);
@@ -112,8 +113,14 @@ class DrillScreen {
   void label(const Position& place, int colour, std::string_view text) {
     const ScreenPoint at = toScreen(view_, place);
     const int left = at.x - Graphics::textWidth(text) / 2;
+    // Kept between the question's lines and the prompt on the flatter screens too.
+    const int y = std::clamp(at.y, lineTop(kResultLine + 1) + 4, lineTop(kPromptLine) - 12);
     run_.g.setColor(colour);
-    writeInBox(run_, {left - 1, at.y - 4, left + Graphics::textWidth(text), at.y + 4}, text);
+    writeInBox(run_, {left - 1, y - 4, left + Graphics::textWidth(text), y + 4}, text);
+  }
+
+  int lineTop(int line) const {
+    return line == kPromptLine ? view_.bottom - 12 : view_.top + 3 + 10 * line;
   }
 
   static constexpr int kPromptLine = -1;
