@@ -140,10 +140,11 @@ std::string offerLine(const grading::Progress& progress) {
 
 std::optional<BookChoice> showBook(Run& run, const grading::Book& book,
                                    const grading::Progress& progress,
-                                   const std::vector<grading::DrillProgress>& drills) {
-  std::size_t shown = lessonOf(progress);
+                                   const std::vector<grading::DrillProgress>& drills,
+                                   bool drillsShown) {
   // The drills' lesson follows the book's.
   const std::size_t drillsLesson = std::min(progress.lessons.size(), kMostLessonsShown);
+  std::size_t shown = drillsShown ? drillsLesson : lessonOf(progress);
   drawBook(run, book, progress, shown, drills);
   bool replay = false;
   for (;;) {

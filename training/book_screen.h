@@ -22,10 +22,12 @@ struct BookChoice {
 };
 
 // Shows the book until the pilot picks an exercise to fly (or, after V, to replay) or a drill
-// of the quick drills' lesson after the book's own, or goes back (none).
+// of the quick drills' lesson after the book's own, or goes back (none). It opens at the
+// lesson of what comes next, or at the drills' when `drillsShown` (back from a round).
 std::optional<BookChoice> showBook(Run& run, const grading::Book& book,
                                    const grading::Progress& progress,
-                                   const std::vector<grading::DrillProgress>& drills);
+                                   const std::vector<grading::DrillProgress>& drills,
+                                   bool drillsShown = false);
 
 // The exercise's name, tip and the rule for moving on; false when the pilot goes back (ESC).
 bool showTip(Run& run, const grading::BookExercise& exercise);

@@ -512,9 +512,9 @@ std::vector<grading::DrillRecord> drillRecordsIn(const std::filesystem::path& da
 std::string drillProgressText(const grading::DrillProgress& progress) {
   if (progress.answers == 0) return "not tried yet";
   char text[96];
-  std::snprintf(text, sizeof text, "%d answers  %.0f%% right  streak %d (best %d)  quickest %s",
-                progress.answers, 100.0 * progress.rightShare(), progress.streak,
-                progress.bestStreak,
+  std::snprintf(text, sizeof text, "%d %s  %.0f%% right  streak %d (best %d)  quickest %s",
+                progress.answers, progress.answers == 1 ? "answer" : "answers",
+                100.0 * progress.rightShare(), progress.streak, progress.bestStreak,
                 progress.bestSeconds ? secondsText(*progress.bestSeconds).c_str() : "-");
   return text;
 }

@@ -222,7 +222,7 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
   }
   writeRow(run, kHelpRow, 3, padded("H - help: keys, instruments, the standards' numbers"));
   writeRow(run, kBookRow, 14, padded("B - the book: " + choices.bookLine));
-  writeRow(run, kDrillsRow, 11, padded("D - quick drills: hold entry, VOR orientation, ADF"));
+  writeRow(run, kDrillsRow, 11, padded("D - quick drills: hold entries, radials, bearings"));
   writeRow(run, kKeysRow, 10, "Select [1-6] exercise or [C]ode, [ENTER] fly it, [ESC]-quit");
   writeChoices(run, choices);
   drawFirstSilhouette(run);

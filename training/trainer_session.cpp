@@ -193,11 +193,14 @@ void replayLastAttempt(Run& run, const SessionOptions& options, MenuChoices& cho
 // The book: its progress, then the exercise picked, its tip and the flight, or the replay of
 // its last attempt.
 void flyFromBook(Run& run, const SessionOptions& options, MenuChoices& choices) {
+  bool fromDrill = false;
   for (;;) {
     const grading::Progress progress = progressNow(options);
-    const std::optional<BookChoice> choice = showBook(
-        run, options.book, progress, grading::drillsProgress(drillRecordsIn(options.dataFolder)));
+    const std::optional<BookChoice> choice =
+        showBook(run, options.book, progress,
+                 grading::drillsProgress(drillRecordsIn(options.dataFolder)), fromDrill);
     if (!choice) return;
+    fromDrill = choice->drill.has_value();
     if (choice->drill) {
       flyDrillRound(run, *choice->drill, options.dataFolder);
       continue;
