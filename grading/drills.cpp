@@ -90,9 +90,10 @@ OrientationQuestion orientationQuestion(std::uint32_t seed) {
   OrientationQuestion question;
   question.obs = drawnDegrees(draws);
   question.from = draws.coin();
-  do {
-    question.heading = drawnDegrees(draws);
-  } while (offAxes(orientationCall(question).relativeBearing) < kClearOfAxes);
+  question.heading = drawnDegrees(draws);
+  // A mark or two round from an axis is clear of it.
+  while (offAxes(orientationCall(question).relativeBearing) < kClearOfAxes)
+    question.heading = displayDegrees(question.heading + kDrillDegreeStep);
   return question;
 }
 
