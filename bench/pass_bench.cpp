@@ -4,6 +4,7 @@
 
 #include "display/title_screen.h"
 #include "programs/main_loop.h"
+#include "sim/state.h"
 #include "tests/support/test_support.h"
 
 namespace norvane {

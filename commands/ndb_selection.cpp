@@ -2,6 +2,7 @@
 
 #include "display/panel.h"
 #include "instruments/vor_indicator.h"
+#include "sim/state.h"
 
 namespace norvane {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/palette.h"
+#include "sim/state.h"
 
 namespace norvane {
 

@@ -8,6 +8,7 @@
 #include "platform/real48.h"
 #include "sim/panel_layout.h"
 #include "sim/shape_table.h"
+#include "sim/state.h"
 
 namespace norvane {
 
@@ -23,9 +24,6 @@ constexpr int kDiSymbolColour = kLightRed;
 constexpr int kRunwayColour = kLightGrey;
 constexpr int kScaleColour = kLightRed;
 constexpr int kTurnMarkerColour = kWhite;
-
-// A shape placed on the screen turned by 270 counts its angles clockwise from straight up.
-constexpr int kUpright = 270;
 
 int madeEven(int value) {
   return value % 2 != 0 ? value + 1 : value;

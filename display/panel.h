@@ -22,6 +22,9 @@ void computePanelAnchors(Run& run);
 // The smaller radius every moving part of a dial uses, and the tick radii from it.
 void reduceDialRadius(Run& run);
 void drawMapFrame(Run& run);
+// The turn that stands a shape upright: turned by it, a shape counts its angles clockwise from
+// straight up.
+inline constexpr int kUpright = 270;
 // The rows `first` to `first + count - 1` of the shape table as screen points, turned by `turn`.
 std::vector<ScreenPoint> placeShape(const Run& run, int first, int count, int cx, int cy,
                                     double factor, int turn);

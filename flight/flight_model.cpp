@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "sim/degree_tables.h"
+#include "sim/state.h"
 
 namespace norvane {
 

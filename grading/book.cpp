@@ -1,15 +1,35 @@
 #include "grading/book.h"
 
-#include <fstream>
+#include <limits>
 #include <map>
-#include <sstream>
 #include <stdexcept>
+
+#include "platform/code_page_437.h"
+#include "platform/durable_files.h"
+#include "platform/printable_text.h"
 
 namespace norvane::grading {
 namespace {
 
 constexpr std::size_t kMostTipLines = 3;
 constexpr int kMostPasses = 9;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A value of the book, held in the font's codes, quoted in a message as the file wrote it and
+// cut to what fits a line; the message is made printable whole when it is given.
+std::string quotedValue(std::string_view codes) {
+  std::string text;
+  for (const char code : codes.substr(0, kMostQuotedCharacters)) {
+    const auto byte = static_cast<std::uint8_t>(code);
+    // Below 0x80 the file's byte itself, so that a control character is shown escaped.
+    if (byte < 0x80) {
+      text += code;
+    } else {
+      text += codePage437Character(byte);
+    }
+  }
+  return "\"" + text + (codes.size() > kMostQuotedCharacters ? "...\"" : "\"");
+}
 
 std::string_view trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r");
@@ -46,7 +66,7 @@ class BookReader {
  public:
   void line(std::string_view key, std::string_view value, int number) {
     if (key != "coach" && value.size() > kLongestTipLine)
-      throw BookFault("\"" + std::string(key) + ":\" takes at most " +
+      throw BookFault(quotedValue(std::string(key) + ":") + " takes at most " +
                       std::to_string(kLongestTipLine) + " characters");
     if (key == "book") {
       if (book_.title.empty() && book_.lessons.empty() && !value.empty()) {
@@ -86,13 +106,13 @@ class BookReader {
       if (advanceSeen_) throw BookFault("an exercise has one advance rule");
       const std::optional<AdvanceRule> rule = advanceRule(value);
       if (!rule)
-        throw BookFault("advance \"" + std::string(value) +
-                        "\": accepted \"N passes in a row\" or \"N passes\", N from 1 to 9");
+        throw BookFault("advance " + quotedValue(value) +
+                        ": accepted \"N passes in a row\" or \"N passes\", N from 1 to 9");
       exercise.advance = *rule;
       advanceSeen_ = true;
     } else {
-      throw BookFault("unknown entry \"" + std::string(key) +
-                      "\": accepted book, coach, lesson, exercise, tip, advance");
+      throw BookFault("unknown entry " + quotedValue(key) +
+                      ": accepted book, coach, lesson, exercise, tip, advance");
     }
   }
 
@@ -127,7 +147,7 @@ class BookReader {
                       " characters of words");
     const auto [earlier, fresh] = coachLines_.emplace(std::string(name), number);
     if (!fresh)
-      throw BookFault("\"" + std::string(name) + "\" is already coached on line " +
+      throw BookFault(quotedValue(name) + " is already coached on line " +
                       std::to_string(earlier->second));
     book_.coaching.emplace(std::string(name), std::string(words));
   }
@@ -171,7 +191,7 @@ class BookReader {
     finishExercise();
     if (!book_.lessons.empty() && book_.lessons.back().exercises.empty()) {
       faultLine_ = lessonLine_;
-      throw BookFault("lesson \"" + book_.lessons.back().title + "\" has no exercises");
+      throw BookFault("lesson " + quotedValue(book_.lessons.back().title) + " has no exercises");
     }
   }
 
@@ -196,17 +216,26 @@ ParsedBook parseBook(std::string_view text, std::string_view fileName) {
   int number = 0;
   const auto fault = [&](const BookFault& what) {
     const int line = reader.faultLine() != 0 ? reader.faultLine() : number;
-    return ParsedBook{std::nullopt,
-                      std::string(fileName) + ":" + std::to_string(line) + ": " + what.what()};
+    return ParsedBook{std::nullopt, printable(std::string(fileName) + ":" + std::to_string(line) +
+                                                  ": " + what.what(),
+                                              std::numeric_limits<std::size_t>::max())};
   };
+  // An editor may begin a UTF-8 file with the byte-order mark; it is no part of the text.
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   std::size_t begin = 0;
   while (begin < text.size()) {
     const std::size_t end = std::min(text.find('\n', begin), text.size());
-    const std::string_view line = trimmed(text.substr(begin, end - begin));
+    const std::string_view written = trimmed(text.substr(begin, end - begin));
     begin = end + 1;
     ++number;
-    if (line.empty() || line.front() == '#') continue;
+    if (written.empty() || written.front() == '#') continue;
     try {
+      // The screens draw the font's codes, one a character: lengths are counted in them.
+      const CodePage437Text codes = codePage437FromUtf8(written);
+      if (!codes.error.empty())
+        throw BookFault(codes.error +
+                        "; a book is written in UTF-8, in the characters of the font");
+      const std::string_view line = codes.codes;
       const std::size_t colon = line.find(':');
       if (colon == std::string_view::npos)
         throw BookFault("expected \"entry: value\", as in \"tip: Lead the turn.\"");
@@ -223,11 +252,11 @@ ParsedBook parseBook(std::string_view text, std::string_view fileName) {
 }
 
 ParsedBook loadBook(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) return {std::nullopt, path.string() + ": cannot be read"};
-  return parseBook(text.str(), path.string());
+  std::string text;
+  std::string reason;
+  if (!readWholeFile(path, text, reason))
+    return {std::nullopt, printable(path.string()) + ": cannot be read: " + reason};
+  return parseBook(text, path.string());
 }
 
 std::vector<const BookExercise*> bookExercises(const Book& book) {

@@ -69,10 +69,13 @@ struct ParsedBook {
   std::string error;  // "FILE:LINE: message" when there is no book
 };
 
-// Reads a book's text; `fileName` is only for the messages.
+// Reads a book's text; `fileName` is only for the messages, which are printable whatever the
+// text holds.
 ParsedBook parseBook(std::string_view text, std::string_view fileName);
 
-// Reads the book in `path`; a file that cannot be read is "FILE: cannot be read".
+// Reads the book in `path`; a file that cannot be read is "FILE: cannot be read: REASON". The
+// text is UTF-8 (a byte-order mark before it is skipped), and the book holds it in the font's
+// codes (code page 437), so its lengths are counted in characters.
 ParsedBook loadBook(const std::filesystem::path& path);
 
 // The exercises of the book in their order, across its lessons.

@@ -13,45 +13,27 @@ std::string oneDecimal(double value) {
   return text;
 }
 
-// A value is judged as it is shown, to a tenth: one that reads as the limit meets it.
-double shown(double value) {
-  return std::round(value * 10.0) / 10.0;
+// A value as it is shown, to a tenth, and a limit as it is shown, to a hundredth; both in
+// hundredths, so the comparison is of the very numbers the debrief prints.
+long long shownValue(double value) {
+  return 10 * std::llround(value * 10.0);
 }
-constexpr double kSlack = 1e-9;
+long long shownLimit(double limit) {
+  return std::llround(limit * 100.0);
+}
 
-Criterion made(std::string name, std::optional<double> value, std::string missing,
+Criterion made(CriterionId id, Standard standard, std::optional<double> value, std::string missing,
                const StandardsRow& row, std::string limitText, bool passed) {
-  Criterion criterion;
-  criterion.name = std::move(name);
+  Criterion criterion = criterionOf(id, standard, row.source);
   criterion.value = value;
   criterion.valueText = value ? oneDecimal(*value) : std::move(missing);
   criterion.limitText = std::move(limitText);
   criterion.unit = std::string(row.unit);
-  criterion.source = row.source;
-  criterion.role = roleOf(row.source);
   criterion.passed = value && passed;
   return criterion;
 }
 
 }  // namespace
-
-Role roleOf(Source source) {
-  switch (source) {
-    case Source::Trainer:
-      return Role::TrainersOwn;
-    case Source::IcaoProcedures:
-      return Role::Advisory;
-    case Source::FaaAcs:
-    case Source::FaaPts:
-    case Source::EasaSkillTest:
-      break;
-  }
-  return Role::Graded;
-}
-
-Source standardSource(Standard standard) {
-  return standard == Standard::Faa ? Source::FaaAcs : Source::EasaSkillTest;
-}
 
 std::string shortNumber(double value) {
   char text[32];
@@ -63,31 +45,42 @@ std::string shortNumber(double value) {
   return number == "-0" ? "0" : number;
 }
 
-Criterion atMost(std::string name, std::optional<double> value, std::string missing,
-                 const StandardsRow& row) {
-  return made(std::move(name), value, std::move(missing), row, "at most " + shortNumber(row.value),
-              value && shown(*value) <= row.value + kSlack);
+Criterion criterionOf(CriterionId id, Standard standard, Source source) {
+  const CriterionSpec& spec = criterionSpec(id);
+  Criterion criterion;
+  criterion.id = id;
+  criterion.name = std::string(spec.storedName);
+  criterion.source = source;
+  criterion.role = spec.roleUnder(standard);
+  return criterion;
 }
 
-Criterion atLeast(std::string name, std::optional<double> value, std::string missing,
-                  const StandardsRow& row) {
-  return made(std::move(name), value, std::move(missing), row, "at least " + shortNumber(row.value),
-              value && shown(*value) >= row.value - kSlack);
+Criterion atMost(CriterionId id, Standard standard, std::optional<double> value,
+                 std::string missing, const StandardsRow& row) {
+  return made(id, standard, value, std::move(missing), row, "at most " + shortNumber(row.value),
+              value && shownValue(*value) <= shownLimit(row.value));
 }
 
-Criterion near(std::string name, std::optional<double> value, std::string missing, double centre,
-               const StandardsRow& row) {
-  return made(std::move(name), value, std::move(missing), row,
-              oneDecimal(centre) + " +/- " + shortNumber(row.value),
-              value && std::abs(shown(*value) - shown(centre)) <= row.value + kSlack);
+Criterion atLeast(CriterionId id, Standard standard, std::optional<double> value,
+                  std::string missing, const StandardsRow& row) {
+  return made(id, standard, value, std::move(missing), row, "at least " + shortNumber(row.value),
+              value && shownValue(*value) >= shownLimit(row.value));
 }
 
-Criterion between(std::string name, std::optional<double> value, std::string missing,
-                  const StandardsRow& least, const StandardsRow& most) {
+Criterion near(CriterionId id, Standard standard, std::optional<double> value, std::string missing,
+               double centre, const StandardsRow& row) {
   return made(
-      std::move(name), value, std::move(missing), least,
-      shortNumber(least.value) + " to " + shortNumber(most.value),
-      value && shown(*value) >= least.value - kSlack && shown(*value) <= most.value + kSlack);
+      id, standard, value, std::move(missing), row,
+      oneDecimal(centre) + " +/- " + shortNumber(row.value),
+      value && std::llabs(shownValue(*value) - shownValue(centre)) <= shownLimit(row.value));
+}
+
+Criterion between(CriterionId id, Standard standard, std::optional<double> value,
+                  std::string missing, const StandardsRow& least, const StandardsRow& most) {
+  return made(id, standard, value, std::move(missing), least,
+              shortNumber(least.value) + " to " + shortNumber(most.value),
+              value && shownValue(*value) >= shownLimit(least.value) &&
+                  shownValue(*value) <= shownLimit(most.value));
 }
 
 }  // namespace norvane::grading

@@ -20,14 +20,21 @@ struct ChartPoint {
   std::optional<double> deviation;  // none where it is not graded (near the station)
 };
 
+// A moment a criterion measured, marked on the chart as on the map.
+struct ChartMark {
+  double time = 0;
+  EventKind kind = EventKind::Largest;
+};
+
 // The deviation from one tracked course against time, positive right of it (or outside an
-// arc), with the band of the standard's tolerance either side.
+// arc), as the grading judges it, with the band of the standard's tolerance either side.
 struct StripChart {
-  std::string title;  // "Course 270", "Arc 10 nm", "Final course 180"
+  std::string title;  // "Course 270", "Arc 10 nm", "Course 253 to KORVA, from where ..."
   std::string unit;   // "deg" or "nm"
   double tolerance = 0;
   std::optional<double> establishedTime;
   std::vector<ChartPoint> points;  // one a track sample, in time order
+  std::vector<ChartMark> marks;    // the largest deviation and overshoot within the chart
 };
 
 std::vector<StripChart> stripCharts(const Exercise& exercise, Standard standard, const Track& track,
@@ -43,8 +50,9 @@ struct HoldLeg {
 // The hold from the first event of its entry to the end of the flight, leg by leg.
 std::vector<HoldLeg> holdLegs(const Grade& grade, double endTime);
 
-// One line for each failed criterion, graded, advisory or the trainer's own:
-// the book's own words for it when the book has them, else the trainer's.
+// One line for each failed criterion, graded or advisory: the book's own words for it when the
+// book has them, else the trainer's; and, where the true time to the station is shown beside
+// the rule's, why the two differ.
 std::vector<std::string> coachingLines(const Grade& grade, const Book& book);
 
 }  // namespace norvane::grading

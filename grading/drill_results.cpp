@@ -77,36 +77,31 @@ std::optional<DrillRecord> drillRecordOf(std::string_view line) {
   }
 }
 
-bool appendDrillRecord(const std::filesystem::path& file, const DrillRecord& record,
+Kept appendDrillRecord(const std::filesystem::path& file, const DrillRecord& record,
                        std::string& error) {
-  return appendResultLine(file, drillLine(record), error);
+  return appendLineDurably(file, drillLine(record), error);
 }
 
-std::vector<DrillRecord> readDrillRecords(const std::filesystem::path& file) {
-  std::vector<DrillRecord> records;
-  for (const std::string& line : readWholeLines(file).lines)
-    if (auto record = drillRecordOf(line)) records.push_back(std::move(*record));
-  return records;
+void addRound(DrillProgress& progress, const DrillRecord& record) {
+  ++progress.rounds;
+  for (const DrillAnswer& answer : record.answers) {
+    ++progress.answers;
+    if (!answer.right) {
+      progress.streak = 0;
+      continue;
+    }
+    ++progress.right;
+    progress.bestStreak = std::max(progress.bestStreak, ++progress.streak);
+    if (!progress.bestSeconds || answer.seconds < *progress.bestSeconds)
+      progress.bestSeconds = answer.seconds;
+  }
 }
 
 DrillProgress drillProgress(DrillKind kind, const std::vector<DrillRecord>& records) {
   DrillProgress progress;
   progress.kind = kind;
-  for (const DrillRecord& record : records) {
-    if (record.kind != kind) continue;
-    ++progress.rounds;
-    for (const DrillAnswer& answer : record.answers) {
-      ++progress.answers;
-      if (!answer.right) {
-        progress.streak = 0;
-        continue;
-      }
-      ++progress.right;
-      progress.bestStreak = std::max(progress.bestStreak, ++progress.streak);
-      if (!progress.bestSeconds || answer.seconds < *progress.bestSeconds)
-        progress.bestSeconds = answer.seconds;
-    }
-  }
+  for (const DrillRecord& record : records)
+    if (record.kind == kind) addRound(progress, record);
   return progress;
 }
 
@@ -119,14 +114,6 @@ std::vector<DrillProgress> drillsProgress(const std::vector<DrillRecord>& record
 
 bool drillPassed(const DrillProgress& progress) {
   return progress.bestStreak >= kDrillPassingStreak;
-}
-
-LessonState drillLessonState(const std::vector<DrillProgress>& drills) {
-  if (std::all_of(drills.begin(), drills.end(), drillPassed)) return LessonState::Passed;
-  if (std::all_of(drills.begin(), drills.end(),
-                  [](const DrillProgress& drill) { return drill.answers > 0; }))
-    return LessonState::Done;
-  return LessonState::NotYet;
 }
 
 }  // namespace norvane::grading

@@ -1,7 +1,8 @@
 // A round of a quick drill in the results file: one line of its own kind beside the flown
 // attempts ({"drill":"hold-entry", ...}), which the attempts' reader passes over; and each
 // drill's progress worked out from those lines: answers, right answers, the streak of right
-// answers now and the quickest right answer.
+// answers now and the quickest right answer. ResultsHistory (progress.h) follows it as the file
+// grows.
 #pragma once
 
 #include <chrono>
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "grading/drills.h"
-#include "grading/progress.h"
+#include "platform/durable_files.h"
 
 namespace norvane::grading {
 
@@ -42,12 +43,10 @@ DrillRecord makeDrillRecord(DrillKind kind, std::vector<DrillAnswer> answers,
 std::string drillLine(const DrillRecord& record);
 std::optional<DrillRecord> drillRecordOf(std::string_view line);
 
-// Appends the round's line to the results file as the attempts' lines are appended.
-bool appendDrillRecord(const std::filesystem::path& file, const DrillRecord& record,
+// Appends the round's line to the results file as the attempts' lines are appended: Kept::No
+// (with `error`) leaves the file as it was.
+Kept appendDrillRecord(const std::filesystem::path& file, const DrillRecord& record,
                        std::string& error);
-
-// Every readable drill line of the results file, in its order; other lines are not looked at.
-std::vector<DrillRecord> readDrillRecords(const std::filesystem::path& file);
 
 struct DrillProgress {
   DrillKind kind = DrillKind::HoldEntry;
@@ -60,6 +59,9 @@ struct DrillProgress {
   double rightShare() const { return answers == 0 ? 0.0 : double(right) / answers; }
 };
 
+// `record` added to the progress of its drill, which comes after every round already in it.
+void addRound(DrillProgress& progress, const DrillRecord& record);
+
 // The progress of `kind` from `records` in the order of the results file.
 DrillProgress drillProgress(DrillKind kind, const std::vector<DrillRecord>& records);
 
@@ -69,9 +71,5 @@ std::vector<DrillProgress> drillsProgress(const std::vector<DrillRecord>& record
 // A drill is passed by a whole round's worth of right answers in a row (the trainer's own).
 inline constexpr int kDrillPassingStreak = kDrillQuestions;
 bool drillPassed(const DrillProgress& progress);
-
-// The drills as a lesson of the book: passed when every drill is, done when every one has been
-// tried, not yet otherwise.
-LessonState drillLessonState(const std::vector<DrillProgress>& drills);
 
 }  // namespace norvane::grading

@@ -295,7 +295,7 @@ double slowestGroundspeed(const Exercise& exercise) {
   return exercise.startAirspeed - (exercise.wind ? exercise.wind->knots : 0.0);
 }
 
-double flightSeconds(const Exercise& exercise, double nauticalMiles) {
+double secondsToFly(const Exercise& exercise, double nauticalMiles) {
   return 3600.0 * nauticalMiles / slowestGroundspeed(exercise);
 }
 
@@ -308,7 +308,7 @@ void placeCourseStart(Exercise& exercise, SeededDraws& draws) {
     const double side = draws.coin() ? 1.0 : -1.0;
     exercise.startHeading =
         normalizeDegrees(bearingTo(exercise.startPlace, station) + side * draws.between(30, 90));
-    exercise.timeLimitSeconds = minutesAtLeast(2 * flightSeconds(exercise, distance) + 180);
+    exercise.timeLimitSeconds = minutesAtLeast(2 * secondsToFly(exercise, distance) + 180);
     return;
   }
   const double course = trackedCourse(exercise);
@@ -335,7 +335,7 @@ void placeCourseStart(Exercise& exercise, SeededDraws& draws) {
   exercise.startPlace = start;
   exercise.startHeading = heading;
   const double tracked = exercise.startAirspeed / 60.0 * 3.0 + (inbound ? interceptDistance : 0);
-  exercise.timeLimitSeconds = minutesAtLeast(1.5 * flightSeconds(exercise, leg + tracked) + 120);
+  exercise.timeLimitSeconds = minutesAtLeast(1.5 * secondsToFly(exercise, leg + tracked) + 120);
 }
 
 double holdArrivalHeading(const Exercise& exercise, SeededDraws& draws) {
@@ -389,14 +389,14 @@ void placeArcStart(Exercise& exercise) {
   const double span = std::abs(angleDifference(task.finalRadial, task.startRadial));
   const double arcLength = task.distanceNm * span * std::numbers::pi / 180.0;
   const double flown = task.distanceNm - distance + arcLength + exercise.startAirspeed / 60.0 * 2;
-  exercise.timeLimitSeconds = minutesAtLeast(1.5 * flightSeconds(exercise, flown) + 120);
+  exercise.timeLimitSeconds = minutesAtLeast(1.5 * secondsToFly(exercise, flown) + 120);
 }
 
 void placeOrientationStart(Exercise& exercise, SeededDraws& draws) {
   const double distance = draws.between(4.0, 10.0);
   exercise.startPlace = moved(exercise.stations.front().place, draws.between(1, 360), distance);
   exercise.startHeading = draws.between(1, 360);
-  exercise.timeLimitSeconds = minutesAtLeast(1.5 * flightSeconds(exercise, distance + 3) + 300);
+  exercise.timeLimitSeconds = minutesAtLeast(1.5 * secondsToFly(exercise, distance + 3) + 300);
 }
 
 void placeTimeDistanceStart(Exercise& exercise, SeededDraws& draws) {
@@ -412,10 +412,12 @@ StationKind fixedStationKind(const Exercise& exercise) {
     case ExerciseType::NdbBearing:
       return StationKind::Ndb;
     case ExerciseType::Hold:
-    case ExerciseType::TimeDistance:
       return exercise.stationKind;
-    case ExerciseType::VorRadial:
+    case ExerciseType::TimeDistance:
+      return exercise.stationKind == StationKind::Ndb ? StationKind::Ndb : StationKind::Vor;
     case ExerciseType::DmeArc:
+      return StationKind::VorDmeNdb;
+    case ExerciseType::VorRadial:
     case ExerciseType::Orientation:
       break;
   }
@@ -463,6 +465,8 @@ std::string stationLabel(const Station& station) {
       return station.name + " NDB";
     case StationKind::VorDmeNdb:
       return station.name + " VOR/DME and NDB";
+    case StationKind::Vor:
+      return station.name + " VOR (no DME)";
   }
   return station.name;
 }

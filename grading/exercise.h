@@ -20,16 +20,18 @@ enum class ExerciseType { VorRadial, NdbBearing, Hold, DmeArc, Orientation, Time
 // "VOR radial", "NDB bearing", "Hold", "DME arc", "Orientation", "Time and distance".
 std::string_view exerciseTypeName(ExerciseType type);
 
-// What a station sends; each instrument shows only that.
-enum class StationKind { VorDme, Ndb, VorDmeNdb };
+// What a station sends; each instrument shows only that. A VOR without DME is time and
+// distance's, so the answer must be timed; an arc's station has an NDB beside it, so the ADF
+// can keep it on the wing tip.
+enum class StationKind { VorDme, Ndb, VorDmeNdb, Vor };
 
 struct Station {
   std::string name;  // "KORVA"
   Position place;
   StationKind kind = StationKind::VorDme;
   bool sendsVor() const { return kind != StationKind::Ndb; }
-  bool sendsDme() const { return kind != StationKind::Ndb; }
-  bool sendsNdb() const { return kind != StationKind::VorDme; }
+  bool sendsDme() const { return kind == StationKind::VorDme || kind == StationKind::VorDmeNdb; }
+  bool sendsNdb() const { return kind == StationKind::Ndb || kind == StationKind::VorDmeNdb; }
   friend bool operator==(const Station&, const Station&) = default;
 };
 

@@ -41,18 +41,6 @@ void include(Area& area, Position place) {
 
 }  // namespace
 
-std::string_view roleName(Role role) {
-  switch (role) {
-    case Role::Graded:
-      return "graded";
-    case Role::Advisory:
-      return "advisory";
-    case Role::TrainersOwn:
-      return "trainer's own";
-  }
-  return "";
-}
-
 std::string_view eventName(EventKind kind) {
   switch (kind) {
     case EventKind::Established:
@@ -61,6 +49,8 @@ std::string_view eventName(EventKind kind) {
       return "station passage";
     case EventKind::EntryBegan:
       return "entry began";
+    case EventKind::EntryJoined:
+      return "on the pattern";
     case EventKind::EntryFlown:
       return "entry flown";
     case EventKind::OutboundTiming:
@@ -73,6 +63,10 @@ std::string_view eventName(EventKind kind) {
       return "turn inbound";
     case EventKind::Answered:
       return "answer";
+    case EventKind::OvershootPeak:
+      return "largest overshoot";
+    case EventKind::Largest:
+      return "largest deviation";
   }
   return "";
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "grading/criterion_table.h"
 #include "grading/exercise.h"
 #include "grading/geometry.h"
 #include "grading/standards.h"
@@ -15,19 +16,15 @@
 
 namespace norvane::grading {
 
-// Graded criteria come from the chosen standard and decide the result; advisory ones (the
-// recommended entry) and the trainer's own are shown but never fail an attempt.
-enum class Role { Graded, Advisory, TrainersOwn };
-std::string_view roleName(Role role);  // "graded", "advisory", "trainer's own"
-
 struct Criterion {
-  std::string name;             // "Largest deviation after established"
+  CriterionId id = CriterionId::LargestDeviation;
+  std::string name;             // as stored: "Largest deviation after established"
   std::optional<double> value;  // empty when it never happened ("never established")
   std::string valueText;        // "6.2", "parallel", "never established"
   std::string limitText;        // "at most 7.5", "20 to 90", "teardrop or parallel"
   std::string unit;             // "deg", "nm", "s", "%", "deg/s", "min", or empty
   Source source = Source::Trainer;
-  Role role = Role::TrainersOwn;
+  Role role = Role::Advisory;
   bool passed = false;
 };
 
@@ -35,12 +32,15 @@ enum class EventKind {
   Established,     // on the course (or arc) within tolerance, the first time
   StationPassage,  // crossed the line through the station square to the course
   EntryBegan,      // over the fix on arrival: the hold entry begins
+  EntryJoined,     // a direct entry on its outbound leg: the first circuit goes on from there
   EntryFlown,      // back over the fix on the inbound course: the entry is complete
   OutboundTiming,  // the outbound leg's timing began (over or abeam the fix)
   InboundTurn,     // the turn onto the inbound course began
   ArcTurn,         // the turn onto the arc began
   FinalTurn,       // the turn from the arc onto the final course began
   Answered,        // ENTER: the pilot's answer
+  OvershootPeak,   // the largest overshoot of the intercept
+  Largest,         // the largest deviation a criterion judged
 };
 std::string_view eventName(EventKind kind);  // "established", "station passage", ...
 

@@ -87,8 +87,8 @@ Assessment assessArc(const Exercise& exercise, Standard standard, const Track& t
     idealLead = standardRateRadius(groundspeedOf(begin));
     result.events.push_back({EventKind::ArcTurn, begin.time, begin.position});
   }
-  result.criteria.push_back(near("Lead onto the arc", lead, "never joined the arc", idealLead,
-                                 limitFor(Limit::ArcLead, standard)));
+  result.criteria.push_back(near(CriterionId::ArcLead, standard, lead, "never joined the arc",
+                                 idealLead, limitFor(Limit::ArcLead, standard)));
 
   // Off the arc where the turn onto the final course began.
   std::optional<std::size_t> finalTurn;
@@ -108,13 +108,20 @@ Assessment assessArc(const Exercise& exercise, Standard standard, const Track& t
   std::optional<double> largestOff;
   if (joined) {
     largestOff = 0.0;
-    for (std::size_t i = *joined; i < finalTurn.value_or(samples.size()); ++i)
-      largestOff =
-          std::max(*largestOff, std::abs(distanceBetween(samples[i].position, station) - distance));
+    std::size_t largestAt = *joined;
+    for (std::size_t i = *joined; i < finalTurn.value_or(samples.size()); ++i) {
+      const double off = std::abs(distanceBetween(samples[i].position, station) - distance);
+      if (off > *largestOff) {
+        largestOff = off;
+        largestAt = i;
+      }
+    }
+    result.events.push_back(
+        {EventKind::Largest, samples[largestAt].time, samples[largestAt].position});
   }
-  result.criteria.push_back(atMost("Largest distance off the arc", largestOff,
+  result.criteria.push_back(atMost(CriterionId::ArcDistance, standard, largestOff,
                                    "never joined the arc", limitFor(Limit::DmeArcBand, standard)));
-  result.criteria.push_back(near("Lead radial onto the final course", leadRadial,
+  result.criteria.push_back(near(CriterionId::FinalLeadRadial, standard, leadRadial,
                                  "never turned inbound", idealLeadRadial,
                                  asRadials(limitFor(Limit::ArcLead, standard), distance)));
 
@@ -122,22 +129,25 @@ Assessment assessArc(const Exercise& exercise, Standard standard, const Track& t
   Tracking tracking;
   if (finalTurn) {
     const double cone = limitFor(Limit::StationCone, standard).value;
+    const double nearStation = limitFor(Limit::NearStation, standard).value;
     tracking = analyseTracking(
         samples, *finalTurn, samples.size(),
         [&](const TrackSample& sample) -> std::optional<double> {
           if (distanceBetween(sample.position, station) < cone) return std::nullopt;
-          return angularDeviation(sample.position, station, inbound);
+          return judgedCourseDeviation(sample.position, station, inbound, nearStation);
         },
-        {tolerance.value, limitFor(Limit::EstablishedAfter, standard).value,
-         limitFor(Limit::Overshoot, standard).value},
-        inbound);
+        trackingLimits(tolerance.value, standard, station), inbound);
   }
   const std::string never = finalTurn ? "never established" : "never turned inbound";
-  result.criteria.push_back(atMost("Largest deviation on the final course",
+  result.criteria.push_back(atMost(CriterionId::FinalDeviation, standard,
                                    tracking.largestAfterEstablished, never, tolerance));
-  result.criteria.push_back(atLeast("Time within tolerance on the final course",
+  result.criteria.push_back(atLeast(CriterionId::FinalTimeWithin, standard,
                                     tracking.percentWithinAfterEstablished, never,
                                     limitFor(Limit::TimeInTolerance, standard)));
+  if (tracking.largestAt) {
+    const TrackSample& at = samples[*tracking.largestAt];
+    result.events.push_back({EventKind::Largest, at.time, at.position});
+  }
   if (tracking.established) {
     const TrackSample& established = samples[*tracking.established];
     result.events.push_back({EventKind::Established, established.time, established.position});

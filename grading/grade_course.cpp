@@ -1,5 +1,6 @@
 // Intercepting and tracking a VOR radial or an NDB bearing, and homing to an NDB.
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "grading/assessment.h"
@@ -12,6 +13,52 @@ namespace {
 // The band's edge reaches as far from the station as the course line does.
 Position bandPoint(Position station, double direction, double reach, double tolerance) {
   return moved(station, direction, reach / std::cos(tolerance * std::numbers::pi / 180.0));
+}
+
+// The way the aircraft went along the course line: from where it was first within tolerance
+// of it (or from the start, when it never was) to where the flight ended. Flying the
+// reciprocal keeps the needle centred, but goes the wrong way.
+Criterion directionCriterion(const Exercise& exercise, Standard standard, const Samples& samples,
+                             const Tracking& tracking) {
+  const double course = trackedCourse(exercise);
+  const bool toward = exercise.course.sense == CourseSense::To;
+  Criterion criterion =
+      criterionOf(toward ? CriterionId::DirectionToward : CriterionId::DirectionAway, standard,
+                  limitFor(Limit::DirectionMadeGood, standard).source);
+  const double window = limitFor(Limit::DirectionMadeGood, standard).value;
+  const std::size_t from = tracking.established.value_or(0);
+  criterion.limitText = toward ? "toward the station" : "away from the station";
+  const Position begin = samples[from].position;
+  const Position last = samples.back().position;
+  if (distanceBetween(begin, last) == 0) {
+    criterion.valueText = "not flown";
+    return criterion;
+  }
+  const double off = std::abs(angleDifference(bearingTo(begin, last), course));
+  criterion.value = off;
+  criterion.unit = "deg";
+  criterion.passed = off <= window;
+  criterion.valueText =
+      criterion.passed ? criterion.limitText : (toward ? "away from it" : "toward it");
+  return criterion;
+}
+
+Criterion passageCriterion(Standard standard, const std::optional<Crossing>& passage) {
+  Criterion criterion = criterionOf(CriterionId::StationPassage, standard,
+                                    limitFor(Limit::PassageRadius, standard).source);
+  criterion.limitText =
+      "passed within " + shortNumber(limitFor(Limit::PassageRadius, standard).value) + " nm";
+  criterion.passed = passage.has_value();
+  if (passage) {
+    criterion.value = passage->time;
+    char text[32];
+    std::snprintf(text, sizeof text, "at %d:%02d", static_cast<int>(passage->time) / 60,
+                  static_cast<int>(passage->time) % 60);
+    criterion.valueText = text;
+  } else {
+    criterion.valueText = "not passed";
+  }
+  return criterion;
 }
 
 }  // namespace
@@ -29,6 +76,12 @@ IdealPath courseLine(Position station, double course, double before, double afte
     ideal.band.push_back(edge);
   }
   return ideal;
+}
+
+TrackingLimits trackingLimits(double tolerance, Standard standard, Position station) {
+  return {tolerance, limitFor(Limit::EstablishedAfter, standard).value,
+          limitFor(Limit::Overshoot, standard).value, station,
+          limitFor(Limit::NearStation, standard).value};
 }
 
 const StandardsRow& courseTolerance(StationKind kind, Standard standard) {
@@ -56,41 +109,13 @@ Assessment assessCourse(const Exercise& exercise, Standard standard, const Track
   const bool homing = exercise.course.homing;
   const double course = homing ? 0.0 : trackedCourse(exercise);
   const double cone = limitFor(Limit::StationCone, standard).value;
+  const double nearStation = limitFor(Limit::NearStation, standard).value;
   const StandardsRow& tolerance = courseTolerance(exercise.stationKind, standard);
   const Deviation deviation = [&](const TrackSample& sample) -> std::optional<double> {
     if (distanceBetween(sample.position, station) < cone) return std::nullopt;
-    if (homing) return angleDifference(bearingTo(sample.position, station), sample.heading);
-    return angularDeviation(sample.position, station, course);
+    if (homing) return judgedHomingDeviation(sample.position, sample.heading, station, nearStation);
+    return judgedCourseDeviation(sample.position, station, course, nearStation);
   };
-  const TrackingLimits limits{tolerance.value, limitFor(Limit::EstablishedAfter, standard).value,
-                              limitFor(Limit::Overshoot, standard).value};
-  const Tracking tracking = analyseTracking(samples, 0, samples.size(), deviation, limits,
-                                            homing ? std::nullopt : std::optional<double>(course));
-
-  Assessment result;
-  const std::string never = "never established";
-  if (!homing) {
-    result.criteria.push_back(between("Intercept angle", tracking.interceptAngle,
-                                      "never intercepted",
-                                      limitFor(Limit::InterceptAngleLeast, standard),
-                                      limitFor(Limit::InterceptAngleMost, standard)));
-    result.criteria.push_back(
-        atMost("Overshoot", tracking.overshoot, "", limitFor(Limit::Overshoot, standard)));
-  }
-  std::optional<double> establishedAfter;
-  if (tracking.established) {
-    const TrackSample& established = samples[*tracking.established];
-    establishedAfter = established.time;  // flight seconds since the exercise began
-    result.events.push_back({EventKind::Established, established.time, established.position});
-  }
-  result.criteria.push_back(atMost("Time to establish", establishedAfter, never,
-                                   limitFor(Limit::EstablishWithin, standard)));
-  result.criteria.push_back(atMost(
-      homing ? "Largest needle deviation after established" : "Largest deviation after established",
-      tracking.largestAfterEstablished, never, tolerance));
-  result.criteria.push_back(atLeast("Time within tolerance after established",
-                                    tracking.percentWithinAfterEstablished, never,
-                                    limitFor(Limit::TimeInTolerance, standard)));
 
   // Inbound the station is passed where the track crosses the line through it square to the
   // course; homing, square to the heading flown then.
@@ -101,9 +126,49 @@ Assessment assessCourse(const Exercise& exercise, Standard standard, const Track
         samples, 0, station,
         [&](const TrackSample& sample) { return homing ? sample.heading : course; },
         limitFor(Limit::PassageRadius, standard).value);
-    if (passage)
-      result.events.push_back({EventKind::StationPassage, passage->time, passage->place});
   }
+
+  const TrackingLimits limits = trackingLimits(tolerance.value, standard, station);
+  const Tracking tracking = analyseTracking(samples, 0, samples.size(), deviation, limits,
+                                            homing ? std::nullopt : std::optional<double>(course),
+                                            passage ? passage->index : samples.size());
+
+  Assessment result;
+  const std::string never = "never established";
+  if (!homing) {
+    result.criteria.push_back(between(CriterionId::InterceptAngle, standard,
+                                      tracking.interceptAngle, "never intercepted",
+                                      limitFor(Limit::InterceptAngleLeast, standard),
+                                      limitFor(Limit::InterceptAngleMost, standard)));
+    result.criteria.push_back(atMost(CriterionId::Overshoot, standard, tracking.overshoot, "",
+                                     limitFor(Limit::Overshoot, standard)));
+    if (tracking.overshootAt) {
+      const TrackSample& at = samples[*tracking.overshootAt];
+      result.events.push_back({EventKind::OvershootPeak, at.time, at.position});
+    }
+  }
+  std::optional<double> establishedAfter;
+  if (tracking.established) {
+    const TrackSample& established = samples[*tracking.established];
+    establishedAfter = established.time;  // flight seconds since the exercise began
+    result.events.push_back({EventKind::Established, established.time, established.position});
+  }
+  result.criteria.push_back(atMost(CriterionId::TimeToEstablish, standard, establishedAfter, never,
+                                   limitFor(Limit::EstablishWithin, standard)));
+  result.criteria.push_back(
+      atMost(homing ? CriterionId::LargestNeedleDeviation : CriterionId::LargestDeviation, standard,
+             tracking.largestAfterEstablished, never, tolerance));
+  if (tracking.largestAt) {
+    const TrackSample& at = samples[*tracking.largestAt];
+    result.events.push_back({EventKind::Largest, at.time, at.position});
+  }
+  result.criteria.push_back(atLeast(CriterionId::TimeWithinTolerance, standard,
+                                    tracking.percentWithinAfterEstablished, never,
+                                    limitFor(Limit::TimeInTolerance, standard)));
+  if (!homing) result.criteria.push_back(directionCriterion(exercise, standard, samples, tracking));
+  if (inbound) result.criteria.push_back(passageCriterion(standard, passage));
+  if (passage) result.events.push_back({EventKind::StationPassage, passage->time, passage->place});
+
   if (homing) {
     result.done = passage.has_value();
   } else if (tracking.established && (!inbound || passage)) {

@@ -3,36 +3,21 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <set>
 
 namespace norvane::grading {
 namespace {
 
-bool isTakeOver(const ResultRecord& record) {
-  return record.attempt == kTakeOverAttempt;
+bool isTakeOver(const AttemptSummary& attempt) {
+  return attempt.attempt == kTakeOverAttempt;
 }
 
-bool isPassed(const ResultRecord& record) {
-  return record.overall == overallName(Overall::Passed);
+bool isPassed(const AttemptSummary& attempt) {
+  return attempt.overall == overallName(Overall::Passed);
 }
 
-std::optional<ExerciseType> typeOf(const ResultRecord& record) {
-  const ParsedExercise parsed = parseExerciseCode(record.code);
-  if (!parsed.exercise) return std::nullopt;
-  return parsed.exercise->type;
-}
-
-std::optional<double> mainValue(const ResultRecord& record) {
-  const std::optional<ExerciseType> type = typeOf(record);
-  if (!type) return std::nullopt;
-  for (const ResultCriterion& criterion : record.criteria)
-    if (criterion.name == mainCriterionName(*type)) return criterion.value;
-  return std::nullopt;
-}
-
-bool advanceMet(const AdvanceRule& rule, const std::vector<const ResultRecord*>& attempts) {
+bool advanceMet(const AdvanceRule& rule, const std::vector<const AttemptSummary*>& attempts) {
   int passes = 0;
-  for (const ResultRecord* attempt : attempts) {
+  for (const AttemptSummary* attempt : attempts) {
     if (isPassed(*attempt)) {
       ++passes;
     } else if (rule.inARow) {
@@ -44,9 +29,9 @@ bool advanceMet(const AdvanceRule& rule, const std::vector<const ResultRecord*>&
 }
 
 ExerciseProgress exerciseProgress(const BookExercise& exercise,
-                                  const std::vector<ResultRecord>& records) {
-  std::vector<const ResultRecord*> attempts;
-  for (const ResultRecord& record : records)
+                                  const std::vector<AttemptSummary>& records) {
+  std::vector<const AttemptSummary*> attempts;
+  for (const AttemptSummary& record : records)
     if (record.code == exercise.code && !isTakeOver(record)) attempts.push_back(&record);
   ExerciseProgress progress;
   progress.exercise = &exercise;
@@ -56,7 +41,7 @@ ExerciseProgress exerciseProgress(const BookExercise& exercise,
   progress.advanced = advanceMet(exercise.advance, attempts);
   const std::size_t first = attempts.size() - std::min(attempts.size(), kTrendAttempts);
   for (std::size_t i = first; i < attempts.size(); ++i)
-    progress.trend.push_back({attempts[i]->overall, mainValue(*attempts[i])});
+    progress.trend.push_back({attempts[i]->overall, attempts[i]->mainValue});
   return progress;
 }
 
@@ -78,33 +63,88 @@ std::uint32_t reviewSeed(std::size_t attempts, ExerciseType type, std::uint32_t 
   return static_cast<std::uint32_t>(mixed % (kMaxSeed + 1));
 }
 
-// A fresh seed of `type`, with the wind of the last failed attempt of that type, and a code
-// no attempt has flown yet.
-std::string reviewCode(ExerciseType type, const std::vector<ResultRecord>& records) {
+// The arrival a hold's code calls for, as the sector of its heading at the fix.
+HoldArrival arrivalKind(const HoldTask& hold) {
+  if (hold.arrival != HoldArrival::Heading) return hold.arrival;
+  constexpr double kEdgeBand = 5;
+  const EntryCall call =
+      entryFor(hold.arrivalHeading, normalizeDegrees(hold.radial + 180.0), hold.turns, kEdgeBand);
+  if (call.nearEdge()) return HoldArrival::Edge;
+  switch (call.recommended) {
+    case HoldEntry::Direct:
+      return HoldArrival::Direct;
+    case HoldEntry::Teardrop:
+      return HoldArrival::Teardrop;
+    case HoldEntry::Parallel:
+      break;
+  }
+  return HoldArrival::Parallel;
+}
+
+// A fresh exercise like `failed` in what it asks of the pilot: the same fix kind, turns and
+// entry of a hold, the same direction (or homing) of a course, the same station of time and
+// distance, the same way round an arc; its other values drawn from `seed`.
+Exercise sameKind(const Exercise& failed, std::uint32_t seed) {
   RandomOptions options;
+  options.wind = failed.wind.has_value();
+  options.hideWind = failed.windHidden;
+  if (failed.type == ExerciseType::Hold) options.holdArrival = arrivalKind(failed.hold);
+  Exercise review = randomExercise(failed.type, seed, options);
+  switch (failed.type) {
+    case ExerciseType::VorRadial:
+    case ExerciseType::NdbBearing:
+      review.course.homing = failed.course.homing;
+      review.course.sense = failed.course.sense;
+      break;
+    case ExerciseType::Hold:
+      review.stationKind = failed.stationKind;
+      review.hold.turns = failed.hold.turns;
+      break;
+    case ExerciseType::TimeDistance:
+      review.stationKind = failed.stationKind;
+      break;
+    case ExerciseType::DmeArc:
+      if (review.arc.clockwise() != failed.arc.clockwise())
+        review.arc.finalRadial =
+            displayDegrees(2.0 * review.arc.startRadial - review.arc.finalRadial);
+      break;
+    case ExerciseType::Orientation:
+      break;
+  }
+  return review;
+}
+
+// A fresh exercise of `type` of the same kind as its last failed attempt (with its wind), and
+// a code no attempt has flown yet.
+std::string reviewCode(ExerciseType type, const std::vector<AttemptSummary>& records) {
+  std::optional<Exercise> failed;
   for (auto record = records.rbegin(); record != records.rend(); ++record) {
+    if (record->type != type || isPassed(*record)) continue;
     const ParsedExercise parsed = parseExerciseCode(record->code);
-    if (!parsed.exercise || parsed.exercise->type != type || isPassed(*record)) continue;
-    options.wind = parsed.exercise->wind.has_value();
-    options.hideWind = parsed.exercise->windHidden;
+    if (!parsed.exercise) continue;
+    failed = parsed.exercise;
     break;
   }
-  std::set<std::string> flown;
-  for (const ResultRecord& record : records)
-    flown.insert(record.code);
-  // A million seeds cannot all have been flown; the bound keeps the loop finite regardless.
+  // A million seeds cannot all have been flown; the bound keeps the loop finite regardless. A
+  // fresh seed is almost always new at the first try, so the codes flown are looked through
+  // rather than gathered, which would cost the whole file at every showing of the menu.
+  const auto flown = [&](const std::string& code) {
+    return std::any_of(records.begin(), records.end(),
+                       [&](const AttemptSummary& record) { return record.code == code; });
+  };
   std::string code;
   for (std::uint32_t tried = 0; tried <= kMaxSeed; ++tried) {
-    code = exerciseCode(randomExercise(type, reviewSeed(records.size(), type, tried), options));
-    if (!flown.contains(code)) break;
+    const std::uint32_t seed = reviewSeed(records.size(), type, tried);
+    code = exerciseCode(failed ? sameKind(*failed, seed) : randomExercise(type, seed));
+    if (!flown(code)) break;
   }
   return code;
 }
 
 // The book's attempts (not reviews, not take-overs) since the last review was flown.
-int attemptsSinceReview(const std::vector<ResultRecord>& records) {
+int attemptsSinceReview(const std::vector<AttemptSummary>& records) {
   int count = 0;
-  for (const ResultRecord& record : records) {
+  for (const AttemptSummary& record : records) {
     if (record.attempt == kReviewAttempt) {
       count = 0;
     } else if (record.attempt.empty()) {
@@ -128,24 +168,28 @@ std::string_view lessonStateName(LessonState state) {
   return "";
 }
 
-std::string_view mainCriterionName(ExerciseType type) {
+CriterionId mainCriterion(ExerciseType type) {
   switch (type) {
     case ExerciseType::VorRadial:
     case ExerciseType::NdbBearing:
     case ExerciseType::Orientation:
-      return "Time within tolerance after established";
+      break;
     case ExerciseType::Hold:
-      return "Largest inbound course deviation";
+      return CriterionId::InboundDeviation;
     case ExerciseType::DmeArc:
-      return "Largest distance off the arc";
+      return CriterionId::ArcDistance;
     case ExerciseType::TimeDistance:
-      return "Minutes to the station";
+      return CriterionId::MinutesToStation;
   }
-  return "";
+  return CriterionId::TimeWithinTolerance;
 }
 
-std::optional<ExerciseType> reviewType(const std::vector<ResultRecord>& records) {
-  std::vector<const ResultRecord*> window;
+std::string_view mainCriterionName(ExerciseType type) {
+  return criterionSpec(mainCriterion(type)).storedName;
+}
+
+std::optional<ExerciseType> reviewType(const std::vector<AttemptSummary>& records) {
+  std::vector<const AttemptSummary*> window;
   for (auto record = records.rbegin(); record != records.rend() && window.size() < kReviewWindow;
        ++record) {
     if (!isTakeOver(*record)) window.push_back(&*record);
@@ -156,13 +200,10 @@ std::optional<ExerciseType> reviewType(const std::vector<ResultRecord>& records)
   };
   std::map<ExerciseType, Failures> failures;
   for (std::size_t age = 0; age < window.size(); ++age) {
-    const ResultRecord& record = *window[age];
-    const std::optional<ExerciseType> type = typeOf(record);
+    const AttemptSummary& record = *window[age];
+    const std::optional<ExerciseType> type = record.type;
     if (!type || record.overall == overallName(Overall::Abandoned)) continue;
-    const int failed = static_cast<int>(std::count_if(
-        record.criteria.begin(), record.criteria.end(), [](const ResultCriterion& criterion) {
-          return criterion.role == roleName(Role::Graded) && !criterion.passed;
-        }));
+    const int failed = record.gradedFailures;
     if (failed == 0) continue;
     Failures& of = failures[*type];
     if (of.count == 0) of.age = age;
@@ -177,7 +218,82 @@ std::optional<ExerciseType> reviewType(const std::vector<ResultRecord>& records)
   return most;
 }
 
+AttemptSummary summarizeAttempt(const ResultRecord& record) {
+  AttemptSummary summary{record.code,
+                         record.standard,
+                         record.overall,
+                         record.attempt,
+                         record.flightLog,
+                         std::nullopt,
+                         std::nullopt,
+                         0,
+                         record.headingReadoutUsed};
+  const ParsedExercise parsed = parseExerciseCode(record.code);
+  if (parsed.exercise) summary.type = parsed.exercise->type;
+  bool mainFound = false;
+  for (const ResultCriterion& criterion : record.criteria) {
+    if (summary.type && !mainFound && criterion.name == mainCriterionName(*summary.type)) {
+      summary.mainValue = criterion.value;
+      mainFound = true;
+    }
+    if (criterion.role == roleName(Role::Graded) && !criterion.passed) ++summary.gradedFailures;
+  }
+  return summary;
+}
+
+void ResultsHistory::refresh() {
+  bool changed = false;
+  const GrowingFileReader::Status status = reader_.readNew(
+      [&](std::string_view line) {
+        changed = true;
+        const ParsedResultLine parsed = parseResultLine(line);
+        if (parsed.record) {
+          attempts_.push_back(summarizeAttempt(*parsed.record));
+        } else if (parsed.drill) {
+          // A round this version cannot read (a drill it does not know) is passed over.
+          if (const auto round = drillRecordOf(line))
+            for (DrillProgress& drill : drills_)
+              if (drill.kind == round->kind) addRound(drill, *round);
+        } else {
+          ++damagedLines_;
+        }
+      },
+      [&] {
+        changed = true;
+        attempts_.clear();
+        drills_ = drillsProgress({});
+        damagedLines_ = 0;
+      });
+  readError_ = status.error;
+  if (changed) ++changes_;
+}
+
+LessonState drillLessonState(const std::vector<DrillProgress>& drills) {
+  if (std::all_of(drills.begin(), drills.end(), drillPassed)) return LessonState::Passed;
+  if (std::all_of(drills.begin(), drills.end(),
+                  [](const DrillProgress& drill) { return drill.answers > 0; }))
+    return LessonState::Done;
+  return LessonState::NotYet;
+}
+
+std::string ResultsHistory::warning() const {
+  const std::string file = reader_.path().string();
+  if (!readError_.empty()) return file + " cannot be read: " + readError_;
+  const int skipped = damagedLines_ + (reader_.endsInsideLine() ? 1 : 0);
+  if (skipped == 0) return {};
+  return file + ": " + std::to_string(skipped) +
+         (skipped == 1 ? " damaged line skipped" : " damaged lines skipped");
+}
+
 Progress bookProgress(const Book& book, const std::vector<ResultRecord>& records) {
+  std::vector<AttemptSummary> attempts;
+  attempts.reserve(records.size());
+  for (const ResultRecord& record : records)
+    attempts.push_back(summarizeAttempt(record));
+  return bookProgress(book, attempts);
+}
+
+Progress bookProgress(const Book& book, const std::vector<AttemptSummary>& records) {
   Progress progress;
   for (const Lesson& lesson : book.lessons) {
     LessonProgress of;

@@ -2,8 +2,10 @@
 
 #include <time.h>
 
-#include <fstream>
+#include <algorithm>
+#include <array>
 #include <nlohmann/json.hpp>
+#include <span>
 
 #include "platform/durable_files.h"
 #include "sim/version.h"
@@ -21,42 +23,217 @@ json criterionJson(const ResultCriterion& criterion) {
           {"unit", criterion.unit},
           {"source", criterion.source},
           {"role", criterion.role},
-          {"result", criterion.passed ? "pass" : "fail"}};
+          {"result", resultName(criterion.passed)}};
 }
 
-ResultCriterion criterionFrom(const json& object) {
-  ResultCriterion criterion;
-  criterion.name = object.at("name").get<std::string>();
-  const json& value = object.at("value");
-  if (!value.is_null()) criterion.value = value.get<double>();
-  criterion.valueText = object.at("value_text").get<std::string>();
-  criterion.limitText = object.at("limit").get<std::string>();
-  criterion.unit = object.at("unit").get<std::string>();
-  criterion.source = object.at("source").get<std::string>();
-  criterion.role = object.at("role").get<std::string>();
-  const std::string result = object.at("result").get<std::string>();
-  if (result != "pass" && result != "fail") throw std::invalid_argument("result " + result);
-  criterion.passed = result == "pass";
-  return criterion;
-}
-
-ResultRecord recordFrom(const json& object) {
+// Reads one line into a record as the JSON parser meets it, without building the document in
+// between (a results file of any length is read at every start). Every field of a record and of
+// each criterion must be there with its type; fields of later versions are passed over.
+class RecordReader final : public nlohmann::json_sax<json> {
+ public:
   ResultRecord record;
-  record.time = object.at("time").get<std::string>();
-  record.version = object.at("version").get<std::string>();
-  record.code = object.at("code").get<std::string>();
-  record.standard = object.at("standard").get<std::string>();
-  for (const json& criterion : object.at("criteria"))
-    record.criteria.push_back(criterionFrom(criterion));
-  record.overall = object.at("overall").get<std::string>();
-  record.mapUsed = object.at("map_used").get<bool>();
-  // Lines from before the readout was offered lack it: it was not used.
-  if (object.contains("heading_readout"))
-    record.headingReadoutUsed = object.at("heading_readout").get<bool>();
-  if (object.contains("attempt")) record.attempt = object.at("attempt").get<std::string>();
-  if (object.contains("log")) record.flightLog = object.at("log").get<std::string>();
-  return record;
-}
+  std::string fault;   // why the line is no record
+  bool drill = false;  // a drill's round, not an attempt, when whole
+
+  bool complete() {
+    if (!fault.empty()) return false;
+    if (place_ != Place::Done) return failed("is not a JSON object");
+    if (drill) return false;
+    for (std::size_t field = 0; field < kRequiredTopFields; ++field)
+      if ((seen_ & bit(field)) == 0)
+        return failed("lacks the field " + std::string(kTopFields[field]));
+    return true;
+  }
+
+  bool null() override { return value(Value{}); }
+  bool boolean(bool flag) override { return value(Value{Kind::Flag, flag, 0, nullptr}); }
+  bool number_integer(number_integer_t number) override { return numberValue(double(number)); }
+  bool number_unsigned(number_unsigned_t number) override { return numberValue(double(number)); }
+  bool number_float(number_float_t number, const string_t&) override { return numberValue(number); }
+  bool string(string_t& text) override { return value(Value{Kind::Text, false, 0, &text}); }
+  bool binary(binary_t&) override { return failed("holds binary data"); }
+
+  bool start_object(std::size_t) override {
+    if (skipping_ > 0) return ++skipping_ > 0;
+    switch (place_) {
+      case Place::Start:
+        place_ = Place::Top;
+        return true;
+      case Place::Criteria:
+        place_ = Place::Criterion;
+        criterion_ = {};
+        criterionSeen_ = 0;
+        return true;
+      case Place::Top:
+      case Place::Criterion:
+        return startNested();
+      case Place::Done:
+        break;
+    }
+    return failed("is not a JSON object");
+  }
+
+  bool end_object() override {
+    if (skipping_ > 0) return --skipping_ >= 0;
+    if (place_ == Place::Criterion) {
+      for (std::size_t field = 0; field < kCriterionFields.size(); ++field)
+        if ((criterionSeen_ & bit(field)) == 0)
+          return failed("has a criterion without " + std::string(kCriterionFields[field]));
+      record.criteria.push_back(std::move(criterion_));
+      place_ = Place::Criteria;
+      return true;
+    }
+    place_ = Place::Done;
+    return true;
+  }
+
+  bool start_array(std::size_t) override {
+    if (skipping_ > 0) return ++skipping_ > 0;
+    if (place_ == Place::Top && field_ == kCriteria) {
+      seen_ |= bit(kCriteria);
+      record.criteria.clear();
+      place_ = Place::Criteria;
+      return true;
+    }
+    if (place_ == Place::Start) return failed("is not a JSON object");
+    if (place_ == Place::Criteria) return failed("has a criterion that is no object");
+    return startNested();
+  }
+
+  bool end_array() override {
+    if (skipping_ > 0) return --skipping_ >= 0;
+    place_ = Place::Top;
+    return true;
+  }
+
+  bool key(string_t& name) override {
+    if (skipping_ > 0) return true;
+    if (place_ == Place::Top && name == kDrillLineKey) drill = true;
+    const auto& fields = place_ == Place::Top ? std::span<const std::string_view>(kTopFields)
+                                              : std::span<const std::string_view>(kCriterionFields);
+    field_ =
+        static_cast<std::size_t>(std::find(fields.begin(), fields.end(), name) - fields.begin());
+    known_ = field_ < fields.size();
+    return true;
+  }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return failed("is not a JSON object");
+  }
+
+ private:
+  // The fields of a record, those it must have first, and of a criterion (all it must have).
+  static constexpr std::array<std::string_view, 10> kTopFields{
+      "time",    "version",  "code",    "standard", "criteria",
+      "overall", "map_used", "attempt", "log",      "heading_readout"};
+  static constexpr std::size_t kRequiredTopFields = 7;
+  static constexpr std::size_t kCriteria = 4;
+  static constexpr std::size_t kMapUsed = 6;
+  static constexpr std::size_t kHeadingReadout = 9;  // lines from before it lack it: not used
+  static constexpr std::array<std::string_view, 8> kCriterionFields{
+      "name", "value", "value_text", "limit", "unit", "source", "role", "result"};
+  static constexpr std::size_t kValue = 1;
+  static constexpr std::size_t kResult = 7;
+
+  enum class Place { Start, Top, Criteria, Criterion, Done };
+  enum class Kind { Null, Flag, Number, Text };
+  struct Value {
+    Kind kind = Kind::Null;
+    bool flag = false;
+    double number = 0;
+    const std::string* text = nullptr;
+  };
+
+  static unsigned bit(std::size_t field) { return 1u << field; }
+
+  bool failed(std::string why) {
+    if (fault.empty()) fault = std::move(why);
+    return false;
+  }
+
+  bool numberValue(double number) { return value(Value{Kind::Number, false, number, nullptr}); }
+
+  // An object or array as the value of a key: passed over when the key is none of ours.
+  bool startNested() {
+    if (known_) return wrongType();
+    skipping_ = 1;
+    return true;
+  }
+
+  bool wrongType() {
+    const auto& fields = place_ == Place::Top ? std::span<const std::string_view>(kTopFields)
+                                              : std::span<const std::string_view>(kCriterionFields);
+    return failed("has a wrong " + std::string(fields[field_]));
+  }
+
+  bool value(const Value& v) {
+    if (skipping_ > 0) return true;
+    if (place_ == Place::Top) return topValue(v);
+    if (place_ == Place::Criterion) return criterionValue(v);
+    if (place_ == Place::Criteria) return failed("has a criterion that is no object");
+    return failed("is not a JSON object");
+  }
+
+  bool text(const Value& v, std::string& into) {
+    if (v.kind != Kind::Text) return wrongType();
+    into = *v.text;
+    return true;
+  }
+
+  bool topValue(const Value& v) {
+    if (!known_) return true;
+    seen_ |= bit(field_);
+    if (field_ == kMapUsed) {
+      if (v.kind != Kind::Flag) return wrongType();
+      record.mapUsed = v.flag;
+      return true;
+    }
+    if (field_ == kHeadingReadout) {
+      if (v.kind != Kind::Flag) return wrongType();
+      record.headingReadoutUsed = v.flag;
+      return true;
+    }
+    std::array<std::string*, kTopFields.size()> fields{
+        &record.time,    &record.version, &record.code,    &record.standard,  nullptr,
+        &record.overall, nullptr,         &record.attempt, &record.flightLog, nullptr};
+    if (fields[field_] == nullptr) return wrongType();
+    return text(v, *fields[field_]);
+  }
+
+  bool criterionValue(const Value& v) {
+    if (!known_) return true;
+    criterionSeen_ |= bit(field_);
+    if (field_ == kValue) {
+      if (v.kind == Kind::Null) {
+        criterion_.value.reset();
+      } else if (v.kind == Kind::Number) {
+        criterion_.value = v.number;
+      } else {
+        return wrongType();
+      }
+      return true;
+    }
+    if (field_ == kResult) {
+      if (v.kind != Kind::Text || (*v.text != resultName(true) && *v.text != resultName(false)))
+        return wrongType();
+      criterion_.passed = *v.text == resultName(true);
+      return true;
+    }
+    std::array<std::string*, kCriterionFields.size()> fields{
+        &criterion_.name,      nullptr,          &criterion_.valueText,
+        &criterion_.limitText, &criterion_.unit, &criterion_.source,
+        &criterion_.role,      nullptr};
+    return text(v, *fields[field_]);
+  }
+
+  Place place_ = Place::Start;
+  int skipping_ = 0;
+  std::size_t field_ = 0;
+  bool known_ = false;
+  unsigned seen_ = 0;
+  unsigned criterionSeen_ = 0;
+  ResultCriterion criterion_;
+};
 
 std::string utcText(std::chrono::system_clock::time_point when) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
@@ -65,16 +242,6 @@ std::string utcText(std::chrono::system_clock::time_point when) {
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
   return text;
-}
-
-// Whether the file ends inside a line, torn by a cut while it was being written.
-bool endsInsideLine(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in || in.tellg() <= 0) return false;
-  in.seekg(-1, std::ios::end);
-  char last = '\n';
-  in.get(last);
-  return in && last != '\n';
 }
 
 }  // namespace
@@ -115,51 +282,43 @@ std::string resultLine(const ResultRecord& record) {
   return object.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-bool appendResultLine(const std::filesystem::path& file, std::string_view line,
-                      std::string& error) {
-  if (file.has_parent_path() && !makeFolders(file.parent_path(), error)) return false;
-  // Ending a torn line first keeps the new record out of it: the reader skips the torn one.
-  if (endsInsideLine(file) && !appendLineDurably(file, "", error)) return false;
-  return appendLineDurably(file, line, error);
-}
-
-bool appendResult(const std::filesystem::path& file, const ResultRecord& record,
+Kept appendResult(const std::filesystem::path& file, const ResultRecord& record,
                   std::string& error) {
-  return appendResultLine(file, resultLine(record), error);
+  return appendLineDurably(file, resultLine(record), error);
 }
 
 std::string resultTimeText(std::chrono::system_clock::time_point when) {
   return utcText(when);
 }
 
+ParsedResultLine parseResultLine(std::string_view line) {
+  RecordReader reader;
+  json::sax_parse(line, &reader, json::input_format_t::json, true, true);
+  const bool whole = reader.complete();
+  if (reader.drill && reader.fault.empty()) return {std::nullopt, "", true};
+  if (!whole) return {std::nullopt, reader.fault, false};
+  return {std::move(reader.record), "", false};
+}
+
 ReadResults readResults(const std::filesystem::path& file) {
   ReadResults results;
-  const WholeLines whole = readWholeLines(file);
-  std::error_code ignored;
-  if (!whole.opened && std::filesystem::exists(file, ignored)) {
-    results.warnings.push_back(file.string() + " cannot be read: no earlier results shown");
-    return results;
-  }
-  for (std::size_t i = 0; i < whole.lines.size(); ++i) {
-    const std::string& line = whole.lines[i];
-    const std::string where = file.filename().string() + " line " + std::to_string(i + 1);
-    const json object = json::parse(line, nullptr, false);
-    if (object.is_discarded() || !object.is_object()) {
-      results.warnings.push_back(where + " is not a JSON object: skipped");
-      continue;
-    }
-    // A drill's round is a line of its own kind, read by the drills' progress.
-    if (object.contains(kDrillLineKey)) continue;
-    try {
-      results.records.push_back(recordFrom(object));
-    } catch (const std::exception& fault) {
-      results.warnings.push_back(where + " lacks a field or has a wrong one (" +
-                                 std::string(fault.what()) + "): skipped");
-    }
-  }
-  if (whole.tornLastLine) {
-    results.warnings.push_back(file.filename().string() + " line " +
-                               std::to_string(whole.lines.size() + 1) +
+  GrowingFileReader reader(file);
+  std::size_t number = 0;
+  const GrowingFileReader::Status status = reader.readNew(
+      [&](std::string_view line) {
+        ++number;
+        ParsedResultLine parsed = parseResultLine(line);
+        if (parsed.record) {
+          results.records.push_back(std::move(*parsed.record));
+        } else if (!parsed.drill) {
+          results.warnings.push_back(file.filename().string() + " line " + std::to_string(number) +
+                                     " " + parsed.error + ": skipped");
+        }
+      },
+      [] {});
+  results.error = status.error;
+  if (reader.endsInsideLine()) {
+    results.warnings.push_back(file.filename().string() + " line " + std::to_string(number + 1) +
                                " was cut off while being written: skipped");
   }
   return results;

@@ -13,6 +13,7 @@
 #include "grading/exercise.h"
 #include "grading/grade.h"
 #include "grading/standards.h"
+#include "platform/durable_files.h"
 
 namespace norvane::grading {
 
@@ -58,13 +59,11 @@ std::filesystem::path resultsFilePath(const std::filesystem::path& dataFolder);
 std::string resultLine(const ResultRecord& record);
 
 // Appends the record's line to `file`, creating its folder and the file when needed; a line
-// torn by an earlier cut is ended first, so the new one stays whole. False with `error` when
-// that fails (nothing else is lost).
-bool appendResult(const std::filesystem::path& file, const ResultRecord& record,
+// torn by an earlier cut is ended first, so the new one stays whole. Not kept (with `error`):
+// the file is as it was; not known to be safe: the line is in the file, but the disk did not
+// confirm it.
+Kept appendResult(const std::filesystem::path& file, const ResultRecord& record,
                   std::string& error);
-
-// Appends one line as appendResult does; the drills' rounds go through it too.
-bool appendResultLine(const std::filesystem::path& file, std::string_view line, std::string& error);
 
 // The time of a line, UTC: "2026-12-20T08:15:00Z".
 std::string resultTimeText(std::chrono::system_clock::time_point when);
@@ -72,9 +71,17 @@ std::string resultTimeText(std::chrono::system_clock::time_point when);
 // The key that makes a line a drill's round rather than an attempt.
 inline constexpr std::string_view kDrillLineKey = "drill";
 
+struct ParsedResultLine {
+  std::optional<ResultRecord> record;
+  std::string error;   // why the line is skipped
+  bool drill = false;  // a drill's round: no attempt, and no damage either
+};
+ParsedResultLine parseResultLine(std::string_view line);
+
 struct ReadResults {
   std::vector<ResultRecord> records;
   std::vector<std::string> warnings;  // one for each line skipped, naming its number and why
+  std::string error;                  // why the file cannot be read; empty when it can
 };
 
 // Every readable record of `file`; a missing file has none and no warning.

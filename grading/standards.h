@@ -40,12 +40,10 @@ enum class Limit {
   PassageRadius,          // nm: crossing the passage line this near the station passes it
   InboundLegTolerance,    // s
   OutboundTimeTolerance,  // s
-  TeardropHeading,        // deg: a straight segment making good this near the teardrop track
-  EntryOutboundWindow,    // deg: a straight segment this near the outbound course is outbound
+  EntryOutboundWindow,    // deg: an entry's straight leg within this of its entry's heading
   TurnRateTolerance,      // deg/s around standard rate
-  HoldingSideMargin,      // nm the holding airspace adds on the holding side
-  NonHoldingSideMargin,   // nm on the other side
-  ParallelEntryMargin,    // nm on every side during a parallel entry
+  HoldingAreaBuffer,      // nm the holding airspace reaches beyond the still-air paths
+  HoldingAreaDrift,       // s from the fix over which the wind's drift widens the airspace
   ArcLead,                // nm of the lead from the standard-rate radius
   RadialFound,            // deg
   OrientationTime,        // s to find the radial
@@ -59,6 +57,8 @@ enum class Limit {
   JoinWindow,             // deg: heading this near the arc or final course has joined it
   FlownPassage,           // s after a passage over a holding fix before the next counts
   TimedBearingChange,     // deg of bearing change timed for the time to a station
+  DirectionMadeGood,      // deg: the direction made good within this of the course
+  NearStation,            // nm: nearer the station an angle is judged by the distance it means
 };
 
 struct StandardsRow {

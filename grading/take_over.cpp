@@ -1,27 +1,39 @@
 #include "grading/take_over.h"
 
 #include <algorithm>
-#include <array>
-#include <utility>
 
 namespace norvane::grading {
 
-std::optional<EventKind> phaseBeginning(std::string_view criterionName) {
-  static constexpr std::array<std::pair<std::string_view, EventKind>, 10> kPhases{{
-      {"Intercept angle", EventKind::Established},
-      {"Overshoot", EventKind::Established},
-      {"Time to establish", EventKind::Established},
-      {"Entry (recommended for the arrival)", EventKind::EntryBegan},
-      {"Lead onto the arc", EventKind::ArcTurn},
-      {"Lead radial onto the final course", EventKind::FinalTurn},
-      {"Radial found: error", EventKind::Answered},
-      {"Time to find the radial", EventKind::Answered},
-      {"Minutes to the station", EventKind::Answered},
-      {"Heading held while timing", EventKind::Answered},
-  }};
-  for (const auto& [name, kind] : kPhases)
-    if (name == criterionName) return kind;
-  return std::nullopt;
+std::optional<EventKind> phaseBeginning(CriterionId criterion) {
+  using enum CriterionId;
+  switch (criterion) {
+    case InterceptAngle:
+    case Overshoot:
+    case TimeToEstablish:
+      return EventKind::Established;
+    case HoldEntry:
+      return EventKind::EntryBegan;
+    case ArcLead:
+      return EventKind::ArcTurn;
+    case FinalLeadRadial:
+      return EventKind::FinalTurn;
+    case RadialFound:
+    case TimeToFindRadial:
+    case MinutesToStation:
+    case TrueMinutes:
+    case HeadingWhileTiming:
+      return EventKind::Answered;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::vector<Answer> answersBefore(const Track& before, double handOverSeconds) {
+  std::vector<Answer> answers;
+  for (const Answer& answer : before.answers)
+    if (answer.time <= handOverSeconds)
+      answers.push_back({answer.time - handOverSeconds, answer.value});
+  return answers;
 }
 
 Grade gradeTakeOver(const Exercise& exercise, Standard standard, const Track& before,
@@ -31,9 +43,13 @@ Grade gradeTakeOver(const Exercise& exercise, Standard standard, const Track& be
     return std::any_of(replayed.events.begin(), replayed.events.end(),
                        [&](const Event& event) { return event.kind == kind; });
   };
-  Grade grade = gradeAttempt(exercise, standard, after, abandoned);
+  Track flown = after;
+  const double handOver = before.samples.empty() ? 0.0 : before.samples.back().time;
+  const std::vector<Answer> kept = answersBefore(before, handOver);
+  flown.answers.insert(flown.answers.begin(), kept.begin(), kept.end());
+  Grade grade = gradeAttempt(exercise, standard, flown, abandoned);
   std::erase_if(grade.criteria, [&](const Criterion& criterion) {
-    const std::optional<EventKind> phase = phaseBeginning(criterion.name);
+    const std::optional<EventKind> phase = phaseBeginning(criterion.id);
     return phase && begun(*phase);
   });
   if (grade.overall != Overall::Abandoned) {

@@ -4,7 +4,7 @@
 // replayed flight: those were not the pilot's to fly again and are left out.
 #pragma once
 
-#include <string_view>
+#include <optional>
 #include <vector>
 
 #include "grading/exercise.h"
@@ -18,10 +18,15 @@ namespace norvane::grading {
 // a hold's entry begins over the fix, the arc's lead where the turn onto it began, the lead
 // radial where the turn off it began, an answer when given. None for criteria that judge
 // whatever is flown from the hand-over on (tracking, the hold's circuit, the arc's distance).
-std::optional<EventKind> phaseBeginning(std::string_view criterionName);
+std::optional<EventKind> phaseBeginning(CriterionId criterion);
+
+// The answers given in the replayed flight before the hand-over, their times counting from
+// it (so before zero): the take-over keeps them, and its task (the flight to the station after
+// an orientation's answer) goes on from there.
+std::vector<Answer> answersBefore(const Track& before, double handOverSeconds);
 
 // `before`: the replayed flight up to the hand-over; `after`: the flight from it, its times
-// counting from the hand-over.
+// counting from the hand-over (its answers given after it; those before are kept).
 Grade gradeTakeOver(const Exercise& exercise, Standard standard, const Track& before,
                     const Track& after, bool abandoned);
 

@@ -2,8 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace norvane::grading {
+namespace {
+
+// The runner flies 100 passes a second; the samples' times are whole passes.
+constexpr double kPassesPerSecondOfTrack = 100;
+
+}  // namespace
 
 Position positionAt(const Samples& samples, double time) {
   if (samples.empty()) return {};
@@ -39,25 +46,32 @@ std::optional<Crossing> firstCrossing(const Samples& samples, std::size_t from, 
 
 Tracking analyseTracking(const Samples& samples, std::size_t first, std::size_t end,
                          const Deviation& deviation, const TrackingLimits& limits,
-                         std::optional<double> course) {
+                         std::optional<double> course, std::size_t overshootEnd) {
   Tracking result;
   end = std::min(end, samples.size());
-  std::optional<std::size_t> runStart;
-  int side = 0;           // the side of the course last seen, before the first crossing
-  int overshootSide = 0;  // after it, until the deviation comes back across
+  // Time within tolerance is counted in whole passes, so the run that lasts exactly the
+  // seconds asked establishes and one a pass shorter does not.
+  const long long runPasses = std::llround(limits.establishedAfter * kPassesPerSecondOfTrack);
+  constexpr std::size_t kNoRun = static_cast<std::size_t>(-1);
+  std::size_t runStart = kNoRun;  // the first sample of the run within tolerance
+  int side = 0;                   // the side of the course last seen, before the first crossing
+  int overshootSide = 0;          // after it, until the deviation comes back across
   bool overshootOver = false;
   for (std::size_t i = first; i < end; ++i) {
     const TrackSample& sample = samples[i];
     const std::optional<double> value = deviation(sample);
     if (value && !result.interceptAngle && course && std::abs(*value) < limits.fullScale)
       result.interceptAngle = std::abs(angleDifference(sample.heading, *course));
-    if (value && *value != 0) {
+    if (value && *value != 0 && i < overshootEnd) {
       const int now = *value > 0 ? 1 : -1;
       if (!overshootOver) {
         if (overshootSide == 0 && side != 0 && now != side) overshootSide = now;
         if (overshootSide != 0) {
           if (now == overshootSide) {
-            result.overshoot = std::max(result.overshoot, std::abs(*value));
+            if (std::abs(*value) > result.overshoot) {
+              result.overshoot = std::abs(*value);
+              result.overshootAt = i;
+            }
           } else {
             overshootOver = true;
           }
@@ -66,13 +80,14 @@ Tracking analyseTracking(const Samples& samples, std::size_t first, std::size_t 
       side = now;
     }
     if (result.established) continue;
-    if (value && std::abs(*value) > limits.tolerance) {
-      runStart.reset();
+    if (!value || std::abs(*value) > limits.tolerance ||
+        distanceBetween(sample.position, limits.station) < limits.establishOutside) {
+      runStart = kNoRun;
       continue;
     }
-    if (!runStart) runStart = i;
-    if (sample.time - samples[*runStart].time >= limits.establishedAfter)
-      result.established = *runStart;
+    if (runStart == kNoRun) runStart = i;
+    if (std::llround((sample.time - samples[runStart].time) * kPassesPerSecondOfTrack) >= runPasses)
+      result.established = i;
   }
   if (!result.established) return result;
   double largest = 0;
@@ -81,7 +96,10 @@ Tracking analyseTracking(const Samples& samples, std::size_t first, std::size_t 
   for (std::size_t i = *result.established; i < end; ++i) {
     const std::optional<double> value = deviation(samples[i]);
     if (!value) continue;
-    largest = std::max(largest, std::abs(*value));
+    if (!result.largestAt || std::abs(*value) > largest) {
+      largest = std::abs(*value);
+      result.largestAt = i;
+    }
     const double span = i + 1 < end ? samples[i + 1].time - samples[i].time : 0.0;
     total += span;
     if (std::abs(*value) <= limits.tolerance) within += span;
@@ -89,6 +107,21 @@ Tracking analyseTracking(const Samples& samples, std::size_t first, std::size_t 
   result.largestAfterEstablished = largest;
   result.percentWithinAfterEstablished = total > 0 ? 100.0 * within / total : 100.0;
   return result;
+}
+
+double judgedCourseDeviation(Position place, Position station, double course, double nearStation) {
+  if (distanceBetween(place, station) >= nearStation)
+    return angularDeviation(place, station, course);
+  return std::atan2(courseOffset(place, station, course).cross, nearStation) * 180.0 /
+         std::numbers::pi;
+}
+
+double judgedHomingDeviation(Position place, double heading, Position station, double nearStation) {
+  const double offNose = angleDifference(bearingTo(place, station), heading);
+  const double distance = distanceBetween(place, station);
+  if (distance >= nearStation) return offNose;
+  const double miss = distance * std::sin(offNose * std::numbers::pi / 180.0);
+  return std::atan2(miss, nearStation) * 180.0 / std::numbers::pi;
 }
 
 std::size_t indexAt(const Samples& samples, double time) {

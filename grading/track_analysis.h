@@ -39,21 +39,43 @@ struct TrackingLimits {
   double tolerance = 0;         // within this counts as on course
   double establishedAfter = 0;  // seconds within tolerance to be established
   double fullScale = 0;         // the intercept angle is taken where deviation falls below this
+  // Where a sample can count toward being established: away from the station, where the
+  // needle's angle, not a distance near the station, says the aircraft is on the course.
+  Position station;
+  double establishOutside = 0;
 };
 
 struct Tracking {
   std::optional<double> interceptAngle;  // heading to `course` where it fell below full scale
+  // The sample that completed the time within tolerance: the aircraft is established there.
   std::optional<std::size_t> established;
   double overshoot = 0;  // beyond the course after the first crossing, until it came back
+  std::optional<std::size_t> overshootAt;  // the sample of the largest overshoot
   std::optional<double> largestAfterEstablished;
+  std::optional<std::size_t> largestAt;
   std::optional<double> percentWithinAfterEstablished;
 };
 
 // Samples [first, end) against a deviation; `course` (when given) is the course whose angle the
-// intercept is measured to.
+// intercept is measured to. A sample without a deviation (in the cone over the station), or
+// nearer the station than `establishOutside`, neither counts toward being established nor as
+// within tolerance for it: it breaks the run. The largest deviation
+// and the share within tolerance are taken from the sample that completed the run. An
+// overshoot is an intercept's: only samples before `overshootEnd` (the station passage) count.
 Tracking analyseTracking(const Samples& samples, std::size_t first, std::size_t end,
                          const Deviation& deviation, const TrackingLimits& limits,
-                         std::optional<double> course);
+                         std::optional<double> course,
+                         std::size_t overshootEnd = static_cast<std::size_t>(-1));
+
+// The deviation from the course line through `station` that the grading judges: the angle the
+// needle shows, except nearer the station than `nearStation` nm, where the needle's liveliness
+// means little and an angle is judged by the distance off the course it means there: the angle
+// that distance would make at `nearStation`. Positive right of the course.
+double judgedCourseDeviation(Position place, Position station, double course, double nearStation);
+
+// The same for homing: the bearing of the station off the nose, and near the station the
+// distance by which the line flown passes it, as an angle at `nearStation`.
+double judgedHomingDeviation(Position place, double heading, Position station, double nearStation);
 
 // The first sample at or after `time`.
 std::size_t indexAt(const Samples& samples, double time);

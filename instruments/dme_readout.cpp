@@ -8,6 +8,7 @@
 #include "platform/palette.h"
 #include "platform/real48.h"
 #include "sim/panel_layout.h"
+#include "sim/state.h"
 
 namespace norvane {
 

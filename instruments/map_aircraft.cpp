@@ -3,6 +3,7 @@
 #include "platform/palette.h"
 #include "platform/real48.h"
 #include "sim/shape_table.h"
+#include "sim/state.h"
 
 namespace norvane {
 

@@ -5,6 +5,7 @@
 
 #include "platform/palette.h"
 #include "platform/real48.h"
+#include "sim/state.h"
 
 namespace norvane {
 

@@ -9,6 +9,7 @@
 #include "platform/real48.h"
 #include "sim/degree_tables.h"
 #include "sim/panel_layout.h"
+#include "sim/state.h"
 
 namespace norvane {
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "utf8.h"
+
 namespace norvane {
 
 namespace {
@@ -41,6 +43,29 @@ std::optional<std::uint8_t> codePage437Code(std::string_view character) {
     if (kCharacters[code] == character) return static_cast<std::uint8_t>(code);
   }
   return std::nullopt;
+}
+
+CodePage437Text codePage437FromUtf8(std::string_view text) {
+  CodePage437Text result;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::optional<Utf8Character> character = readUtf8(text.substr(at));
+    if (!character) {
+      result.error = "byte " + std::to_string(at + 1) + " of the line is not UTF-8";
+      return result;
+    }
+    const std::string_view written = text.substr(at, character->length);
+    if (character->length == 1) {
+      result.codes += written;
+    } else if (const std::optional<std::uint8_t> code = codePage437Code(written)) {
+      result.codes += static_cast<char>(*code);
+    } else {
+      result.error = "'" + std::string(written) + "' (" + codePointName(character->codePoint) +
+                     ") is not in code page 437";
+      return result;
+    }
+    at += character->length;
+  }
+  return result;
 }
 
 }  // namespace norvane

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace norvane {
@@ -14,5 +15,14 @@ std::string_view codePage437Character(std::uint8_t code);
 // The code of the one character `character` holds in UTF-8, or nothing when the code page
 // does not have it.
 std::optional<std::uint8_t> codePage437Code(std::string_view character);
+
+struct CodePage437Text {
+  std::string codes;  // one byte a character
+  std::string error;  // when a character cannot be turned: which, and why
+};
+
+// UTF-8 text as the font's codes: a byte below 0x80 stays itself, any other character becomes
+// its one code. Bytes that are not UTF-8, or a character the code page lacks, are an error.
+CodePage437Text codePage437FromUtf8(std::string_view text);
 
 }  // namespace norvane

@@ -81,7 +81,18 @@ class DiskFiles final : public FileService {
 
   bool remove(const std::string& name) override { return std::remove(placeOf(name).c_str()) == 0; }
 
-  bool syncFolderOf(const std::string& name) override { return norvane::syncFolderOf(name); }
+  bool syncFolderOf(const std::string& name) override {
+    return norvane::syncFolderOf(placeOf(name));
+  }
+
+  bool replaceWhole(const std::string& name, std::span<const std::uint8_t> bytes,
+                    std::size_t) override {
+    std::string ignored;
+    return replaceFileDurably(
+               placeOf(name),
+               std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+               ignored) == Kept::Yes;
+  }
 
   std::string currentFolder() override {
     std::error_code error;

@@ -1,20 +1,32 @@
 #include "durable_files.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace norvane {
 
 namespace {
 
+constexpr std::string_view kTemporaryMark = ".new";
+constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr mode_t kFileMode = 0644;
+constexpr mode_t kFolderMode = 0755;
+
+std::string reason() {
+  return std::strerror(errno);
+}
+
 std::string describe(const std::filesystem::path& path, std::string_view what) {
-  return path.string() + ": " + std::string(what) + ": " + std::strerror(errno);
+  return path.string() + ": " + std::string(what) + ": " + reason();
 }
 
 // Writes all of `bytes` to `fd`, going on after short writes and interruptions.
@@ -30,97 +42,294 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+std::filesystem::path folderOf(const std::filesystem::path& path) {
+  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+bool makeFolderOf(const std::filesystem::path& path, std::string& error) {
+  return !path.has_parent_path() || makeFolders(path.parent_path(), error);
+}
+
+// "NAME.new-PID-N": a name no other process makes, since it holds this process's id.
+std::string temporaryName(const std::string& name) {
+  static std::atomic<unsigned> made{0};
+  return name + std::string(kTemporaryMark) + "-" + std::to_string(::getpid()) + "-" +
+         std::to_string(made++);
+}
+
+// The temporary file `entry` of the file `name` (of any file when `name` is empty) that no
+// running process is writing: one of the fixed ".new" name, or "NAME.new-PID-N" whose PID is
+// gone.
+bool abandonedTemporary(std::string_view entry, std::string_view name) {
+  const std::size_t mark = entry.rfind(kTemporaryMark);
+  if (mark == std::string_view::npos || mark == 0) return false;
+  if (!name.empty() && entry.substr(0, mark) != name) return false;
+  const std::string_view rest = entry.substr(mark + kTemporaryMark.size());
+  if (rest.empty()) return true;
+  if (rest.front() != '-') return false;
+  const std::string_view numbers = rest.substr(1);
+  const std::size_t dash = numbers.find('-');
+  if (dash == std::string_view::npos || dash + 1 == numbers.size()) return false;
+  pid_t pid = 0;
+  const auto [end, fault] = std::from_chars(numbers.data(), numbers.data() + dash, pid);
+  if (fault != std::errc() || end != numbers.data() + dash || pid <= 0) return false;
+  for (const char c : numbers.substr(dash + 1))
+    if (c < '0' || c > '9') return false;
+  return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
 }  // namespace
 
 bool syncFolderOf(const std::filesystem::path& path) {
-  std::filesystem::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   const bool synced = ::fsync(fd) == 0;
   return ::close(fd) == 0 && synced;
 }
 
-bool replaceFileDurably(const std::filesystem::path& path, std::string_view bytes,
+void removeAbandonedTemporaries(const std::filesystem::path& folder, std::string_view of) {
+  std::error_code error;
+  std::filesystem::directory_iterator entries(folder.empty() ? "." : folder, error);
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    const std::string name = entries->path().filename().string();
+    if (abandonedTemporary(name, of)) ::unlink(entries->path().c_str());
+  }
+}
+
+Kept replaceFileDurably(const std::filesystem::path& path, std::string_view bytes,
                         std::string& error) {
-  std::filesystem::path fresh = path;
-  fresh += ".new";
-  // A stale ".new" from an earlier cut is simply replaced: it is never read.
-  const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (!makeFolderOf(path, error)) return Kept::No;
+  removeAbandonedTemporaries(folderOf(path), path.filename().string());
+  std::filesystem::path fresh;
+  int fd = -1;
+  do {
+    fresh = folderOf(path) / temporaryName(path.filename().string());
+    fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
+  } while (fd < 0 && errno == EEXIST);
   if (fd < 0) {
-    error = describe(fresh, "cannot create");
-    return false;
+    error = describe(path, "cannot create a file beside it");
+    return Kept::No;
   }
   const bool written = writeAll(fd, bytes);
-  if (!written) error = describe(fresh, "cannot write");
+  if (!written) error = describe(path, "cannot write");
   const bool synced = written && ::fsync(fd) == 0;
-  if (written && !synced) error = describe(fresh, "cannot sync");
+  if (written && !synced) error = describe(path, "cannot sync");
   const bool closed = ::close(fd) == 0;
-  if (synced && !closed) error = describe(fresh, "cannot close");
+  if (synced && !closed) error = describe(path, "cannot close");
   if (!closed || !synced) {
     ::unlink(fresh.c_str());
-    return false;
+    return Kept::No;
   }
   if (::rename(fresh.c_str(), path.c_str()) != 0) {
     error = describe(path, "cannot replace");
     ::unlink(fresh.c_str());
-    return false;
+    return Kept::No;
   }
   // The new file is in place, but not known to be kept until its folder is on the disk.
   if (!syncFolderOf(path)) {
-    error = describe(path.parent_path(), "cannot sync the folder");
+    error = describe(folderOf(path), "cannot sync the folder");
+    return Kept::NotKnownSafe;
+  }
+  return Kept::Yes;
+}
+
+bool createExclusively(const std::filesystem::path& path, std::string& error) {
+  if (!makeFolderOf(path, error)) return false;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
+  if (fd < 0) {
+    if (errno != EEXIST) error = describe(path, "cannot create");
+    return false;
+  }
+  const bool closed = ::close(fd) == 0;
+  if (!closed || !syncFolderOf(path)) {
+    error = describe(folderOf(path), "cannot sync the folder");
+    ::unlink(path.c_str());
     return false;
   }
   return true;
 }
 
-bool appendLineDurably(const std::filesystem::path& path, std::string_view line,
+Kept appendLineDurably(const std::filesystem::path& path, std::string_view line,
                        std::string& error) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (!makeFolderOf(path, error)) return Kept::No;
+  bool created = false;
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
+    created = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  }
   if (fd < 0) {
     error = describe(path, "cannot open");
-    return false;
+    return Kept::No;
   }
-  std::string whole(line);
+  // Another trainer appending meanwhile would be cut off with a failed line of ours.
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  struct stat before {};
+  if (::fstat(fd, &before) != 0) {
+    error = describe(path, "cannot open");
+    ::close(fd);
+    return Kept::No;
+  }
+  std::string whole;
+  char last = '\n';
+  // Ending a torn line first keeps the new record out of it: the reader skips the torn one.
+  if (before.st_size > 0) {
+    const int readFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (readFd >= 0) {
+      if (::pread(readFd, &last, 1, before.st_size - 1) != 1) last = '\n';
+      ::close(readFd);
+    }
+  }
+  if (last != '\n') whole += '\n';
+  whole += line;
   whole += '\n';
-  bool ok = writeAll(fd, whole);
-  if (!ok) error = describe(path, "cannot write");
-  if (ok && ::fsync(fd) != 0) {
+  Kept kept = Kept::Yes;
+  if (!writeAll(fd, whole)) {
+    error = describe(path, "cannot write");
+    kept = ::ftruncate(fd, before.st_size) == 0 ? Kept::No : Kept::NotKnownSafe;
+  } else if (::fdatasync(fd) != 0) {
     error = describe(path, "cannot sync");
-    ok = false;
+    // Cut back, the line is not in the file, as "not kept" says.
+    kept = ::ftruncate(fd, before.st_size) == 0 ? Kept::No : Kept::NotKnownSafe;
+    if (kept == Kept::No) ::fdatasync(fd);
+  } else if (created && !syncFolderOf(path)) {
+    error = describe(folderOf(path), "cannot sync the folder");
+    kept = Kept::NotKnownSafe;
   }
-  if (::close(fd) != 0 && ok) {
+  if (::close(fd) != 0 && kept == Kept::Yes) {
     error = describe(path, "cannot close");
-    ok = false;
+    kept = Kept::NotKnownSafe;
   }
-  return ok;
+  return kept;
 }
 
-WholeLines readWholeLines(const std::filesystem::path& path) {
-  WholeLines result;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return result;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return result;
-  result.opened = true;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) {
-      result.tornLastLine = true;
+GrowingFileReader::Status GrowingFileReader::readNew(
+    const std::function<void(std::string_view)>& eachLine, const std::function<void()>& restart) {
+  Status status;
+  struct stat now {};
+  const bool readBefore = device_ != 0 || inode_ != 0;
+  if (::stat(path_.c_str(), &now) != 0) {
+    if (errno != ENOENT) {
+      status.error = reason();
+      return status;
+    }
+    if (readBefore) restart();
+    device_ = 0;
+    inode_ = 0;
+    end_ = 0;
+    tornBytes_ = 0;
+    return status;
+  }
+  if (S_ISDIR(now.st_mode)) {
+    status.error = std::strerror(EISDIR);
+    return status;
+  }
+  const auto size = static_cast<std::uint64_t>(now.st_size);
+  const bool sameFile = now.st_dev == device_ && now.st_ino == inode_;
+  if (sameFile && size == end_ + tornBytes_) return status;  // nothing new: nothing read
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    status.error = reason();
+    return status;
+  }
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0) {
+    status.error = reason();
+    ::close(fd);
+    return status;
+  }
+  if (opened.st_dev != device_ || opened.st_ino != inode_ ||
+      static_cast<std::uint64_t>(opened.st_size) < end_) {
+    if (readBefore) restart();
+    device_ = opened.st_dev;
+    inode_ = opened.st_ino;
+    end_ = 0;
+  }
+  tornBytes_ = 0;
+  std::string pending;
+  std::string chunk(kReadChunk, '\0');
+  std::uint64_t at = end_;
+  for (;;) {
+    const ssize_t got = ::pread(fd, chunk.data(), chunk.size(), static_cast<off_t>(at));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      status.error = reason();
       break;
     }
-    result.lines.emplace_back(text, start, end - start);
-    start = end + 1;
+    if (got == 0) break;
+    at += static_cast<std::uint64_t>(got);
+    std::string_view bytes(chunk.data(), static_cast<std::size_t>(got));
+    for (std::size_t newline; (newline = bytes.find('\n')) != std::string_view::npos;) {
+      end_ += pending.size() + newline + 1;
+      if (pending.empty()) {
+        eachLine(bytes.substr(0, newline));
+      } else {
+        pending.append(bytes.substr(0, newline));
+        eachLine(pending);
+        pending.clear();
+      }
+      bytes.remove_prefix(newline + 1);
+    }
+    pending.append(bytes);
   }
-  return result;
+  ::close(fd);
+  tornBytes_ = pending.size();
+  return status;
+}
+
+bool readWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& error) {
+  bytes.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = reason();
+    return false;
+  }
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    ::close(fd);
+    error = std::strerror(EISDIR);
+    return false;
+  }
+  std::string chunk(kReadChunk, '\0');
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      error = reason();
+      ::close(fd);
+      return false;
+    }
+    if (got == 0) break;
+    bytes.append(chunk.data(), static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return true;
 }
 
 bool makeFolders(const std::filesystem::path& folder, std::string& error) {
-  std::error_code code;
-  std::filesystem::create_directories(folder, code);
-  if (code) {
-    error = folder.string() + ": cannot create the folder: " + code.message();
+  std::filesystem::path made;
+  for (const std::filesystem::path& part : folder) {
+    made /= part;
+    if (::mkdir(made.c_str(), kFolderMode) == 0) {
+      // The new folder's name is in its parent: kept only once the parent is on the disk.
+      if (!syncFolderOf(made)) {
+        error = describe(folderOf(made), "cannot sync the folder");
+        return false;
+      }
+    } else if (errno != EEXIST) {
+      error = describe(made, "cannot create the folder");
+      return false;
+    }
+  }
+  struct stat status {};
+  if (::stat(folder.c_str(), &status) != 0) {
+    error = describe(folder, "cannot create the folder");
+    return false;
+  }
+  if (!S_ISDIR(status.st_mode)) {
+    error = folder.string() + ": cannot create the folder: " + std::strerror(ENOTDIR);
     return false;
   }
   return true;

@@ -40,6 +40,14 @@ class FileService {
   // Asks the disk to keep the folder that holds `name` as it is now (the files created,
   // replaced and removed there); false when that cannot be known.
   virtual bool syncFolderOf(const std::string& name) = 0;
+  // Puts `bytes`, records of `recordSize`, in the place of the file `name` whole, so that after
+  // a power cut it is the complete old file or the complete new one: the new bytes go to a file
+  // beside it, synced, which then replaces it, and the folder is synced. False when the new file
+  // is not known to be kept: the old one stays, or, when only the folder could not be synced,
+  // the new one is in place but not known to be safe. This one gets there by the steps above,
+  // through a temporary "NAME.new"; the disk's files do it by replaceFileDurably.
+  virtual bool replaceWhole(const std::string& name, std::span<const std::uint8_t> bytes,
+                            std::size_t recordSize);
   virtual std::string currentFolder() = 0;
 };
 

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <limits>
 
-#include "platform/headless/headless_backend.h"
+#include "platform/headless_backend.h"
 #include "platform/png_writer.h"
 #include "platform/virtual_clock.h"
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "printable_text.h"
+
 namespace norvane {
 
 namespace {
@@ -297,7 +299,9 @@ Settings parseSettings(const EnvironmentLookup& lookup) {
     if (value == nullptr || *value == '\0') continue;
     if (!setting.apply(value, settings)) {
       std::ostringstream line;
-      line << setting.name << "=\"" << value << "\" is not accepted: " << setting.accepted;
+      // The value as typed, made printable and cut to fit the one line of the message.
+      line << setting.name << "=\"" << printable(value)
+           << "\" is not accepted: " << setting.accepted;
       throw SettingsError(line.str());
     }
   }

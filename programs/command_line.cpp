@@ -32,7 +32,9 @@ std::string settingsSentence() {
 }
 
 void writeHelp(const ProgramAbout& about, std::ostream& out) {
-  out << "Usage: " << about.name << " [--help | --version]";
+  const bool hasKeys = !about.keys.empty();
+  out << "Usage: " << about.name
+      << (hasKeys ? " [--help | --version | --keys]" : " [--help | --version]");
   if (!about.arguments.empty()) out << "\n       " << about.name << " " << about.arguments;
   out << "\n"
       << about.summary << ".\n\n"
@@ -42,6 +44,7 @@ void writeHelp(const ProgramAbout& about, std::ostream& out) {
       << about.options
       << "  --help     print this help and exit\n"
          "  --version  print the version and exit\n";
+  if (hasKeys) out << "  --keys     print the keys of every screen and exit\n";
 }
 
 }  // namespace
@@ -53,6 +56,8 @@ std::optional<int> answerInfoRequest(const CommandLine& commandLine, std::ostrea
     writeHelp(commandLine.about, out);
   } else if (first == "--version") {
     out << versionText(commandLine.about.name);
+  } else if (first == "--keys" && !commandLine.about.keys.empty()) {
+    out << commandLine.about.keys;
   } else {
     return std::nullopt;
   }

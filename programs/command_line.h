@@ -1,5 +1,5 @@
-// The command line of a program: --help and --version are answered without opening the display;
-// any other argument is left alone, so the program starts as it does without one.
+// The command line of a program: --help, --version and --keys are answered without opening the
+// display; any other argument is left alone, so the program starts as it does without one.
 #pragma once
 
 #include <optional>
@@ -18,6 +18,10 @@ struct ProgramAbout {
   // lines for the list of options, each "  --name  what it does\n".
   std::string_view arguments = {};
   std::string_view options = {};
+  // A program with keys of its own to list: what --keys prints, in sections "Keys in flight:\n"
+  // of "  KEY  what it does\n" lines, a blank line between; the manual page takes them from
+  // there.
+  std::string_view keys = {};
 };
 
 struct CommandLine {
@@ -25,8 +29,9 @@ struct CommandLine {
   std::vector<std::string> arguments;  // after the program's own name
 };
 
-// Prints the help or the version on `out` and gives exit code 0 when the first argument is
-// --help or --version; nothing for any other command line.
+// Prints the help, the version or the keys on `out` and gives exit code 0 when the first
+// argument is --help, --version or (for a program with keys to list) --keys; nothing for any
+// other command line.
 std::optional<int> answerInfoRequest(const CommandLine& commandLine, std::ostream& out);
 
 }  // namespace norvane

@@ -5,15 +5,11 @@
 #include "commands/controls.h"
 #include "display/panel.h"
 #include "flight/flight_model.h"
-#include "instruments/adf_indicator.h"
-#include "instruments/dme_readout.h"
 #include "instruments/first_drawing.h"
-#include "instruments/thrust_turn.h"
-#include "instruments/vor_indicator.h"
-#include "instruments/wind_indicator.h"
 #include "platform/palette.h"
-#include "recording/map_aircraft_step.h"
+#include "recording/instrument_steps.h"
 #include "sim/start_values.h"
+#include "sim/state.h"
 
 namespace norvane {
 
@@ -35,17 +31,9 @@ void runPass(Run& run) {
 }
 
 void runPassAfterCommand(Run& run) {
-  const Edition& edition = run.edition;
-  drawSpeedBar(run);
-  drawTurnMarker(run);
-  if (edition.hasWind) drawWindIndicator(run);
+  drawInstrumentsBeforeModel(run);
   runFlightModel(run);
-  drawAdfNeedle(run);
-  drawVorIndicator(run);
-  stepMapAircraft(run);
-  drawDmeReadout(run);
-  drawObsReadout(run);
-  if (edition.hasOmniLine) syncOmniLine(run);
+  drawInstrumentsAfterModel(run);
 }
 
 void startFlight(Run& run) {

@@ -1,9 +1,11 @@
 #include "platform/sdl/window_backend.h"
 #include "programs/program.h"
 
-// NORVANE_PROGRAM_NAME and NORVANE_PROGRAM_SUMMARY come from the build's list of programs.
+// NORVANE_PROGRAM_NAME, NORVANE_PROGRAM_TITLE, NORVANE_PROGRAM_SUMMARY and NORVANE_WINDOW_CLASS
+// come from the build's list of programs.
 int main(int argc, char** argv) {
   return norvane::runMain(
-      norvane::demoEdition(), norvane::makeWindowBackend,
+      norvane::demoEdition(),
+      norvane::windowBackendMaker({NORVANE_WINDOW_CLASS, NORVANE_PROGRAM_TITLE}),
       {{NORVANE_PROGRAM_NAME, NORVANE_PROGRAM_SUMMARY}, {argv + 1, argv + argc}});
 }

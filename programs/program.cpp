@@ -9,6 +9,7 @@
 #include "programs/demo_files.h"
 #include "programs/exit_text.h"
 #include "programs/main_loop.h"
+#include "sim/state.h"
 
 namespace norvane {
 

@@ -4,15 +4,10 @@
 #include <cstdlib>
 
 #include "display/message_line.h"
-#include "instruments/adf_indicator.h"
-#include "instruments/dme_readout.h"
-#include "instruments/thrust_turn.h"
-#include "instruments/vor_indicator.h"
-#include "instruments/wind_indicator.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
 #include "recording/flight_recorder.h"
-#include "recording/map_aircraft_step.h"
+#include "recording/instrument_steps.h"
 #include "recording/script_player.h"
 
 namespace norvane {
@@ -37,16 +32,6 @@ void putSampleIntoState(Run& run, const FlightSample& sample) {
   state.wind.windDirection = sample.windDirection;
   state.aircraft.thrust = sample.thrust / 100.0;
   state.wind.windSpeed = sample.windSpeed / 1000.0;
-}
-
-void redrawInstruments(Run& run) {
-  stepMapAircraft(run);
-  if (run.edition.hasWind) drawWindIndicator(run);
-  drawAdfNeedle(run);
-  drawVorIndicator(run);
-  drawObsReadout(run);
-  drawSpeedBar(run);
-  drawDmeReadout(run);
 }
 
 // The track dot of a sample: its pixel inverted, so a second flip restores it exactly.
@@ -121,7 +106,7 @@ void viewFlight(Run& run) {
   do {
     const FlightSample& sample = *recorder.flightCursor;
     putSampleIntoState(run, sample);
-    redrawInstruments(run);
+    redrawReplayedInstruments(run);
     if (run.state.switches.trackOn) {
       setMapViewPort(run.g, run.display);
       flipTrackPixel(run, sample);

@@ -1,6 +1,7 @@
 #include "marks.h"
 
 #include <string>
+#include <vector>
 
 #include "display/message_line.h"
 #include "platform/keys.h"
@@ -12,10 +13,6 @@ namespace norvane {
 namespace {
 
 constexpr const char* kMarksFile = kMarksFileName;
-// A save goes to this file first and takes the place of the marks file only when it is
-// complete and on the disk, so neither a failed save nor a power cut costs the marks saved
-// before. One left by a cut is emptied by the next save and never loaded.
-constexpr const char* kMarksFileBeingSaved = "NRV17.MRK.new";
 
 Mark currentSituation(const SimulationState& state) {
   return {state.aircraft.thrust,    state.radio.obs,          state.aircraft.heading,
@@ -30,20 +27,14 @@ std::string withMarkDigit(const char* text, int k) {
   return message;
 }
 
-// Writes every mark to the file being saved, has the disk keep it, and closes it; false at the
-// first failure.
-bool writeMarks(const SimulationState& state, RecordFile& file) {
+// Every mark as the file holds them, one record after another.
+std::vector<std::uint8_t> marksFileBytes(const SimulationState& state) {
+  std::vector<std::uint8_t> bytes;
   for (int k = 1; k <= kMarkCount; ++k) {
-    if (!file.write(encodeMark(state.marks[static_cast<std::size_t>(k)]))) {
-      file.close();
-      return false;
-    }
+    const MarkRecord record = encodeMark(state.marks[static_cast<std::size_t>(k)]);
+    bytes.insert(bytes.end(), record.begin(), record.end());
   }
-  if (!file.sync()) {
-    file.close();
-    return false;
-  }
-  return file.close();
+  return bytes;
 }
 
 }  // namespace
@@ -86,25 +77,11 @@ void recallMark(Run& run, int k) {
 
 void saveMarks(Run& run) {
   showMessage(run, "SAVING");
-  FileService& files = run.machine.files();
-  std::unique_ptr<RecordFile> file = files.create(kMarksFileBeingSaved, kMarkRecordBytes);
-  if (file == nullptr) {
-    showMessage(run, "DISK ERR");
-    return;
-  }
-  const bool written = writeMarks(run.state, *file);
-  file.reset();
-  if (!written || !files.replace(kMarksFileBeingSaved, kMarksFile)) {
-    files.remove(kMarksFileBeingSaved);
-    showMessage(run, "DISK ERR");
-    return;
-  }
-  // The new marks are in place, but only safe once the folder's new entry is on the disk too.
-  if (!files.syncFolderOf(kMarksFile)) {
-    showMessage(run, "DISK ERR");
-    return;
-  }
-  showMessage(run, "SAVE DONE");
+  // Neither a failed save nor a power cut costs the marks saved before: the file is replaced
+  // whole or not at all.
+  const bool kept =
+      run.machine.files().replaceWhole(kMarksFile, marksFileBytes(run.state), kMarkRecordBytes);
+  showMessage(run, kept ? "SAVE DONE" : "DISK ERR");
 }
 
 void loadMarks(Run& run) {

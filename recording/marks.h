@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "sim/run.h"
+#include "sim/state.h"
 
 namespace norvane {
 

@@ -1,5 +1,9 @@
 // One run of the program: the machine it runs on, its edition, and everything the routines of
 // the flight share. A test builds a fresh run on a headless machine in one line.
+//
+// The editions' flight state is only named here: the trainer keeps its own state and draws
+// through the rest of the run, so a change to sim/state.h recompiles only the routines of the
+// editions that read it.
 #pragma once
 
 #include <memory>
@@ -11,14 +15,14 @@
 #include "sim/display.h"
 #include "sim/edition.h"
 #include "sim/panel_anchors.h"
-#include "sim/state.h"
 #include "sim/title_memory.h"
 
 namespace norvane {
 
+struct SimulationState;
+
 struct Run {
-  Run(Machine& machine, const Edition& edition)
-      : machine(machine), g(machine.graphics()), edition(edition) {}
+  Run(Machine& machine, const Edition& edition);
   ~Run();
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
@@ -31,7 +35,12 @@ struct Run {
   DegreeTables tables;
   TitleMemory title;
   PanelAnchors panel;
-  SimulationState state;
+
+ private:
+  std::unique_ptr<SimulationState> ownedState_;
+
+ public:
+  SimulationState& state;  // sim/state.h
   RandomGenerator random;
   // Where DEMO.NRV is read from: the current folder's, or an installed one.
   std::string demoScriptName = "DEMO.NRV";

@@ -1,5 +1,7 @@
 #include "start_values.h"
 
+#include "sim/state.h"
+
 namespace norvane {
 
 void setStartValues(Run& run) {

@@ -6,17 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "sim/points.h"
+
 namespace norvane {
-
-struct Point {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-};
-
-struct Point16 {
-  std::int16_t x = 0;
-  std::int16_t y = 0;
-};
 
 // A snapshot the pilot can return to, in the field order of the marks file.
 struct Mark {

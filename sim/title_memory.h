@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "sim/state.h"
+#include "sim/points.h"
 
 namespace norvane {
 

@@ -41,6 +41,28 @@ TEST(CommandLine, AProgramWithArgumentsOfItsOwnShowsThemInItsHelp) {
       << help.str();
 }
 
+TEST(CommandLine, KeysAreListedOnlyByAProgramWithKeysToList) {
+  ProgramAbout about = {"nrvtrain", "Fly graded exercises"};
+  about.keys = "Keys in flight:\n  P             pause\n";
+  std::ostringstream keys;
+  EXPECT_EQ(answerInfoRequest({about, {"--keys"}}, keys), 0);
+  EXPECT_EQ(keys.str(), about.keys);
+  std::ostringstream help;
+  answerInfoRequest({about, {"--help"}}, help);
+  EXPECT_EQ(help.str().rfind("Usage: nrvtrain [--help | --version | --keys]\n", 0), 0u)
+      << help.str();
+  EXPECT_NE(help.str().find("\n  --keys     print the keys of every screen and exit\n"),
+            std::string::npos)
+      << help.str();
+
+  std::ostringstream none;
+  EXPECT_EQ(answerInfoRequest({kAbout, {"--keys"}}, none), std::nullopt);
+  EXPECT_EQ(none.str(), "");
+  std::ostringstream plainHelp;
+  answerInfoRequest({kAbout, {"--help"}}, plainHelp);
+  EXPECT_EQ(plainHelp.str().find("--keys"), std::string::npos) << plainHelp.str();
+}
+
 TEST(CommandLine, AnyOtherCommandLineStartsTheProgramAsBefore) {
   const std::vector<std::vector<std::string>> others = {
       {}, {"lesson"}, {"--helpful"}, {"-h"}, {"x", "--help"}};

@@ -4,6 +4,7 @@
 
 #include "commands/controls.h"
 #include "sim/start_values.h"
+#include "sim/state.h"
 #include "tests/support/test_support.h"
 
 namespace norvane {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "programs/program.h"
+#include "sim/state.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_support.h"
 

@@ -6,6 +6,7 @@
 #include "flight/flight_model.h"
 #include "sim/pilot_heading.h"
 #include "sim/start_values.h"
+#include "sim/state.h"
 #include "tests/support/test_support.h"
 
 namespace norvane {

@@ -13,6 +13,7 @@
 #include "instruments/vor_indicator.h"
 #include "instruments/wind_indicator.h"
 #include "programs/main_loop.h"
+#include "sim/state.h"
 #include "tests/support/flight_screen_fixture.h"
 
 namespace norvane {

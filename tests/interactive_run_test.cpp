@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "programs/program.h"
+#include "sim/state.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/test_support.h"
 

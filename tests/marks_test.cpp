@@ -12,7 +12,7 @@
 
 #include "commands/controls.h"
 #include "display/graphics_setup.h"
-#include "platform/headless/headless_backend.h"
+#include "platform/headless_backend.h"
 #include "platform/real48.h"
 #include "programs/main_loop.h"
 #include "recording/marks.h"
@@ -105,6 +105,13 @@ class FaultyFiles final : public FileService {
   bool remove(const std::string& name) override { return disk_->remove(name); }
   bool syncFolderOf(const std::string& name) override {
     return disk_->syncFolderOf(name) && fault_ != Fault::FolderSync;
+  }
+  // Without a fault, the disk's own durable replace; with one, the replace step by step over
+  // the failing step (the disk's routine meets its faults under strace, in the process tests).
+  bool replaceWhole(const std::string& name, std::span<const std::uint8_t> bytes,
+                    std::size_t recordSize) override {
+    if (fault_ == Fault::None) return disk_->replaceWhole(name, bytes, recordSize);
+    return FileService::replaceWhole(name, bytes, recordSize);
   }
   std::string currentFolder() override { return disk_->currentFolder(); }
 

@@ -2,6 +2,7 @@
 
 #include "commands/ndb_selection.h"
 #include "instruments/vor_indicator.h"
+#include "sim/state.h"
 #include "tests/support/flight_screen_fixture.h"
 
 namespace norvane {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/message_line.h"
+#include "sim/state.h"
 #include "tests/support/flight_screen_fixture.h"
 
 namespace norvane {

@@ -4,6 +4,7 @@
 #include "platform/font8x8.h"
 #include "recording/script_player.h"
 #include "sim/start_values.h"
+#include "sim/state.h"
 #include "tests/support/flight_screen_fixture.h"
 #include "tests/support/test_support.h"
 #include "tools/nrvscript/script_language.h"

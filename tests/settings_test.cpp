@@ -163,6 +163,17 @@ TEST(Settings, EveryBadValueNamesVariableValueAndWhatIsAccepted) {
   }
 }
 
+TEST(Settings, ABadValueIsQuotedPrintableAndCut) {
+  try {
+    parse({{"NORVANE_SPEED", "\x1B]0;owned\x07" + std::string(100000, '9')}});
+    ADD_FAILURE() << "accepted";
+  } catch (const SettingsError& error) {
+    EXPECT_EQ(std::string(error.what()).substr(0, 40),
+              "NORVANE_SPEED=\"\\x1B]0;owned\\x07999999999");
+    EXPECT_LT(std::string(error.what()).size(), 200u);
+  }
+}
+
 TEST(Settings, EachDeclaredDefaultIsWhatAnUnsetVariableGives) {
   for (const SettingDeclaration& setting : settingDeclarations()) {
     const std::string name(setting.name);

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "platform/png_writer.h"
 #include "programs/main_loop.h"
 #include "recording/flight_recorder.h"
 #include "recording/flight_viewer.h"
 #include "recording/script_player.h"
+#include "tests/support/flight_screen_fixture.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/test_support.h"
 
@@ -319,8 +319,8 @@ TEST_P(ViewerTrack, LeavesTheScreenAsTheViewWithoutTrack) {
     }
   }
   if (differing != 0) {
-    const std::string shot = std::string("viewer_track_") + GetParam().name + ".png";
-    writePalettePng(shot, withTrack);
+    const std::string shot = test_support::saveFailurePicture(
+        withTrack, std::string("viewer_track_") + GetParam().name + ".png");
     ADD_FAILURE() << differing << " pixels differ, " << first << " (screen written to " << shot
                   << ")";
   }

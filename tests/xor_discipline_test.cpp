@@ -14,6 +14,8 @@
 #include "instruments/heading_indicator.h"
 #include "instruments/map_aircraft.h"
 #include "platform/real48.h"
+#include "recording/instrument_steps.h"
+#include "sim/state.h"
 #include "tests/support/flight_screen_fixture.h"
 
 namespace norvane {
@@ -21,17 +23,11 @@ namespace {
 
 using test_support::FlightScreen;
 
-// The instrument steps of a main-loop pass; the model's values are set by the test itself.
+// The instrument steps of a main-loop pass, the program's own list; the model's values are set
+// by the test itself.
 void drawInstruments(norvane::Run& run) {
-  drawSpeedBar(run);
-  drawTurnMarker(run);
-  if (run.edition.hasWind) drawWindIndicator(run);
-  drawAdfNeedle(run);
-  drawVorIndicator(run);
-  stepMapAircraft(run);
-  drawDmeReadout(run);
-  drawObsReadout(run);
-  if (run.edition.hasOmniLine) syncOmniLine(run);
+  drawInstrumentsBeforeModel(run);
+  drawInstrumentsAfterModel(run);
 }
 
 struct FlightCase {

@@ -24,9 +24,13 @@ struct BookChoice {
 // Shows the book until the pilot picks an exercise to fly (or, after V, to replay) or a drill
 // of the quick drills' lesson after the book's own, or goes back (none). It opens at the
 // lesson of what comes next, or at the drills' when `drillsShown` (back from a round).
+// `warning`: what the results file lost (lines skipped, or not read at all), shown in red with
+// its file; `notice`: why the last replay could not be shown, or what became of the last
+// drill's round.
 std::optional<BookChoice> showBook(Run& run, const grading::Book& book,
                                    const grading::Progress& progress,
                                    const std::vector<grading::DrillProgress>& drills,
+                                   const std::string& warning, const std::string& notice,
                                    bool drillsShown = false);
 
 // The exercise's name, tip and the rule for moving on; false when the pilot goes back (ESC).

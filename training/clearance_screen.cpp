@@ -10,6 +10,13 @@ namespace norvane::training {
 
 namespace {
 
+constexpr int kTitleRow = 2;
+constexpr int kFirstClearanceRow = 4;
+constexpr int kKeysRow = 25;
+constexpr int kClearanceColour = kWhite;
+constexpr int kStationColour = kCyan;
+constexpr int kCodeColour = kYellow;
+
 std::string stationLine(const grading::Station& station) {
   switch (station.kind) {
     case grading::StationKind::VorDme:
@@ -18,6 +25,8 @@ std::string stationLine(const grading::Station& station) {
       return station.name + ": NDB";
     case grading::StationKind::VorDmeNdb:
       return station.name + ": VOR/DME and NDB at one place";
+    case grading::StationKind::Vor:
+      return station.name + ": VOR without DME";
   }
   return station.name;
 }
@@ -27,21 +36,23 @@ std::string stationLine(const grading::Station& station) {
 bool showClearance(Run& run, const grading::Exercise& exercise, grading::Standard standard,
                    AdfCard card) {
   beginFramedScreen(run);
-  writeRow(run, 2, 14, "Clearance: " + std::string(grading::exerciseTypeName(exercise.type)));
-  int row = 4;
+  writeRow(run, kTitleRow, kScreenTitleColour,
+           "Clearance: " + std::string(grading::exerciseTypeName(exercise.type)));
+  int row = kFirstClearanceRow;
   for (const std::string& line : grading::clearanceText(exercise))
-    writeRow(run, row++, 15, line);
+    writeRow(run, row++, kClearanceColour, line);
   ++row;
   for (const grading::Station& station : exercise.stations)
-    writeRow(run, row++, 3, stationLine(station));
+    writeRow(run, row++, kStationColour, stationLine(station));
   ++row;
-  writeRow(run, row++, 7, "Graded by the " + std::string(standardLongName(standard)));
-  writeRow(run, row++, 7,
+  writeRow(run, row++, kScreenTextColour,
+           "Graded by the " + std::string(standardLongName(standard)));
+  writeRow(run, row++, kScreenTextColour,
            card == AdfCard::Rmi ? "The ADF needle is on an RMI" : "The ADF has a fixed card");
   ++row;
-  writeRow(run, row++, 7, "Exercise code:");
-  writeRow(run, row, 14, grading::exerciseCode(exercise));
-  writeRow(run, 25, 10, "Select [ENTER] to fly, [ESC] back to the menu");
+  writeRow(run, row++, kScreenTextColour, "Exercise code:");
+  writeRow(run, row, kCodeColour, grading::exerciseCode(exercise));
+  writeRow(run, kKeysRow, kScreenKeysColour, "Select [ENTER] to fly, [ESC] back to the menu");
   for (;;) {
     const std::uint8_t code = waitForKey(run);
     if (code == key::kEnter) return true;

@@ -17,6 +17,7 @@ constexpr int kBandColour = kDarkGrey;
 constexpr int kAxisColour = kLightGrey;
 constexpr int kTraceColour = kYellow;
 constexpr int kEstablishedColour = kLightGreen;
+constexpr int kMeasuredColour = kLightRed;
 constexpr int kHeadingColour = kLightCyan;
 constexpr int kCoachColour = kWhite;
 constexpr int kKeysColour = kLightGreen;
@@ -47,8 +48,8 @@ void drawChart(Run& run, const grading::StripChart& chart, double endTime, const
   g.setColor(kAxisColour);
   g.line(box.left, box.top, box.left, box.bottom);
   g.line(box.left, middle, box.right, middle);
-  char scale[48];
-  std::snprintf(scale, sizeof scale, "%s  +/-%.3g %s", chart.title.c_str(), largest,
+  char scale[96];
+  std::snprintf(scale, sizeof scale, "%s  scale +/-%.3g %s", chart.title.c_str(), largest,
                 chart.unit.c_str());
   g.setColor(kHeadingColour);
   g.outTextXY(box.left + 4, box.top, scale);
@@ -68,6 +69,13 @@ void drawChart(Run& run, const grading::StripChart& chart, double endTime, const
       g.moveTo(x, y);
       drawing = true;
     }
+  }
+  // The moments the criteria measured, as on the map: D the largest deviation, X overshoot.
+  g.setColor(kMeasuredColour);
+  for (const grading::ChartMark& mark : chart.marks) {
+    const int x = xOf(mark.time);
+    g.line(x, box.top + 10, x, box.bottom);
+    g.outTextXY(x + 3, box.top + 10, mark.kind == grading::EventKind::OvershootPeak ? "X" : "D");
   }
   if (chart.establishedTime) {
     const int x = xOf(*chart.establishedTime);

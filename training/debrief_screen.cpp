@@ -1,12 +1,15 @@
 #include "debrief_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "display/message_line.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
+#include "training/fitted_text.h"
 #include "training/map_view.h"
 #include "training/menu_screen.h"
 #include "training/source_labels.h"
@@ -39,6 +42,8 @@ EventMark markOf(EventKind kind) {
       return {'S', 11};
     case EventKind::EntryBegan:
       return {'B', 13};
+    case EventKind::EntryJoined:
+      return {'J', kLightMagenta};
     case EventKind::EntryFlown:
       return {'F', 13};
     case EventKind::OutboundTiming:
@@ -51,6 +56,10 @@ EventMark markOf(EventKind kind) {
       return {'L', 13};
     case EventKind::Answered:
       return {'?', 15};
+    case EventKind::OvershootPeak:
+      return {'X', kLightRed};
+    case EventKind::Largest:
+      return {'D', kLightRed};
   }
   return {'*', 15};
 }
@@ -66,6 +75,30 @@ grading::Area flightArea(const grading::Exercise& exercise, grading::Standard st
                       std::max(area.northEast.y, s.position.y)};
   }
   return area;
+}
+
+// The marks' names at the bottom left of the map, in as many lines as they need, each short of
+// the scale bar at the bottom right.
+void writeLegend(Run& run, const MapView& view, const std::vector<std::string>& entries) {
+  constexpr int kScaleBarRoom = 160;  // pixels the scale bar and its label may take
+  constexpr int kLineHeight = 10;
+  const int width = view.right - view.left - kScaleBarRoom;
+  std::vector<std::string> lines{""};
+  for (const std::string& entry : entries) {
+    const std::string joined = lines.back().empty() ? entry : lines.back() + "  " + entry;
+    if (!lines.back().empty() && Graphics::textWidth(joined) > width) {
+      lines.push_back(entry);
+    } else {
+      lines.back() = joined;
+    }
+  }
+  run.g.setViewPort(view.left, view.top, view.right, view.bottom, true);
+  run.g.setColor(kShownOnlyColour);
+  int y = view.bottom - view.top - kLineHeight * static_cast<int>(lines.size());
+  for (const std::string& line : lines) {
+    run.g.outTextXY(4, y, line);
+    y += kLineHeight;
+  }
 }
 
 void drawFlightPicture(Run& run, const grading::Exercise& exercise, grading::Standard standard,
@@ -85,7 +118,7 @@ void drawFlightPicture(Run& run, const grading::Exercise& exercise, grading::Sta
   for (const grading::TrackSample& s : track.samples)
     flown.push_back(s.position);
   drawMapPolyline(run, view, flown, kTrackColour, LineStyle::Solid);
-  std::string legend;
+  std::vector<std::string> legend;
   for (const grading::Event& event : grade.events) {
     const EventMark mark = markOf(event.kind);
     const ScreenPoint p = toScreen(view, event.place);
@@ -95,10 +128,10 @@ void drawFlightPicture(Run& run, const grading::Exercise& exercise, grading::Sta
     run.g.outTextXY(p.x - view.left + 5, p.y - view.top - 10, std::string(1, mark.letter));
     const std::string entry =
         std::string(1, mark.letter) + " " + std::string(eventName(event.kind));
-    if (legend.find(entry) == std::string::npos) legend += (legend.empty() ? "" : "  ") + entry;
+    if (std::find(legend.begin(), legend.end(), entry) == legend.end()) legend.push_back(entry);
   }
   drawScaleBar(run, view);
-  writeMapCaption(run, view, legend, kShownOnlyColour);
+  writeLegend(run, view, legend);
   leaveMap(run);
 }
 
@@ -108,12 +141,54 @@ std::string withUnit(const std::string& text, const std::string& unit) {
   return text + " " + unit;
 }
 
-std::string tableLine(const std::string& name, const std::string& value, const std::string& limit,
-                      const std::string& source, const std::string& result) {
-  char text[128];
-  std::snprintf(text, sizeof text, "%-30.30s %-10.10s %-20.20s %-9.9s %s", name.c_str(),
-                value.c_str(), limit.c_str(), source.c_str(), result.c_str());
-  return text;
+// The table's columns, in characters; a cell too long for its column goes on in the next line
+// of the row, broken between words, so nothing is cut.
+constexpr std::array<std::size_t, 5> kColumns{30, 10, 20, 9, 6};
+
+std::vector<std::string> wrappedCell(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines{""};
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t end = text.find(' ', begin);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(begin, end - begin);
+    begin = end + 1;
+    while (word.size() > width) {  // a word longer than the column is broken within it
+      if (!lines.back().empty()) lines.emplace_back();
+      lines.back() = word.substr(0, width);
+      word = word.substr(width);
+      lines.emplace_back();
+    }
+    std::string& line = lines.back();
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(word);
+    } else {
+      line += (line.empty() ? "" : " ") + word;
+    }
+  }
+  return lines;
+}
+
+std::vector<std::string> tableRow(const std::array<std::string, 5>& cells) {
+  std::array<std::vector<std::string>, 5> wrapped;
+  std::size_t height = 1;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    wrapped[i] = wrappedCell(cells[i], kColumns[i]);
+    height = std::max(height, wrapped[i].size());
+  }
+  std::vector<std::string> lines;
+  for (std::size_t line = 0; line < height; ++line) {
+    std::string text;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      std::string cell = line < wrapped[i].size() ? wrapped[i][line] : "";
+      cell.resize(kColumns[i], ' ');
+      text += cell + (i + 1 < cells.size() ? " " : "");
+    }
+    while (!text.empty() && text.back() == ' ')
+      text.pop_back();
+    lines.push_back(text);
+  }
+  return lines;
 }
 
 int overallColour(grading::Overall overall) {
@@ -129,7 +204,7 @@ int overallColour(grading::Overall overall) {
 }
 
 void drawTable(Run& run, const grading::Exercise& exercise, grading::Standard standard,
-               const grading::Grade& grade, const std::string& note) {
+               const grading::Grade& grade, const DebriefNote& note) {
   Graphics& g = run.g;
   const int step = run.display.adapterKind == Adapter::Vga ? 11 : 9;
   int y = run.display.mapBottomY + 4;
@@ -142,22 +217,29 @@ void drawTable(Run& run, const grading::Exercise& exercise, grading::Standard st
               std::string(standardLongName(standard)) + "  " + grading::exerciseCode(exercise));
   y += step;
   g.setColor(kShownOnlyColour);
-  g.outTextXY(4, y, tableLine("Criterion", "Flown", "Limit", "Source", "Result"));
+  g.outTextXY(4, y, tableRow({"Criterion", "Flown", "Limit", "Source", "Result"}).front());
   y += step;
   const int lastRow = g.getMaxY() - 2 * step - 2;
   for (const grading::Criterion& c : grade.criteria) {
-    if (y > lastRow - step) break;
     const bool counts = c.role == grading::Role::Graded;
+    const std::string result = std::string(grading::resultName(c.passed)) + (counts ? "" : "*");
+    const std::vector<std::string> lines = tableRow(
+        {std::string(grading::criterionSpec(c.id).displayName), withUnit(c.valueText, c.unit),
+         withUnit(c.limitText, c.unit), std::string(shortSourceName(c.source)), result});
+    if (y + step * static_cast<int>(lines.size()) > lastRow) break;
     g.setColor(counts ? (c.passed ? kPassColour : kFailColour) : kShownOnlyColour);
-    const std::string result = std::string(c.passed ? "pass" : "fail") + (counts ? "" : "*");
-    g.outTextXY(4, y,
-                tableLine(c.name, withUnit(c.valueText, c.unit), withUnit(c.limitText, c.unit),
-                          std::string(shortSourceName(c.source)), result));
-    y += step;
+    for (const std::string& line : lines) {
+      g.outTextXY(4, y, line);
+      y += step;
+    }
   }
   g.setColor(kShownOnlyColour);
-  g.outTextXY(4, y, "* advisory or the trainer's own: shown, not counted");
-  g.outTextXY(4, g.getMaxY() - 2 * step, note);
+  g.outTextXY(4, y, "* advisory: shown and coached, not counted");
+  // The reason stays whole on one line: a long path is what gets shortened.
+  if (note.failure) g.setColor(kFailColour);
+  const std::size_t columns =
+      static_cast<std::size_t>((g.getMaxX() + 1 - 4) / Graphics::textWidth(" "));
+  g.outTextXY(4, g.getMaxY() - 2 * step, fitToColumns(note.text, columns));
   g.setColor(kPassColour);
   g.outTextXY(4, g.getMaxY() - step,
               "[R] again [ENTER] new [D] details [V] replay [S] save [ESC] menu");
@@ -167,7 +249,7 @@ void drawTable(Run& run, const grading::Exercise& exercise, grading::Standard st
 
 DebriefAction showDebrief(Run& run, const grading::Exercise& exercise, grading::Standard standard,
                           const grading::Track& track, const grading::Grade& grade,
-                          const std::string& note) {
+                          const DebriefNote& note) {
   clearWholeScreen(run);
   drawFlightPicture(run, exercise, standard, track, grade);
   drawTable(run, exercise, standard, grade, note);

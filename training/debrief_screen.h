@@ -14,9 +14,14 @@ namespace norvane::training {
 // D the page of charts and coaching, V the replay, S the debrief saved as a picture.
 enum class DebriefAction { Again, NewOfType, Menu, Details, Replay, Save };
 
-// `note` is a line under the table (where the result was saved, or why it was not).
+// The line under the table: where the result and its flight log were kept, or why not.
+struct DebriefNote {
+  std::string text;
+  bool failure = false;  // something was not kept, or not known to be safe
+};
+
 DebriefAction showDebrief(Run& run, const grading::Exercise& exercise, grading::Standard standard,
                           const grading::Track& track, const grading::Grade& grade,
-                          const std::string& note);
+                          const DebriefNote& note);
 
 }  // namespace norvane::training

@@ -504,11 +504,6 @@ std::vector<DrillAnswer> runDrillRound(Run& run, DrillKind kind, std::uint32_t r
   return answers;
 }
 
-std::vector<grading::DrillRecord> drillRecordsIn(const std::filesystem::path& dataFolder) {
-  if (dataFolder.empty()) return {};
-  return grading::readDrillRecords(grading::resultsFilePath(dataFolder));
-}
-
 std::string drillProgressText(const grading::DrillProgress& progress) {
   if (progress.answers == 0) return "not tried yet";
   char text[96];
@@ -519,12 +514,14 @@ std::string drillProgressText(const grading::DrillProgress& progress) {
   return text;
 }
 
-void showDrills(Run& run, const std::filesystem::path& dataFolder) {
+void showDrills(Run& run, const std::filesystem::path& dataFolder,
+                const std::function<std::vector<grading::DrillProgress>()>& drillsNow,
+                const std::function<void(const DrillRoundEnd&)>& roundEnded) {
   std::string note = "A round: " + std::to_string(grading::kDrillQuestions) + " questions, " +
                      std::to_string(static_cast<int>(grading::kDrillAnswerSeconds)) +
                      " s for each (the trainer's own)";
   for (;;) {
-    const std::vector<grading::DrillRecord> records = drillRecordsIn(dataFolder);
+    const std::vector<grading::DrillProgress> drills = drillsNow();
     beginFramedScreen(run);
     writeRow(run, 2, kYellow, "Quick drills");
     writeRow(run, 4, kLightGrey, "What a flight takes minutes to ask, answered in seconds.");
@@ -534,35 +531,45 @@ void showDrills(Run& run, const std::filesystem::path& dataFolder) {
       writeRow(run, row, kLightCyan,
                std::to_string(i + 1) + " - " + std::string(grading::drillTitle(kind)) + ": " +
                    std::string(drillTask(kind)));
-      writeRow(run, row + 1, kLightGrey, drillProgressText(grading::drillProgress(kind, records)));
+      writeRow(run, row + 1, kLightGrey, drillProgressText(drills[i]));
     }
     writeRow(run, kDrillMenuNoteRow, kLightGrey, note);
     writeRow(run, kDrillMenuKeysRow, kLightGreen, "[1-3] a round of that drill   [ESC] back");
     const std::uint8_t code = waitForKey(run);
     if (code == key::kEsc) return;
     if (code < '1' || code >= '1' + grading::kDrillKinds.size()) continue;
-    note =
+    const DrillRoundEnd end =
         flyDrillRound(run, grading::kDrillKinds[static_cast<std::size_t>(code - '1')], dataFolder);
+    roundEnded(end);
+    note = end.note;
   }
 }
 
-std::string flyDrillRound(Run& run, DrillKind kind, const std::filesystem::path& dataFolder) {
+DrillRoundEnd flyDrillRound(Run& run, DrillKind kind, const std::filesystem::path& dataFolder) {
   // The machine clock in milliseconds is as good a seed as any.
   const auto seed = static_cast<std::uint32_t>(
       (static_cast<std::uint64_t>(run.machine.nowMicros() / 1000) * 2654435761ULL) %
       (grading::kMaxSeed + 1));
   std::vector<DrillAnswer> answers = runDrillRound(run, kind, seed);
-  if (answers.empty()) return "No answer given: nothing kept.";
+  if (answers.empty()) return {"No answer given: nothing kept.", false, Kept::No, ""};
   const grading::DrillRecord record =
       grading::makeDrillRecord(kind, std::move(answers), std::chrono::system_clock::now());
   const std::string said = std::string(grading::drillTitle(kind)) + ": " +
                            std::to_string(record.rightAnswers()) + " of " +
                            std::to_string(record.answers.size()) + " right. ";
-  if (dataFolder.empty()) return said + "Not kept: no HOME or XDG_DATA_HOME";
+  const std::string noFolder = "no HOME or XDG_DATA_HOME";
+  if (dataFolder.empty()) return {said + "Not kept: " + noFolder, true, Kept::No, noFolder};
   std::string error;
-  if (!grading::appendDrillRecord(grading::resultsFilePath(dataFolder), record, error))
-    return said + "Not kept: " + error;
-  return said + "Kept in the results.";
+  const Kept kept = grading::appendDrillRecord(grading::resultsFilePath(dataFolder), record, error);
+  switch (kept) {
+    case Kept::Yes:
+      return {said + "Kept in the results.", true, kept, ""};
+    case Kept::NotKnownSafe:
+      return {said + "Kept, not known to be safe: " + error, true, kept, error};
+    case Kept::No:
+      break;
+  }
+  return {said + "Not kept: " + error, true, kept, error};
 }
 
 }  // namespace norvane::training

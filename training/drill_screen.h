@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "grading/drill_results.h"
+#include "platform/durable_files.h"
 #include "sim/run.h"
 
 namespace norvane::training {
@@ -17,16 +20,24 @@ namespace norvane::training {
 std::vector<grading::DrillAnswer> runDrillRound(Run& run, grading::DrillKind kind,
                                                 std::uint32_t roundSeed);
 
-// A round of `kind` kept in the results in `dataFolder`; what became of it, in one line.
-std::string flyDrillRound(Run& run, grading::DrillKind kind,
-                          const std::filesystem::path& dataFolder);
+// What became of a round: one line to show, and whether its line is in the results.
+struct DrillRoundEnd {
+  std::string note;
+  bool answered = false;  // false: nothing was to be kept
+  Kept kept = Kept::No;   // of an answered round
+  std::string problem;    // why it is not kept, or not known to be safe
+};
 
-// The drills' rounds kept in the results in `dataFolder`; none without one.
-std::vector<grading::DrillRecord> drillRecordsIn(const std::filesystem::path& dataFolder);
+// A round of `kind` kept in the results in `dataFolder`.
+DrillRoundEnd flyDrillRound(Run& run, grading::DrillKind kind,
+                            const std::filesystem::path& dataFolder);
 
-// Each drill with its progress from the results in `dataFolder`; 1 to 3 flies a round of one
-// and keeps its line there, ESC goes back.
-void showDrills(Run& run, const std::filesystem::path& dataFolder);
+// Each drill with its progress as `drillsNow` gives it (in the order of kDrillKinds); 1 to 3
+// flies a round of one and keeps its line in the results in `dataFolder` (`roundEnded` hears
+// of each), ESC goes back.
+void showDrills(Run& run, const std::filesystem::path& dataFolder,
+                const std::function<std::vector<grading::DrillProgress>()>& drillsNow,
+                const std::function<void(const DrillRoundEnd&)>& roundEnded);
 
 // "24 answers  83% right  streak 5 (best 9)  quickest 1.9 s", or that it was never tried.
 std::string drillProgressText(const grading::DrillProgress& progress);

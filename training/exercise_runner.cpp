@@ -102,7 +102,7 @@ class Flight {
   }
 
   void answer() {
-    const double now = flightSeconds(state_);
+    const double now = secondsFlown(state_);
     if (exercise_.type == grading::ExerciseType::Orientation) {
       track_.answers.push_back({now, state_.obs});
       char text[32];
@@ -142,12 +142,19 @@ class Flight {
     if (state_.passes % kPassesPerSecond == 0) {
       record();
       checkTask();
-      if (flightSeconds(state_) >= exercise_.timeLimitSeconds) finished_ = true;
+      if (secondsFlown(state_) >= exercise_.timeLimitSeconds) finished_ = true;
     }
   }
 
   void checkTask() {
-    if (grading::taskDone(exercise_, setup_.standard, track_)) finished_ = true;
+    if (setup_.answeredBefore.empty()) {
+      if (grading::taskDone(exercise_, setup_.standard, track_)) finished_ = true;
+      return;
+    }
+    grading::Track withAnswers = track_;
+    withAnswers.answers.insert(withAnswers.answers.begin(), setup_.answeredBefore.begin(),
+                               setup_.answeredBefore.end());
+    if (grading::taskDone(exercise_, setup_.standard, withAnswers)) finished_ = true;
   }
 
   void record() { track_.samples.push_back(trackSample(state_)); }

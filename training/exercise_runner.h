@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "grading/exercise.h"
 #include "grading/standards.h"
@@ -23,8 +24,10 @@ struct FlightSetup {
   AdfCard card = AdfCard::Fixed;
   PassWatcher watcher;
   bool headingReadout = false;  // the heading in three digits over its indicator
-  // Taken over from a replay: the flight goes on from this state, not the exercise's start.
+  // Taken over from a replay: the flight goes on from this state, not the exercise's start,
+  // and the answers given before the hand-over (their times before zero) still count.
   std::optional<TrainerState> handOver;
+  std::vector<grading::Answer> answeredBefore;
 };
 
 struct FlownExercise {

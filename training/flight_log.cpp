@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "platform/durable_files.h"
@@ -20,6 +19,7 @@ constexpr std::string_view kEnd = "end";
 constexpr std::string_view kExtension = ".log";
 constexpr double kFarthestNm = 10000;
 constexpr int kMostStations = 100;
+constexpr int kMostLogsInASecond = 10000;
 
 // Every field of the state in one order, for comparing, writing and reading alike.
 template <typename State, typename Visit>
@@ -176,8 +176,8 @@ void FlightLogger::record(const TrainerState& state) {
 
 grading::TrackSample trackSample(const TrainerState& state) {
   const Aircraft& a = state.aircraft;
-  return {flightSeconds(state), a.position, a.heading, a.airspeed,
-          a.turnRate,           state.wind, state.obs, state.selectedStation,
+  return {secondsFlown(state), a.position, a.heading, a.airspeed,
+          a.turnRate,          state.wind, state.obs, state.selectedStation,
           state.mapAircraftOn};
 }
 
@@ -263,32 +263,44 @@ std::filesystem::path flightLogFolder(const std::filesystem::path& dataFolder) {
   return dataFolder / "flights";
 }
 
-std::optional<std::string> saveFlightLog(const std::filesystem::path& dataFolder,
-                                         const FlightLog& log, std::string_view time,
-                                         std::string& error) {
+Kept saveFlightLog(const std::filesystem::path& dataFolder, const FlightLog& log,
+                   std::string_view time, std::string& name, std::string& error) {
   const std::filesystem::path folder = flightLogFolder(dataFolder);
-  if (!makeFolders(folder, error)) return std::nullopt;
   // "2026-12-20T08:15:00Z" and the code make a name that sorts by time; a number follows when
-  // two attempts share a second.
+  // two attempts share a second. The name is taken by creating it exclusively, so that two
+  // trainers finishing together never write over each other's log.
   std::string stem(time);
   std::replace(stem.begin(), stem.end(), ':', '-');
   stem += "-" + log.code;
   std::replace(stem.begin(), stem.end(), '/', '_');
-  std::string name = stem + std::string(kExtension);
-  std::error_code ignored;
-  for (int n = 2; std::filesystem::exists(folder / name, ignored); ++n)
+  name = stem + std::string(kExtension);
+  for (int n = 2;; ++n) {
+    error.clear();
+    if (createExclusively(folder / name, error)) break;
+    if (n > kMostLogsInASecond) error = (folder / name).string() + ": no free name left";
+    if (!error.empty()) {
+      name.clear();
+      return Kept::No;
+    }
     name = stem + "-" + std::to_string(n) + std::string(kExtension);
-  if (!replaceFileDurably(folder / name, flightLogText(log), error)) return std::nullopt;
-  return name;
+  }
+  const Kept kept = replaceFileDurably(folder / name, flightLogText(log), error);
+  if (kept == Kept::No) {
+    // The name taken for the log is given up: no results line will name it.
+    std::error_code ignored;
+    std::filesystem::remove(folder / name, ignored);
+    name.clear();
+  }
+  return kept;
 }
 
 ParsedFlightLog loadFlightLog(const std::filesystem::path& dataFolder, std::string_view name) {
   if (!plainName(name)) return {std::nullopt, "no flight log of that name is kept"};
-  std::ifstream in(flightLogFolder(dataFolder) / name, std::ios::binary);
-  if (!in) return {std::nullopt, "the flight log " + std::string(name) + " cannot be read"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseFlightLog(text.str());
+  std::string text;
+  std::string reason;
+  if (!readWholeFile(flightLogFolder(dataFolder) / name, text, reason))
+    return {std::nullopt, "the flight log cannot be read: " + reason};
+  return parseFlightLog(text);
 }
 
 }  // namespace norvane::training

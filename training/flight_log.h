@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "grading/track.h"
+#include "platform/durable_files.h"
 #include "training/trainer_state.h"
 
 namespace norvane::training {
@@ -68,10 +69,10 @@ ParsedFlightLog parseFlightLog(std::string_view text);
 std::filesystem::path flightLogFolder(const std::filesystem::path& dataFolder);
 
 // Saves the log whole (the complete file or none after a power cut) under a name of its own
-// in flightLogFolder; gives that name, or none with `error`.
-std::optional<std::string> saveFlightLog(const std::filesystem::path& dataFolder,
-                                         const FlightLog& log, std::string_view time,
-                                         std::string& error);
+// in flightLogFolder, one that no other attempt takes, not even another trainer's at the same
+// second; `name` is that name, unless the log was not kept (with `error`).
+Kept saveFlightLog(const std::filesystem::path& dataFolder, const FlightLog& log,
+                   std::string_view time, std::string& name, std::string& error);
 
 // Reads the log a results line names. Only a plain file name inside flightLogFolder is read,
 // never a path the line could point elsewhere with.

@@ -19,6 +19,7 @@ struct Aircraft {
   double heading = 360;  // degrees true
   double turnRate = 0;   // degrees a second, positive to the right
   double airspeed = 90;  // knots through the air
+  friend bool operator==(const Aircraft&, const Aircraft&) = default;
 };
 
 // One pass: the aircraft moves along its heading through the moving air, then turns.

@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "grading/criterion_table.h"
 #include "grading/standards.h"
 #include "platform/keys.h"
+#include "platform/palette.h"
 #include "training/source_labels.h"
 #include "training/text_screens.h"
+#include "training/trainer_keys.h"
 
 namespace norvane::training {
 
@@ -18,20 +21,12 @@ struct HelpLine {
   std::string_view text;
 };
 
-constexpr std::array kKeysAndInstruments{
-    HelpLine{14, "Keys"},
-    HelpLine{12, "Keypad 4 / 6  turn left / right by half a standard rate, to 1.5 times"},
-    HelpLine{12, "Keypad 5      roll out          Keypad 8 / 2  airspeed +/- 10 kt, 60..160"},
-    HelpLine{3, "+ / -         OBS by 1, PgUp / PgDn by 10    N next station    O course line"},
-    HelpLine{3, "A             aircraft on the map (the results note that it was used)"},
-    HelpLine{9, "T             stopwatch: start, stop, back to zero      P  pause"},
-    HelpLine{9, "ENTER         answer (orientation: the radial; time and distance: minutes)"},
-    HelpLine{9, "ESC           end the exercise: before its task is done it is abandoned"},
-    HelpLine{10, "K keyboard, J joystick, Y yoke (the lever sets the airspeed), C calibrate"},
+// The flight's keys come first, from the trainer's table of them (trainer_keys.h).
+constexpr int kFlightKeyColour = kLightRed;
+
+constexpr std::array kMoreKeysAndInstruments{
     HelpLine{11, "Menu B: the book of exercises, its progress and what to fly next"},
-    HelpLine{11, "Menu D: quick drills - hold entry, VOR orientation, ADF bearing; a round"},
-    HelpLine{11, "        is 10 questions of 20 s each (trainer's own); wrong entries: sectors"},
-    HelpLine{11, "Menu I: heading readout, three digits at the top of the heading indicator"},
+    HelpLine{11, "Menu D: quick drills (hold entries, radials, bearings); I: heading readout"},
     HelpLine{11, "Debrief D details, S picture, V replay: P F SPACE J, C takes the controls"},
     HelpLine{14, "Instruments"},
     HelpLine{7, "DI  heading card; the DME below it shows --.- when the station has none"},
@@ -39,13 +34,53 @@ constexpr std::array kKeysAndInstruments{
     HelpLine{7, "    TO when the course is within 90 degrees of the bearing to the station,"},
     HelpLine{7, "    FROM otherwise, OFF when the station sends no VOR"},
     HelpLine{7, "ADF fixed card, or RMI whose card turns with the heading; without an NDB"},
-    HelpLine{7, "    the needle rests at 090"},
+    HelpLine{7, "    it shows NO NDB and no needle"},
     HelpLine{7, "Turn scale with marks at standard rate (3 degrees a second) left and right;"},
     HelpLine{7, "    airspeed in knots, the wind as direction/knots, the stopwatch mm:ss"},
     HelpLine{14, "What the trainer leaves out"},
     HelpLine{15, "No altitude, no airspeed error, no bank, no instrument errors: the aircraft"},
     HelpLine{15, "turns at the rate set and flies at the airspeed set, in the wind given."},
 };
+
+// How the grading judges, in the words of its rules.
+constexpr std::array<std::string_view, 17> kRules{
+    "Direction: a TO course is flown toward the station and passes it (the line",
+    "  through it square to the course, crossed within 1 nm); a FROM course away",
+    "  from it; a homing reaches the NDB. Flying the reciprocal fails.",
+    "Cone: within 0.5 nm of the station nothing is judged, nor counts as on course.",
+    "Established: 15 s within tolerance (more than 2 nm from the station, or 0.5 nm",
+    "  on a hold's inbound leg); the largest deviation and the time within",
+    "  tolerance are judged from the end of those 15 s. Never established fails.",
+    "Near the station (within 2 nm) an angle is judged by the distance it means:",
+    "  outside only when also 2 nm x tan(limit) off (0.26 nm at 7.5, 0.17 at 5).",
+    "Holding airspace (own, after ICAO's construction): the still-air paths of the",
+    "  pattern and of the sector's entries (each with its first circuit) at the",
+    "  speed flown, widened by 0.5 nm and the wind's drift over the time flown from",
+    "  the fix, up to 2 minutes. The ACS asks for the airspace but gives no shape.",
+    "Time and distance: the answer against the rule (seconds / degrees changed =",
+    "  minutes) on the bearing change as flown and timed; the true time beside it.",
+    "Roles: graded criteria decide the result; advisory ones are shown. A number",
+    "  of the trainer's own is graded where a standard names the task, no figure.",
+};
+
+std::string roleWord(grading::Role role) {
+  return role == grading::Role::Graded ? "graded" : "advice";
+}
+
+// The source of a criterion's number under `standard`: its row's, or none for one shown only.
+std::string criterionSource(const grading::CriterionSpec& spec, grading::Standard standard) {
+  if (!spec.limit) return "-";
+  return std::string(shortSourceName(grading::limitFor(*spec.limit, standard).source));
+}
+
+std::string criterionLine(const grading::CriterionSpec& spec) {
+  char text[96];
+  std::snprintf(
+      text, sizeof text, "%-30.30s %-9s %-7s %-9s %s", std::string(spec.displayName).c_str(),
+      criterionSource(spec, grading::Standard::Faa).c_str(), roleWord(spec.faaRole).c_str(),
+      criterionSource(spec, grading::Standard::Easa).c_str(), roleWord(spec.easaRole).c_str());
+  return text;
+}
 
 std::string standardsLine(const grading::StandardsRow& row) {
   const std::string who = row.standard ? std::string(grading::standardName(*row.standard)) : "both";
@@ -78,8 +113,26 @@ bool waitForPage(Run& run, int line, bool last) {
 void showHelp(Run& run) {
   beginFramedScreen(run);
   int line = 0;
-  for (const HelpLine& help : kKeysAndInstruments)
+  writeLine(run, line++, 14, "Keys");
+  for (const KeyHelp& key : flightKeys())
+    writeLine(run, line++, kFlightKeyColour, keyRow(key));
+  for (const HelpLine& help : kMoreKeysAndInstruments)
     writeLine(run, line++, help.colour, help.text);
+  if (!waitForPage(run, line + 1, false)) return;
+
+  beginFramedScreen(run);
+  writeLine(run, 0, 14, "What is judged: each criterion, its number's source and its role");
+  writeLine(run, 1, 7, "criterion                      FAA       role    EASA      role");
+  line = 2;
+  for (const grading::CriterionSpec& spec : grading::criterionTable())
+    writeLine(run, line++, spec.faaRole == grading::Role::Graded ? 15 : 3, criterionLine(spec));
+  if (!waitForPage(run, line + 1, false)) return;
+
+  beginFramedScreen(run);
+  writeLine(run, 0, 14, "How the grading judges");
+  line = 1;
+  for (const std::string_view rule : kRules)
+    writeLine(run, line++, 7, rule);
   if (!waitForPage(run, line + 1, false)) return;
 
   const auto table = grading::standardsTable();

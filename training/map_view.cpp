@@ -20,7 +20,6 @@ constexpr int kNameColour = kCyan;
 constexpr int kScaleColour = kLightGrey;
 constexpr int kCourseLineColour = kLightGrey;
 constexpr int kAircraftColour = kLightRed;
-constexpr int kUpright = 270;
 // Screen coordinates far outside the view are held here, so no line arithmetic overflows.
 constexpr double kFarAway = 20000;
 

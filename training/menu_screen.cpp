@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "display/panel.h"
 #include "display/title_screen.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
@@ -24,28 +25,41 @@ struct TypeRow {
 };
 
 constexpr std::array kTypeRows{
-    TypeRow{'1', ExerciseType::VorRadial, 12, "1 - VOR radial: intercept and track, TO or FROM  "},
-    TypeRow{'2', ExerciseType::NdbBearing, 12, "2 - NDB bearing: home, or track to or from      "},
-    TypeRow{'3', ExerciseType::Hold, 3, "3 - Hold: entry and one circuit at a VOR or NDB "},
-    TypeRow{'4', ExerciseType::DmeArc, 3, "4 - DME arc: onto the arc, round, inbound       "},
-    TypeRow{'5', ExerciseType::Orientation, 9, "5 - Orientation: find your radial, fly to it    "},
-    TypeRow{'6', ExerciseType::TimeDistance, 9, "6 - Time and distance: minutes to the station  "},
+    TypeRow{'1', ExerciseType::VorRadial, kLightRed,
+            "1 - VOR radial: intercept and track, TO or FROM  "},
+    TypeRow{'2', ExerciseType::NdbBearing, kLightRed,
+            "2 - NDB bearing: home, or track to or from      "},
+    TypeRow{'3', ExerciseType::Hold, kCyan, "3 - Hold: entry and one circuit at a VOR or NDB "},
+    TypeRow{'4', ExerciseType::DmeArc, kCyan, "4 - DME arc: onto the arc, round, inbound       "},
+    TypeRow{'5', ExerciseType::Orientation, kLightBlue,
+            "5 - Orientation: find your radial, fly to it    "},
+    TypeRow{'6', ExerciseType::TimeDistance, kLightBlue,
+            "6 - Time and distance: minutes to the station  "},
 };
 
-constexpr int kFirstTypeRow = 8;
-constexpr int kStandardRow = 15;
-constexpr int kCardRow = 16;
-constexpr int kWindRow = 17;
-constexpr int kArrivalRow = 18;
-constexpr int kReadoutRow = 19;
-constexpr int kHelpRow = 20;
-constexpr int kCodeLabelRow = 21;
-constexpr int kCodeRow = 22;
-constexpr int kBookRow = 14;
-constexpr int kDrillsRow = 23;
-constexpr int kKeysRow = 25;
+// The rows stop short of the turning aircraft at the bottom left, whose nose reaches more than
+// four rows up on the 350-line screens; so they follow each other without a blank row between.
+constexpr int kTitleRow = 1;
+constexpr int kFirstIntroductionRow = 2;
+constexpr int kFirstTypeRow = 5;
+constexpr int kBookRow = 11;
+constexpr int kDrillsRow = 12;
+constexpr int kStandardRow = 13;
+constexpr int kCardRow = 14;
+constexpr int kWindRow = 15;
+constexpr int kArrivalRow = 16;
+constexpr int kReadoutRow = 17;
+constexpr int kHelpRow = 18;
+constexpr int kCodeLabelRow = 19;
+constexpr int kCodeRow = 20;
+constexpr int kKeysRow = 21;
 constexpr int kSilhouetteRow = 26;
 constexpr int kChoiceColour = kLightGreen;
+constexpr int kHelpColour = kCyan;
+constexpr int kBookColour = kYellow;
+constexpr int kDrillsColour = kLightCyan;
+constexpr int kCodeColour = kYellow;
+constexpr int kProblemColour = kLightRed;
 
 // Every row of the menu is the same width, so its left edges line up when centred.
 std::string padded(std::string text) {
@@ -110,13 +124,14 @@ void writeChoices(Run& run, const MenuChoices& c) {
            padded(std::string("I - heading readout: ") +
                   (c.headingReadout ? "three digits over the indicator" : "off")));
   if (c.exercise) {
-    writeRow(run, kCodeLabelRow, 7,
+    writeRow(run, kCodeLabelRow, kScreenTextColour,
              std::string(grading::exerciseTypeName(c.exercise->type)) +
                  " - exercise code for your instructor:");
-    writeRow(run, kCodeRow, 14, grading::exerciseCode(*c.exercise));
+    writeRow(run, kCodeRow, kCodeColour, grading::exerciseCode(*c.exercise));
   } else {
-    writeRow(run, kCodeLabelRow, 7, "Choose an exercise with 1 to 6, or type its code after C.");
-    writeRow(run, kCodeRow, 14, "");
+    writeRow(run, kCodeLabelRow, kScreenTextColour,
+             "Choose an exercise with 1 to 6, or type its code after C.");
+    writeRow(run, kCodeRow, kCodeColour, "");
   }
   run.g.setWriteMode(WriteMode::Xor);
   run.g.setColor(kLightRed);
@@ -129,7 +144,7 @@ void drawFirstSilhouette(Run& run) {
   for (int i = 1; i <= kAircraftPoints; ++i) {
     const ShapeRow& shape = kShapeTable[kAircraftFirstRow - 1 + i];
     const ScreenPoint p =
-        run.tables.tablePoint(centreX, title.titleAircraftY, shape.angle + 270, shape.radius);
+        run.tables.tablePoint(centreX, title.titleAircraftY, shape.angle + kUpright, shape.radius);
     title.outlinePoints[i] = {static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(p.y)};
   }
   for (int i = 1; i < kAircraftPoints; ++i) {
@@ -161,11 +176,12 @@ void typeCode(Run& run, MenuChoices& choices) {
   for (;;) {
     run.g.setWriteMode(WriteMode::Copy);
     if (problem.empty()) {
-      writeRow(run, kCodeLabelRow, 7, "Type the code, [ENTER] to take it, [ESC] to leave it:");
+      writeRow(run, kCodeLabelRow, kScreenTextColour,
+               "Type the code, [ENTER] to take it, [ESC] to leave it:");
     } else {
-      writeRow(run, kCodeLabelRow, 12, problem);
+      writeRow(run, kCodeLabelRow, kProblemColour, problem);
     }
-    writeRow(run, kCodeRow, 14, typed + "_");
+    writeRow(run, kCodeRow, kCodeColour, typed + "_");
     run.g.setWriteMode(WriteMode::Xor);
     run.g.setColor(kLightRed);
     const std::uint8_t code = waitForKey(run);
@@ -212,22 +228,28 @@ grading::Exercise drawExercise(Run& run, ExerciseType type, const MenuChoices& c
 
 MenuAction showMenu(Run& run, MenuChoices& choices) {
   beginFramedScreen(run);
-  writeRow(run, 2, 14, run.edition.title);
-  writeRow(run, 4, 7, "Graded exercises for the instrument pilot: radials and bearings,");
-  writeRow(run, 5, 7, "holds, DME arcs, orientation and time and distance, flown by the");
-  writeRow(run, 6, 7, "instruments and debriefed against the tolerances of a check ride.");
+  writeRow(run, kTitleRow, kScreenTitleColour, run.edition.title);
+  writeRow(run, kFirstIntroductionRow, kScreenTextColour,
+           "Graded exercises for the instrument pilot: radials and bearings,");
+  writeRow(run, kFirstIntroductionRow + 1, kScreenTextColour,
+           "holds, DME arcs, orientation and time and distance, flown by the");
+  writeRow(run, kFirstIntroductionRow + 2, kScreenTextColour,
+           "instruments and debriefed against the tolerances of a check ride.");
   for (std::size_t i = 0; i < kTypeRows.size(); ++i) {
     writeRow(run, kFirstTypeRow + static_cast<int>(i), kTypeRows[i].colour,
              padded(std::string(kTypeRows[i].text)));
   }
-  writeRow(run, kHelpRow, 3, padded("H - help: keys, instruments, the standards' numbers"));
-  writeRow(run, kBookRow, 14, padded("B - the book: " + choices.bookLine));
-  writeRow(run, kDrillsRow, 11, padded("D - quick drills: hold entries, radials, bearings"));
-  writeRow(run, kKeysRow, 10, "Select [1-6] exercise or [C]ode, [ENTER] fly it, [ESC]-quit");
+  writeRow(run, kHelpRow, kHelpColour,
+           padded("H - help: keys, instruments, the standards' numbers"));
+  writeRow(run, kBookRow, kBookColour, padded("B - the book: " + choices.bookLine));
+  writeRow(run, kDrillsRow, kDrillsColour,
+           padded("D - quick drills: hold entries, radials, bearings"));
+  writeRow(run, kKeysRow, kScreenKeysColour,
+           "Select [1-6] exercise or [C]ode, [ENTER] fly it, [ESC]-quit");
   writeChoices(run, choices);
   drawFirstSilhouette(run);
 
-  int angle = 270;
+  int angle = kUpright;
   for (;;) {
     run.machine.delay(10);
     turnTitleAircraft(run, angle);

@@ -1,5 +1,7 @@
 #include "training/remembered_choices.h"
 
+#include <sstream>
+
 #include "platform/durable_files.h"
 
 namespace norvane::training {
@@ -18,7 +20,12 @@ std::filesystem::path choicesFilePath(const std::filesystem::path& dataFolder) {
 RememberedChoices rememberedChoices(const std::filesystem::path& dataFolder) {
   RememberedChoices choices;
   if (dataFolder.empty()) return choices;
-  for (const std::string& line : readWholeLines(choicesFilePath(dataFolder)).lines) {
+  std::string bytes;
+  std::string unread;  // a file that cannot be read leaves the defaults
+  if (!readWholeFile(choicesFilePath(dataFolder), bytes, unread)) return choices;
+  // Only whole lines: one cut off while being written says nothing.
+  std::istringstream lines(bytes);
+  for (std::string line; std::getline(lines, line) && !lines.eof();) {
     if (line == std::string(kHeadingReadout) + " " + std::string(kOn))
       choices.headingReadout = true;
     if (line == std::string(kHeadingReadout) + " " + std::string(kOff))
@@ -27,13 +34,12 @@ RememberedChoices rememberedChoices(const std::filesystem::path& dataFolder) {
   return choices;
 }
 
-bool rememberChoices(const std::filesystem::path& dataFolder, const RememberedChoices& choices,
+Kept rememberChoices(const std::filesystem::path& dataFolder, const RememberedChoices& choices,
                      std::string& error) {
   if (dataFolder.empty()) {
     error = "no HOME or XDG_DATA_HOME";
-    return false;
+    return Kept::No;
   }
-  if (!makeFolders(dataFolder, error)) return false;
   const std::string text =
       std::string(kHeadingReadout) + " " + std::string(choices.headingReadout ? kOn : kOff) + "\n";
   return replaceFileDurably(choicesFilePath(dataFolder), text, error);

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/durable_files.h"
+
 namespace norvane::training {
 
 struct RememberedChoices {
@@ -19,8 +21,8 @@ std::filesystem::path choicesFilePath(const std::filesystem::path& dataFolder);
 // The choices kept in `dataFolder`; the defaults when there are none or no folder.
 RememberedChoices rememberedChoices(const std::filesystem::path& dataFolder);
 
-// Keeps `choices` in `dataFolder`, replacing the file whole; false with `error` when that fails.
-bool rememberChoices(const std::filesystem::path& dataFolder, const RememberedChoices& choices,
+// Keeps `choices` in `dataFolder`, replacing the file whole; `error` says why when not kept.
+Kept rememberChoices(const std::filesystem::path& dataFolder, const RememberedChoices& choices,
                      std::string& error);
 
 }  // namespace norvane::training

@@ -4,9 +4,15 @@
 
 #include <string_view>
 
+#include "platform/palette.h"
 #include "sim/run.h"
 
 namespace norvane::training {
+
+// The colours the trainer's text screens share, by role.
+inline constexpr int kScreenTitleColour = kYellow;
+inline constexpr int kScreenTextColour = kLightGrey;
+inline constexpr int kScreenKeysColour = kLightGreen;  // the row of keys at the foot
 
 // Takes the aspect ratio, the row spacing and the degree tables, as the editions' title screen
 // does, once before the first screen.

@@ -10,6 +10,8 @@
 #include "platform/palette.h"
 #include "platform/real48.h"
 #include "sim/shape_table.h"
+#include "training/pilot_controls.h"
+#include "training/trainer_layout.h"
 
 namespace norvane::training {
 
@@ -22,45 +24,29 @@ constexpr int kDiSymbolColour = kLightRed;
 constexpr int kAdfSymbolColour = kLightBlue;
 constexpr int kTurnScaleColour = kLightRed;
 constexpr int kTextColour = kLightGrey;
-constexpr int kUpright = 270;
 // The turn scale: pixels for one degree a second of turn.
 constexpr double kTurnPixelsPerRate = 20;
 
 constexpr const char* kCardLabels[] = {"N", "3",  "6",  "E", "12", "15",
                                        "S", "21", "24", "W", "30", "33"};
 
-// Where the parts of the panel lie on this screen.
-struct Layout {
-  int rimRadius;
-  int rimHeight;  // the rim's half height on the screen
-  int row1Y;      // the two text rows between the map and the dials
-  int row2Y;
-  int vorDot;  // the VOR face's unit: dots every unit, full scale at five
-};
+// A row of the 8x8 font, from its top pixel row to its last.
+constexpr int kTextBottom = 7;
 
-Layout layoutOf(const Run& run) {
-  const PanelAnchors& p = run.panel;
-  Layout l{};
-  l.rimRadius = p.dialRadius + (run.display.adapterKind == Adapter::Vga ? 1 : 2);
-  l.rimHeight = static_cast<int>(roundReal(l.rimRadius * run.display.aspectRatio));
-  const int dialTop = p.diCentreY - l.rimHeight - 1;
-  const int free = dialTop - run.display.mapBottomY - 1;
-  l.row1Y = run.display.mapBottomY + 1 + std::max(0, (free - 17) / 2);
-  l.row2Y = l.row1Y + 9;
-  l.vorDot = l.rimRadius / 6;
-  return l;
+TrainerPanelLayout layoutOf(const Run& run) {
+  return trainerPanelLayout(run.display.adapterKind);
 }
 
 TextBox dialBox(const Run& run, int cx, int cy) {
-  const Layout l = layoutOf(run);
+  const TrainerPanelPlaces l = trainerPanelPlaces(run);
   return {cx - l.rimRadius - 1, cy - l.rimHeight - 1, cx + l.rimRadius + 1,
           std::min(cy + l.rimHeight + 1, run.g.getMaxY())};
 }
 
 // Two-thirds of the screen's width between the dials holds the text readouts.
 TextBox readoutBox(const Run& run, int centreX, int rowY) {
-  const Layout l = layoutOf(run);
-  return {centreX - l.rimRadius, rowY, centreX + l.rimRadius, rowY + 7};
+  const TrainerPanelPlaces l = trainerPanelPlaces(run);
+  return {centreX - l.rimRadius, rowY, centreX + l.rimRadius, rowY + kTextBottom};
 }
 
 void drawTicks(Run& run, int cx, int cy, int turn) {
@@ -76,7 +62,7 @@ void drawTicks(Run& run, int cx, int cy, int turn) {
 
 void drawRim(Run& run, int cx, int cy) {
   run.g.setColor(kFaceColour);
-  run.g.circle(cx, cy, layoutOf(run).rimRadius);
+  run.g.circle(cx, cy, trainerPanelPlaces(run).rimRadius);
 }
 
 // A card whose 0 lies at screen angle `turn`: the heading card turns, the ADF card does not.
@@ -95,18 +81,20 @@ void drawAircraft(Run& run, int cx, int cy, double factor, int colour) {
   joinPoints(run.g, symbol, 0, symbol.size() - 1);
 }
 
-// The small texts inside a dial below its centre: rows 40 and 50 below on VGA, closer on the
-// flatter screens.
+// The small texts inside a dial below its centre, closer to it on the flatter screens.
 int lowerTextY(const Run& run, int cy, int row) {
-  return cy + (run.display.adapterKind == Adapter::Vga ? 40 : 30) + 10 * row;
+  const TrainerPanelLayout layout = layoutOf(run);
+  return cy + layout.lowerTextTop + layout.lowerTextStep * row;
 }
 
 // The heading readout's window at the top of the card, under the lubber line's foot: it
 // covers the card's label there, which reads the same heading.
 TextBox readoutWindow(const Run& run, int cx, int cy) {
-  const int top =
-      cy - static_cast<int>(roundReal(run.panel.longTickRadius * run.display.aspectRatio)) + 1;
-  return {cx - 13, top, cx + 12, top + 9};
+  const TrainerPanelLayout layout = layoutOf(run);
+  const int top = cy -
+                  static_cast<int>(roundReal(run.panel.longTickRadius * run.display.aspectRatio)) +
+                  layout.readoutBelowTicks;
+  return {cx + layout.readoutLeft, top, cx + layout.readoutRight, top + layout.readoutHeight};
 }
 
 std::string dmeText(int tenths) {
@@ -125,14 +113,15 @@ void drawHeadingDial(Run& run, const PanelReadings& r) {
   run.g.setColor(kFaceColour);
   drawCard(run, cx, cy, kUpright - r.heading, true, 0.78);
   // The lubber line at the top of the card.
-  const int top = cy - layoutOf(run).rimHeight;
+  const int top = cy - trainerPanelPlaces(run).rimHeight;
   run.g.setColor(kDiSymbolColour);
   run.g.line(cx, top, cx,
              cy - static_cast<int>(roundReal(p.longTickRadius * run.display.aspectRatio)));
   drawAircraft(run, cx, cy, 1.2, kDiSymbolColour);
   run.g.setColor(kReadoutColour);
-  run.g.outTextXY(cx - 16, lowerTextY(run, cy, 0), dmeText(r.dmeTenths));
-  run.g.outTextXY(cx - 12, lowerTextY(run, cy, 1), "DME");
+  const TrainerPanelLayout layout = layoutOf(run);
+  run.g.outTextXY(cx + layout.dmeNumberLeft, lowerTextY(run, cy, 0), dmeText(r.dmeTenths));
+  run.g.outTextXY(cx + layout.dialLabelLeft, lowerTextY(run, cy, 1), "DME");
   if (r.headingReadout) {
     char digits[8];
     std::snprintf(digits, sizeof digits, "%03d", r.heading == 0 ? 360 : r.heading);
@@ -146,10 +135,10 @@ void drawHeadingDial(Run& run, const PanelReadings& r) {
 void drawVorDial(Run& run, const PanelReadings& r) {
   Graphics& g = run.g;
   const PanelAnchors& p = run.panel;
-  const Layout l = layoutOf(run);
+  const TrainerPanelPlaces l = trainerPanelPlaces(run);
+  const TrainerPanelLayout layout = layoutOf(run);
   const int cx = p.vorCentreX;
   const int cy = p.vorCentreY;
-  const bool flat = run.display.adapterKind == Adapter::Ega;
   clearBox(run, dialBox(run, cx, cy));
   drawRim(run, cx, cy);
   drawTicks(run, cx, cy, 0);
@@ -174,21 +163,25 @@ void drawVorDial(Run& run, const PanelReadings& r) {
   }
 
   // The flag and the OBS are windows in the face: the needle passes behind them.
-  const int flagY = cy - (flat ? 20 : 30);
-  const int obsY = cy + (flat ? 10 : 20);
+  const int flagY = cy + layout.vorFlagTop;
+  const int obsY = cy + layout.vorObsTop;
+  const int labelY = obsY + layout.vorObsLabelBelow;
+  const int left = cx + layout.vorWindowLeft;
   if (r.vorFlag == VorFlag::Off) {
     g.setColor(kWarningColour);
-    writeInBox(run, {cx + 34, flagY, cx + 57, flagY + 7}, "OFF");
+    writeInBox(run, {cx + layout.vorOffLeft, flagY, cx + layout.vorOffRight, flagY + kTextBottom},
+               "OFF");
   } else {
     g.setColor(kReadoutColour);
-    writeInBox(run, {cx + 30, flagY, cx + 61, flagY + 7},
+    writeInBox(run, {left, flagY, cx + layout.vorFlagRight, flagY + kTextBottom},
                r.vorFlag == VorFlag::To ? " TO " : "FROM");
   }
   char obs[8];
   std::snprintf(obs, sizeof obs, "%03d", r.obs);
   g.setColor(kReadoutColour);
-  writeInBox(run, {cx + 30, obsY, cx + 53, obsY + 7}, obs);
-  writeInBox(run, {cx + 30, obsY + 10, cx + 53, obsY + 17}, "OBS");
+  const int right = cx + layout.vorObsRight;
+  writeInBox(run, {left, obsY, right, obsY + kTextBottom}, obs);
+  writeInBox(run, {left, labelY, right, labelY + kTextBottom}, "OBS");
 }
 
 void drawAdfDial(Run& run, const PanelReadings& r, AdfCard card) {
@@ -202,7 +195,17 @@ void drawAdfDial(Run& run, const PanelReadings& r, AdfCard card) {
   drawCard(run, cx, cy, card == AdfCard::Rmi ? kUpright - r.heading : kUpright, false, 0.8);
   drawAircraft(run, cx, cy, 0.7, kAdfSymbolColour);
   g.setColor(kReadoutColour);
-  g.outTextXY(cx - 12, lowerTextY(run, cy, 1), card == AdfCard::Rmi ? "RMI" : "ADF");
+  const TrainerPanelLayout layout = layoutOf(run);
+  g.outTextXY(cx + layout.dialLabelLeft, lowerTextY(run, cy, 1),
+              card == AdfCard::Rmi ? "RMI" : "ADF");
+  if (!r.ndbReceived) {
+    // No needle: one resting anywhere would read as a station there.
+    const int flagY = cy + layout.adfFlagTop;
+    g.setColor(kWarningColour);
+    writeInBox(run, {cx + layout.adfFlagLeft, flagY, cx + layout.adfFlagRight, flagY + kTextBottom},
+               "NO NDB");
+    return;
+  }
   // The arrow of the shape table: tip, tail and two barbs.
   std::vector<ScreenPoint> arrow =
       placeShape(run, kArrowFirstRow, 4, cx, cy, p.dialRadius / 95.0, kUpright + r.adfNeedle);
@@ -214,7 +217,8 @@ void drawAdfDial(Run& run, const PanelReadings& r, AdfCard card) {
 
 void drawTurnIndicator(Run& run, const PanelReadings& r) {
   Graphics& g = run.g;
-  const Layout l = layoutOf(run);
+  const TrainerPanelPlaces l = trainerPanelPlaces(run);
+  const TrainerPanelLayout layout = layoutOf(run);
   const int cx = run.panel.diCentreX;
   const TextBox box{cx - l.rimRadius, l.row1Y, cx + l.rimRadius, l.row2Y + 8};
   clearBox(run, box);
@@ -223,16 +227,16 @@ void drawTurnIndicator(Run& run, const PanelReadings& r) {
     return cx + static_cast<int>(roundReal(rate * kTurnPixelsPerRate));
   };
   g.setColor(kTurnScaleColour);
-  g.line(at(-4.5), scaleY, at(4.5), scaleY);
-  for (double rate : {-4.5, -1.5, 1.5, 4.5})
+  g.line(at(-kMaxTurnRate), scaleY, at(kMaxTurnRate), scaleY);
+  for (double rate : {-kMaxTurnRate, -kTurnRateStep, kTurnRateStep, kMaxTurnRate})
     g.line(at(rate), scaleY, at(rate), scaleY - 3);
   g.setColor(kFaceColour);
   g.line(cx, scaleY, cx, scaleY - 5);
   // Standard rate, left and right: the marks a rate-one turn lines up with.
-  for (double rate : {-3.0, 3.0})
+  for (double rate : {-kStandardRate, kStandardRate})
     g.line(at(rate), scaleY, at(rate), l.row1Y);
-  g.outTextXY(at(-3.0) - 12, l.row1Y, "L");
-  g.outTextXY(at(3.0) + 5, l.row1Y, "R");
+  g.outTextXY(at(-kStandardRate) + layout.turnLeftLetter, l.row1Y, "L");
+  g.outTextXY(at(kStandardRate) + layout.turnRightLetter, l.row1Y, "R");
   g.setColor(kNeedleColour);
   const int x = cx + r.turnMarker;
   for (int dx = -2; dx <= 2; ++dx)
@@ -278,6 +282,8 @@ std::string_view stationKindName(grading::StationKind kind) {
       return "NDB";
     case grading::StationKind::VorDmeNdb:
       return "VOR/DME/NDB";
+    case grading::StationKind::Vor:
+      return "VOR";
   }
   return "";
 }
@@ -285,7 +291,7 @@ std::string_view stationKindName(grading::StationKind kind) {
 }  // namespace
 
 int vorFullScalePixels(const Run& run) {
-  return 5 * layoutOf(run).vorDot;
+  return 5 * trainerPanelPlaces(run).vorDot;
 }
 
 PanelReadings readPanel(const Run& run, const TrainerState& state, const grading::Station& station,
@@ -300,6 +306,7 @@ PanelReadings readPanel(const Run& run, const TrainerState& state, const grading
   r.vorNeedle = static_cast<int>(roundReal(vor.deflection * vorFullScalePixels(run)));
   r.obs = static_cast<int>(roundReal(state.obs));
   r.adfNeedle = wholeDegrees360(readAdf(aircraft, station));
+  r.ndbReceived = station.sendsNdb();
   r.turnMarker = static_cast<int>(roundReal(aircraft.turnRate * kTurnPixelsPerRate));
   r.airspeed = static_cast<int>(roundReal(aircraft.airspeed));
   r.windHidden = windHidden;
@@ -328,13 +335,14 @@ void updateTrainerPanel(Run& run, PanelMemory& memory, const PanelReadings& r, A
   const bool all = !memory.drawn;
   run.g.setWriteMode(WriteMode::Copy);
   const PanelAnchors& p = run.panel;
-  const Layout l = layoutOf(run);
+  const TrainerPanelPlaces l = trainerPanelPlaces(run);
   if (all || r.heading != old.heading || r.dmeTenths != old.dmeTenths ||
       r.headingReadout != old.headingReadout)
     drawHeadingDial(run, r);
   if (all || r.vorFlag != old.vorFlag || r.vorNeedle != old.vorNeedle || r.obs != old.obs)
     drawVorDial(run, r);
-  if (all || r.adfNeedle != old.adfNeedle || (card == AdfCard::Rmi && r.heading != old.heading))
+  if (all || r.adfNeedle != old.adfNeedle || r.ndbReceived != old.ndbReceived ||
+      (card == AdfCard::Rmi && r.heading != old.heading))
     drawAdfDial(run, r, card);
   if (all || r.turnMarker != old.turnMarker) drawTurnIndicator(run, r);
   if (all || r.airspeed != old.airspeed)

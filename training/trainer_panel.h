@@ -22,8 +22,9 @@ struct PanelReadings {
   VorFlag vorFlag = VorFlag::Off;
   int vorNeedle = 0;  // pixels right of the centre
   int obs = 360;
-  int adfNeedle = 90;  // whole degrees relative to the nose
-  int turnMarker = 0;  // pixels right of the centre of the turn scale
+  int adfNeedle = 90;       // whole degrees relative to the nose
+  bool ndbReceived = true;  // false: the station sends no NDB; the ADF shows NO NDB, no needle
+  int turnMarker = 0;       // pixels right of the centre of the turn scale
   int airspeed = 90;
   bool windHidden = false;
   int windFrom = 0;

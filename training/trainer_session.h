@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "grading/book.h"
 #include "grading/exercise.h"
@@ -24,7 +25,16 @@ struct SessionOptions {
   ReplayWatcher replayWatcher;
 };
 
-// Runs on open graphics until the pilot quits on the menu.
-void runTrainerSession(Run& run, const SessionOptions& options);
+// What became of this run's attempts, for the closing text.
+struct SessionReport {
+  int kept = 0;
+  int notKnownSafe = 0;  // in the results file, but the disk did not confirm it
+  int notKept = 0;
+  std::string lastProblem;  // why the last attempt not kept (or not known safe) was so
+};
+
+// Runs on open graphics until the pilot quits on the menu (or the window closes, which is
+// thrown as WindowClosed after `report` has been brought up to date).
+void runTrainerSession(Run& run, const SessionOptions& options, SessionReport& report);
 
 }  // namespace norvane::training

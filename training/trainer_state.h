@@ -12,6 +12,7 @@ namespace norvane::training {
 struct Stopwatch {
   bool running = false;
   std::int64_t passes = 0;  // flight passes counted while running
+  friend bool operator==(const Stopwatch&, const Stopwatch&) = default;
 };
 
 struct StickSetup {
@@ -21,6 +22,7 @@ struct StickSetup {
   int centreY = 200;
   int leverCentre = 200;
   int leverShown = -1;  // the lever reading last applied; the lever acts only when it moves
+  friend bool operator==(const StickSetup&, const StickSetup&) = default;
 };
 
 struct TrainerState {
@@ -36,10 +38,12 @@ struct TrainerState {
   Stopwatch stopwatch;
   StickSetup stick;
   std::int64_t passes = 0;  // flight passes since the exercise began, pauses left out
+  // Every field, compared by the compiler: the tests hold the flight log's own field list to it.
+  friend bool operator==(const TrainerState&, const TrainerState&) = default;
 };
 
 // Seconds of flight since the exercise began.
-inline double flightSeconds(const TrainerState& state) {
+inline double secondsFlown(const TrainerState& state) {
   return static_cast<double>(state.passes) * kSecondsPerPass;
 }
 

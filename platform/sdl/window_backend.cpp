@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -61,10 +62,14 @@ class QuietStderr {
   int saved_ = -1;
 };
 
-// SDL's video and events for as long as the backend lives.
+// SDL's video and events for as long as the backend lives, for windows of the class
+// `windowClass` (read by SDL as its video starts; one set in the environment stands).
 class SdlVideo {
  public:
-  SdlVideo() {
+  explicit SdlVideo(std::string_view windowClass) {
+    const std::string wmClass(windowClass);
+    setenv("SDL_VIDEO_X11_WMCLASS", wmClass.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", wmClass.c_str(), 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       throw DisplayUnavailable{SDL_GetError()};
     }
@@ -89,10 +94,14 @@ class SdlVideo {
 // machine sleeps again. Between two frames a pass costs no wake-up of its own.
 class WindowBackend final : public Backend {
  public:
-  explicit WindowBackend(const Settings& settings)
+  WindowBackend(const Settings& settings, const WindowIdentity& identity)
       : startingQuietly_(!settings.debug),
+        video_(identity.windowClass),
+        display_(identity.title),
         joysticks_(settings.stickAxes),
-        start_(std::chrono::steady_clock::now()) {
+        start_(std::chrono::steady_clock::now()),
+        programTitle_(identity.title),
+        title_(identity.title) {
     startingQuietly_.end();
     // Told only now, so that our own line is not hidden with SDL's start-up noise.
     joysticks_.reportDevicesAtStart();
@@ -278,7 +287,7 @@ class WindowBackend final : public Backend {
   }
 
   void updateTitle() {
-    std::string title = "Norvane";
+    std::string title = programTitle_;
     if (!clock_.atSetPace()) title += " - " + clock_.paceText() + "x";
     if (clock_.paused()) title += " - paused";
     if (!notice_.empty()) title += " - " + notice_;
@@ -302,15 +311,21 @@ class WindowBackend final : public Backend {
   const Framebuffer* frame_ = nullptr;
   std::int64_t lastPresent_ = 0;
   std::int64_t lastEvents_ = 0;
-  std::string title_ = "Norvane";
+  const std::string programTitle_;
+  std::string title_;
   std::string notice_;            // what the title tells of the last screenshot
   std::int64_t noticeUntil_ = 0;  // real time the notice goes; 0 when there is none
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> makeWindowBackend(const Settings& settings) {
-  return std::make_unique<WindowBackend>(settings);
+std::unique_ptr<Backend> makeWindowBackend(const Settings& settings,
+                                           const WindowIdentity& identity) {
+  return std::make_unique<WindowBackend>(settings, identity);
+}
+
+BackendMaker windowBackendMaker(const WindowIdentity& identity) {
+  return [identity](const Settings& settings) { return makeWindowBackend(settings, identity); };
 }
 
 }  // namespace norvane

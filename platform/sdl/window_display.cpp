@@ -1,12 +1,14 @@
 #include "window_display.h"
 
 #include <SDL.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/backend.h"
 #include "platform/monitor_colours.h"
+#include "window_icon.h"
 
 namespace norvane {
 
@@ -32,16 +34,39 @@ std::vector<int> nearestSources(int outputSize, int sourceSize) {
   return sources;
 }
 
+// The programs' icon on the window, for the window manager's frame, the task bar and the
+// switcher (_NET_WM_ICON on X). The picture is built in; should it not read, the window goes
+// without an icon, as before there was one.
+void setWindowIcon(SDL_Window* window) {
+  const std::span<const unsigned char> png = windowIconPng();
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_memory(&image, png.data(), png.size()) == 0) return;
+  image.format = PNG_FORMAT_BGRA;
+  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
+    png_image_free(&image);
+    return;
+  }
+  const int width = static_cast<int>(image.width);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      pixels.data(), width, static_cast<int>(image.height), 32, 4 * width, SDL_PIXELFORMAT_BGRA32);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 }  // namespace
 
-WindowDisplay::WindowDisplay() {
+WindowDisplay::WindowDisplay(std::string_view title) {
   // The picture changes a few rows at a time. Sending just those rows to the window through
   // the system's shared memory costs far less than a renderer, above all on a machine without
   // a GPU, where SDL would otherwise draw through a software OpenGL; the environment can still
   // ask for SDL's own choice.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  window_ = SDL_CreateWindow("Norvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
-                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  window_ =
+      SDL_CreateWindow(std::string(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       640, 480, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) throwUnavailable();
   // A window whose pixels cannot be reached is no display; that is better known now than at
   // the first frame.
@@ -49,6 +74,7 @@ WindowDisplay::WindowDisplay() {
     SDL_DestroyWindow(window_);
     throwUnavailable();
   }
+  setWindowIcon(window_);
 }
 
 WindowDisplay::~WindowDisplay() {

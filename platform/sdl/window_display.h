@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/framebuffer.h"
@@ -16,8 +17,9 @@ namespace norvane {
 
 class WindowDisplay {
  public:
-  // Makes the window, still hidden; throws DisplayUnavailable when it cannot.
-  WindowDisplay();
+  // Makes the window titled `title` and carrying the programs' icon, still hidden; throws
+  // DisplayUnavailable when it cannot.
+  explicit WindowDisplay(std::string_view title);
   ~WindowDisplay();
   WindowDisplay(const WindowDisplay&) = delete;
   WindowDisplay& operator=(const WindowDisplay&) = delete;

@@ -72,7 +72,7 @@ TEST(ArcGrading, AnArcFlownByTheBookEitherWayPassesWithItsLeadsAtTheTurnRadius) 
   }
 }
 
-TEST(ArcGrading, OutsideTheBandFailsTheAcsButOnlyShowsUnderEasaWhoseBandIsTheTrainers) {
+TEST(ArcGrading, OutsideTheBandFailsEitherStandardUnderEasaByTheTrainersOwnNumber) {
   const Exercise exercise = exerciseOf("ARC-R360-D8-R090-S1");
   const FlightBuilder flight = flyArc({1.5, kRadius * 60 / kArc, 70});
   const Grade faa = gradeAttempt(exercise, Standard::Faa, flight.track(), false);
@@ -84,9 +84,12 @@ TEST(ArcGrading, OutsideTheBandFailsTheAcsButOnlyShowsUnderEasaWhoseBandIsTheTra
   EXPECT_EQ(faaBand.role, Role::Graded);
   EXPECT_EQ(faaBand.source, Source::FaaAcs);
   EXPECT_EQ(faa.overall, Overall::Failed);
+  // The skill test names the arc but gives no figure: the trainer's mile is graded, and
+  // labelled as its own.
   EXPECT_FALSE(easaBand.passed);
-  EXPECT_EQ(easaBand.role, Role::TrainersOwn);
-  EXPECT_EQ(easa.overall, Overall::Passed);
+  EXPECT_EQ(easaBand.role, Role::Graded);
+  EXPECT_EQ(easaBand.source, Source::Trainer);
+  EXPECT_EQ(easa.overall, Overall::Failed);
 }
 
 TEST(ArcGrading, TurningInboundAtTheRadialItselfMissesTheLeadButNotTheCourse) {

@@ -21,17 +21,19 @@ double deviationFrom090(const FlightBuilder& flight) {
 
 TEST(CourseGrading, OnCourseAllTheWayPassesEvenThoughTheInterceptAngleIsNotOne) {
   const Exercise exercise = exerciseOf("VOR-R090-FROM-I45-S1");
-  FlightBuilder flight({1.0, 0}, 90, 90);
+  FlightBuilder flight({2.5, 0}, 90, 90);
   flight.straight(150);
   const Grade grade = gradeAttempt(exercise, Standard::Faa, flight.track(), false);
   EXPECT_EQ(grade.overall, Overall::Passed);
-  EXPECT_NEAR(*criterionNamed(grade, "Time to establish").value, 0, 1e-9);
+  // Established at the end of the fifteen seconds within tolerance, not at their start.
+  EXPECT_NEAR(*criterionNamed(grade, "Time to establish").value, 15, 1e-6);
+  EXPECT_TRUE(criterionNamed(grade, "Direction: away from the station").passed);
   EXPECT_NEAR(*criterionNamed(grade, "Largest deviation after established").value, 0, 1e-6);
   EXPECT_NEAR(*criterionNamed(grade, "Time within tolerance after established").value, 100, 1e-9);
-  // No intercept was flown: the trainer's own criterion fails, the attempt does not.
+  // No intercept was flown: the advisory criterion fails, the attempt does not.
   const Criterion intercept = criterionNamed(grade, "Intercept angle");
   EXPECT_FALSE(intercept.passed);
-  EXPECT_EQ(intercept.role, Role::TrainersOwn);
+  EXPECT_EQ(intercept.role, Role::Advisory);
   EXPECT_EQ(intercept.source, Source::Trainer);
   EXPECT_TRUE(taskDone(exercise, Standard::Faa, flight.track()));
 }

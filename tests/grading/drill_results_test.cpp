@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "grading/progress.h"
 #include "grading/results_file.h"
 #include "tests/support/temp_folder.h"
 
@@ -46,15 +47,22 @@ TEST(DrillResults, SitBesideTheAttemptsWhoseReaderPassesThemOverWithoutAWarning)
   TempFolder folder("drill-results");
   const auto file = resultsFilePath(folder.path());
   std::string error;
-  ASSERT_TRUE(appendDrillRecord(file, round(DrillKind::HoldEntry, {{true, 3}}), error)) << error;
+  ASSERT_EQ(appendDrillRecord(file, round(DrillKind::HoldEntry, {{true, 3}}), error), Kept::Yes)
+      << error;
   std::ofstream(file, std::ios::app) << "{\"drill\":\"hold-entry\",\"time\":";  // torn
-  ASSERT_TRUE(appendDrillRecord(file, round(DrillKind::VorOrientation, {{false, 4}}), error));
+  ASSERT_EQ(appendDrillRecord(file, round(DrillKind::VorOrientation, {{false, 4}}), error),
+            Kept::Yes);
   const ReadResults attempts = readResults(file);
   EXPECT_TRUE(attempts.records.empty());
   EXPECT_EQ(attempts.warnings.size(), 1u) << "only the torn line";
-  const std::vector<DrillRecord> drills = readDrillRecords(file);
-  ASSERT_EQ(drills.size(), 2u);
-  EXPECT_EQ(drills[1].kind, DrillKind::VorOrientation);
+  ResultsHistory history(file);
+  history.refresh();
+  EXPECT_TRUE(history.attempts().empty());
+  EXPECT_NE(history.warning().find(": 1 damaged line skipped"), std::string::npos)
+      << "only the torn line: " << history.warning();
+  ASSERT_EQ(history.drills().size(), kDrillKinds.size());
+  for (const DrillProgress& drill : history.drills())
+    EXPECT_EQ(drill.rounds, drill.kind == DrillKind::AdfBearing ? 0 : 1) << drillName(drill.kind);
 }
 
 TEST(DrillResults, ProgressCountsAnswersTheStreakNowAndTheQuickestRightAnswer) {

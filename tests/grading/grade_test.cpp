@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "flight_builder.h"
@@ -10,10 +11,10 @@
 namespace norvane::grading {
 namespace {
 
-// Whatever is flown, each criterion is graded only when its limit is a standard's, advice when
-// it is the procedure rules', and the trainer's own otherwise; and the result follows from the
-// graded ones alone.
-TEST(Grade, EveryCriterionOfEveryTypeIsGradedOnlyByItsStandardsOwnNumbers) {
+// Whatever is flown, each criterion has the role its table gives under the standard chosen,
+// its number comes from that standard (or the trainer or the procedure rules), and the result
+// follows from the graded ones alone.
+TEST(Grade, EveryCriterionHasItsTablesRoleAndOnlyTheChosenStandardsNumbers) {
   constexpr std::array kTypes{ExerciseType::VorRadial,   ExerciseType::NdbBearing,
                               ExerciseType::Hold,        ExerciseType::DmeArc,
                               ExerciseType::Orientation, ExerciseType::TimeDistance};
@@ -34,26 +35,22 @@ TEST(Grade, EveryCriterionOfEveryTypeIsGradedOnlyByItsStandardsOwnNumbers) {
           SCOPED_TRACE(criterion.name);
           EXPECT_FALSE(criterion.valueText.empty());
           EXPECT_FALSE(criterion.limitText.empty());
-          switch (criterion.source) {
-            case Source::Trainer:
-              EXPECT_EQ(criterion.role, Role::TrainersOwn);
-              break;
-            case Source::IcaoProcedures:
-              EXPECT_EQ(criterion.role, Role::Advisory);
-              break;
-            case Source::FaaAcs:
-            case Source::FaaPts:
-              EXPECT_EQ(standard, Standard::Faa);
-              EXPECT_EQ(criterion.role, Role::Graded);
-              break;
-            case Source::EasaSkillTest:
-              EXPECT_EQ(standard, Standard::Easa);
-              EXPECT_EQ(criterion.role, Role::Graded);
-              break;
+          // The role is the criterion table's, whatever the number's source; a standard's
+          // number is only ever the chosen standard's.
+          EXPECT_EQ(criterion.role, criterionSpec(criterion.id).roleUnder(standard));
+          EXPECT_EQ(criterion.name, criterionSpec(criterion.id).storedName);
+          if (criterion.source == Source::FaaAcs || criterion.source == Source::FaaPts) {
+            EXPECT_EQ(standard, Standard::Faa);
+          }
+          if (criterion.source == Source::EasaSkillTest) {
+            EXPECT_EQ(standard, Standard::Easa);
           }
           if (criterion.role == Role::Graded && !criterion.passed) gradedAllPassed = false;
         }
         EXPECT_EQ(grade.overall, gradedAllPassed ? Overall::Passed : Overall::Failed);
+        // Every exercise's own task is graded by at least one criterion.
+        EXPECT_TRUE(std::any_of(grade.criteria.begin(), grade.criteria.end(),
+                                [](const Criterion& c) { return c.role == Role::Graded; }));
         for (std::size_t i = 1; i < grade.events.size(); ++i)
           EXPECT_LE(grade.events[i - 1].time, grade.events[i].time);
         const Area area = exerciseArea(exercise, standard);
@@ -79,19 +76,22 @@ TEST(Grade, ValuesAreJudgedAsTheyAreShown) {
   };
   for (const Case& c : {Case{7.5, "7.5", true}, Case{7.549, "7.5", true}, Case{7.551, "7.6", false},
                         Case{0, "0.0", true}}) {
-    const Criterion criterion = atMost("Largest deviation", c.value, "", course);
+    const Criterion criterion =
+        atMost(CriterionId::LargestDeviation, Standard::Faa, c.value, "", course);
     EXPECT_EQ(criterion.valueText, c.text);
     EXPECT_EQ(criterion.passed, c.passes) << c.value;
     EXPECT_EQ(criterion.limitText, "at most 7.5");
   }
-  const Criterion missing = atMost("Largest deviation", std::nullopt, "never established", course);
+  const Criterion missing = atMost(CriterionId::LargestDeviation, Standard::Faa, std::nullopt,
+                                   "never established", course);
   EXPECT_FALSE(missing.passed);
   EXPECT_EQ(missing.valueText, "never established");
   const StandardsRow& leg = limitFor(Limit::InboundLegTolerance, Standard::Faa);
-  EXPECT_TRUE(near("Inbound leg", 75.04, "", 60, leg).passed);
-  EXPECT_FALSE(near("Inbound leg", 75.06, "", 60, leg).passed);
-  EXPECT_TRUE(near("Inbound leg", 44.96, "", 60, leg).passed);
-  EXPECT_EQ(near("Inbound leg", 60, "", 60, leg).limitText, "60.0 +/- 15");
+  EXPECT_TRUE(near(CriterionId::InboundLegTime, Standard::Faa, 75.04, "", 60, leg).passed);
+  EXPECT_FALSE(near(CriterionId::InboundLegTime, Standard::Faa, 75.06, "", 60, leg).passed);
+  EXPECT_TRUE(near(CriterionId::InboundLegTime, Standard::Faa, 44.96, "", 60, leg).passed);
+  EXPECT_EQ(near(CriterionId::InboundLegTime, Standard::Faa, 60, "", 60, leg).limitText,
+            "60.0 +/- 15");
 }
 
 TEST(Grade, NothingFlownStillShowsEveryCriterionAndPassesNone) {

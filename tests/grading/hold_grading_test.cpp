@@ -162,9 +162,11 @@ TEST(HoldGrading, LeavingTheHoldingAirspaceFailsTheStandard) {
   EXPECT_EQ(grade.overall, Overall::Failed);
   const Criterion airspace = criterionNamed(grade, "Largest distance outside the holding airspace");
   EXPECT_FALSE(airspace.passed);
-  EXPECT_EQ(airspace.source, Source::FaaAcs);
-  // 90 seconds too long at 90 knots, less the mile the airspace reaches beyond the turn.
-  EXPECT_NEAR(*airspace.value, 90.0 / 40 - 1.0, 0.1);
+  EXPECT_EQ(airspace.source, Source::Trainer) << "the ACS gives no geometry";
+  EXPECT_EQ(airspace.role, Role::Graded);
+  // 90 seconds too long at 90 knots, less the half mile the airspace reaches beyond the
+  // still-air pattern in calm air.
+  EXPECT_NEAR(*airspace.value, 90.0 / 40 - 0.5, 0.1);
   EXPECT_FALSE(criterionNamed(grade, "Outbound time (wind adjusted)").passed);
   EXPECT_FALSE(criterionNamed(grade, "Inbound leg time").passed);
 }

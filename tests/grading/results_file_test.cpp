@@ -72,8 +72,8 @@ TEST(ResultsFile, AttemptsAppendedAreReadBackAsTheyWereInAFolderMadeForThem) {
   const ResultRecord passed = attempt("VOR-R090-FROM-I45-S1", Standard::Faa, false);
   const ResultRecord abandoned = attempt("HOLD-NDB-R030-RIGHT-H250-S12", Standard::Easa, true);
   std::string error;
-  ASSERT_TRUE(appendResult(file, passed, error)) << error;
-  ASSERT_TRUE(appendResult(file, abandoned, error)) << error;
+  ASSERT_EQ(appendResult(file, passed, error), Kept::Yes) << error;
+  ASSERT_EQ(appendResult(file, abandoned, error), Kept::Yes) << error;
   const ReadResults read = readResults(file);
   EXPECT_TRUE(read.warnings.empty());
   ASSERT_EQ(read.records.size(), 2u);
@@ -88,7 +88,7 @@ TEST(ResultsFile, TornAndDamagedLinesAreSkippedWithAWarningAndNothingElseIsLost)
   const auto file = resultsFilePath(folder.path());
   const ResultRecord first = attempt("VOR-R090-FROM-I45-S1", Standard::Faa, false);
   std::string error;
-  ASSERT_TRUE(appendResult(file, first, error)) << error;
+  ASSERT_EQ(appendResult(file, first, error), Kept::Yes) << error;
   appendRaw(file, "not json at all\n");
   appendRaw(file, "{\"time\": \"2026-12-20T08:00:00Z\", \"code\": 7}\n");
   appendRaw(file, "[1, 2, 3]\n");
@@ -106,12 +106,50 @@ TEST(ResultsFile, TornAndDamagedLinesAreSkippedWithAWarningAndNothingElseIsLost)
 
   // The next attempt after the cut is not swallowed by the torn line.
   const ResultRecord next = attempt("ORIENT-S3", Standard::Easa, true);
-  ASSERT_TRUE(appendResult(file, next, error)) << error;
+  ASSERT_EQ(appendResult(file, next, error), Kept::Yes) << error;
   const ReadResults after = readResults(file);
   ASSERT_EQ(after.records.size(), 2u);
   EXPECT_EQ(after.records[1], next);
   EXPECT_EQ(after.warnings.size(), 4u) << "the torn line is now a damaged whole one";
   EXPECT_EQ(contents(file).back(), '\n');
+}
+
+// A line read back: fields a later version adds are passed over, however deep; a field of ours
+// missing or of another type makes the line damaged, naming the field.
+TEST(ResultsFile, ALineReadsOnlyWithEveryFieldOfItsType) {
+  const std::string good = resultLine(attempt("ORIENT-S3", Standard::Faa, false));
+  const auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string line = good;
+    const std::size_t at = line.find(from);
+    if (at == std::string::npos) {
+      ADD_FAILURE() << from << " is not in " << good;
+      return line;
+    }
+    return line.replace(at, from.size(), to);
+  };
+  const struct {
+    std::string line;
+    std::string error;  // empty: it reads as the good line
+  } cases[] = {
+      {good, ""},
+      {replaced("{\"code\"", "{\"later\":{\"deep\":[1,{\"x\":null}]},\"code\""), ""},
+      {replaced("\"unit\"", "\"extra\":[true],\"unit\""), ""},
+      {replaced("\"code\":\"ORIENT-S3\"", "\"code\":3"), "has a wrong code"},
+      {replaced("\"map_used\":true", "\"map_used\":{}"), "has a wrong map_used"},
+      {replaced("\"map_used\":true,", ""), "lacks the field map_used"},
+      {replaced("\"result\":\"fail\"", "\"result\":\"maybe\""), "has a wrong result"},
+      {replaced("\"role\":", "\"rôle\":"), "has a criterion without role"},
+      {replaced("\"criteria\":[", "\"criteria\":[7,"), "has a criterion that is no object"},
+      {"[1]", "is not a JSON object"},
+      {good.substr(0, good.size() - 1), "is not a JSON object"},
+  };
+  for (const auto& c : cases) {
+    const ParsedResultLine parsed = parseResultLine(c.line);
+    EXPECT_EQ(parsed.error, c.error) << c.line;
+    if (c.error.empty()) {
+      EXPECT_EQ(parsed.record, parseResultLine(good).record) << c.line;
+    }
+  }
 }
 
 TEST(ResultsFile, AMissingFileHasNoResultsAndNoWarning) {
@@ -125,8 +163,9 @@ TEST(ResultsFile, AFolderThatCannotBeMadeIsReportedNotFatal) {
   TempFolder folder("results");
   appendRaw(folder / "norvane", "a file where the folder should be");
   std::string error;
-  EXPECT_FALSE(appendResult(resultsFilePath(folder / "norvane"),
-                            attempt("ORIENT-S3", Standard::Faa, false), error));
+  EXPECT_EQ(appendResult(resultsFilePath(folder / "norvane"),
+                         attempt("ORIENT-S3", Standard::Faa, false), error),
+            Kept::No);
   EXPECT_NE(error.find("norvane"), std::string::npos) << error;
 }
 

@@ -8,7 +8,7 @@ namespace norvane::grading {
 namespace {
 
 TEST(Standards, EveryLimitHasARowUnderEitherStandard) {
-  for (int limit = 0; limit <= static_cast<int>(Limit::TimedBearingChange); ++limit) {
+  for (int limit = 0; limit <= static_cast<int>(Limit::NearStation); ++limit) {
     for (const Standard standard : {Standard::Faa, Standard::Easa}) {
       const StandardsRow& row = limitFor(static_cast<Limit>(limit), standard);
       EXPECT_EQ(static_cast<int>(row.limit), limit);
@@ -39,7 +39,7 @@ TEST(Standards, TheCheckRideNumbersAndTheirSources) {
       {Limit::EntryEdgeBand, Standard::Faa, 5, Source::IcaoProcedures},
       {Limit::EstablishedAfter, Standard::Easa, 15, Source::Trainer},
       {Limit::InboundLegTolerance, Standard::Faa, 15, Source::Trainer},
-      {Limit::TeardropHeading, Standard::Faa, 15, Source::Trainer},
+      {Limit::EntryOutboundWindow, Standard::Faa, 20, Source::Trainer},
       {Limit::RadialFound, Standard::Faa, 3, Source::Trainer},
       {Limit::InterceptAngleLeast, Standard::Faa, 20, Source::Trainer},
       {Limit::InterceptAngleMost, Standard::Faa, 90, Source::Trainer},
@@ -47,8 +47,8 @@ TEST(Standards, TheCheckRideNumbersAndTheirSources) {
       {Limit::EstablishWithin, Standard::Faa, 180, Source::Trainer},
       {Limit::ArcLead, Standard::Faa, 0.3, Source::Trainer},
       {Limit::StationCone, Standard::Easa, 0.5, Source::Trainer},
-      {Limit::HoldingSideMargin, Standard::Faa, 1, Source::Trainer},
-      {Limit::NonHoldingSideMargin, Standard::Faa, 0.5, Source::Trainer},
+      {Limit::HoldingAreaBuffer, Standard::Faa, 0.5, Source::Trainer},
+      {Limit::NearStation, Standard::Easa, 2, Source::Trainer},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(limitFor(c.limit, c.standard).meaning);

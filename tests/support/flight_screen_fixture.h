@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -53,8 +54,19 @@ inline const char* adapterName(Adapter adapter) {
 
 inline constexpr Adapter kAdapters[] = {Adapter::Vga, Adapter::Ega, Adapter::Hercules};
 
-// Writes the screen as <suite>.<test>.png in the working folder; a later failing check of the
-// same test writes over it.
+// Writes a failing check's picture as NAME into the build's test folder, never the source
+// tree, and gives back where it went.
+inline std::string saveFailurePicture(const Framebuffer& frame, std::string name) {
+  const std::filesystem::path folder = NORVANE_TEST_PICTURES;
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  const std::string path = (folder / name).string();
+  writePalettePng(path, frame);
+  return path;
+}
+
+// Writes the screen as <suite>.<test>.png among the failure pictures; a later failing check of
+// the same test writes over it.
 inline std::string saveScreen(const Framebuffer& frame) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name =
@@ -62,9 +74,7 @@ inline std::string saveScreen(const Framebuffer& frame) {
   for (char& c : name) {
     if (c == '/') c = '_';
   }
-  name += ".png";
-  writePalettePng(name, frame);
-  return name;
+  return saveFailurePicture(frame, name + ".png");
 }
 
 // The 8x8 cell at (x, y) as rows of colour digits ('.' for 0), for failure messages.

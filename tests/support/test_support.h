@@ -9,7 +9,7 @@
 
 #include "display/graphics_setup.h"
 #include "platform/files.h"
-#include "platform/headless/headless_backend.h"
+#include "platform/headless_backend.h"
 #include "platform/machine.h"
 #include "sim/edition.h"
 #include "sim/run.h"

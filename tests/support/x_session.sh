@@ -65,6 +65,9 @@ x_session_require_tools() {
 
 # require_running: the program under test, $program_name started in $program_dir, still runs.
 require_running() {
+  if [ -n "${x_session_xvfb_pid:-}" ] && ! kill -0 "$x_session_xvfb_pid" 2>/dev/null; then
+    fail "Xvfb ended under $program_name: $(cat "$work/xvfb.log")"
+  fi
   kill -0 "$program_pid" 2>/dev/null || fail "$program_name ended early:
 $(cat "$program_dir/stdout.txt" "$program_dir/stderr.txt")"
 }
@@ -124,8 +127,11 @@ x_session_xvfb_ready() {
 # x_session_start_xvfb WIDTHxHEIGHT: a virtual screen of that size, 24 bits deep, as DISPLAY.
 x_session_start_xvfb() {
   # -displayfd takes the first free display number and writes it once the server accepts
-  # clients, so tests running side by side each get a screen of their own.
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp \
+  # clients, so tests running side by side each get a screen of their own. -noreset keeps the
+  # server as it is when its last client goes: a program that ends takes the last connection
+  # with it, and the next one would otherwise meet a server in the middle of a reset, and
+  # find no screen.
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset \
     3>"$work/display-number" >"$work/xvfb.log" 2>&1 &
   x_session_xvfb_pid=$!
   x_session_register "$x_session_xvfb_pid"

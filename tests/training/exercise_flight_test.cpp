@@ -14,7 +14,7 @@
 #include "grading/exercise.h"
 #include "grading/geometry.h"
 #include "grading/results_file.h"
-#include "platform/headless/headless_backend.h"
+#include "platform/headless_backend.h"
 #include "platform/keys.h"
 #include "programs/trainer_program.h"
 #include "sim/edition.h"
@@ -81,7 +81,7 @@ class Autopilot {
   void fly(const grading::Exercise& e, const TrainerState& s) {
     if (!keys_.empty()) return;  // one decision at a time, as keys are taken one a pass
     const grading::Station& station = e.stations.front();
-    const double t = flightSeconds(s);
+    const double t = secondsFlown(s);
     switch (e.type) {
       case ExerciseType::VorRadial:
       case ExerciseType::NdbBearing:
@@ -172,7 +172,7 @@ class Autopilot {
     const double inbound = grading::normalizeDegrees(e.hold.radial + 180);
     const double outbound = e.hold.radial;
     const double turn = e.hold.turns == grading::TurnDirection::Right ? 3 : -3;
-    const double t = flightSeconds(s);
+    const double t = secondsFlown(s);
     switch (phase_) {
       case 0:  // to the fix
         steerTo(s, bearingFrom(s.aircraft.position, fix));
@@ -289,9 +289,9 @@ FlightRun flyThrough(const grading::Exercise& exercise, const FlightPlan& plan =
       result.mapAircraftBeforeA = mapAircraftPixels(run);
       keys.push_back('A');
     }
-    if (escapeEarly && s.mapUsed && flightSeconds(s) > 2 && result.mapAircraftAfterA < 0)
+    if (escapeEarly && s.mapUsed && secondsFlown(s) > 2 && result.mapAircraftAfterA < 0)
       result.mapAircraftAfterA = mapAircraftPixels(run);
-    if (escapeEarly && flightSeconds(s) > 30) {
+    if (escapeEarly && secondsFlown(s) > 30) {
       if (keys.empty()) keys.push_back(key::kEsc);
       return;
     }

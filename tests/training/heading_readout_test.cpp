@@ -53,16 +53,16 @@ TEST(RememberedChoices, KeepTheReadoutAndFallBackToOffOnAnythingElse) {
   const auto data = folder.path() / "norvane";
   EXPECT_FALSE(rememberedChoices(data).headingReadout) << "no file yet";
   std::string error;
-  ASSERT_TRUE(rememberChoices(data, {true}, error)) << error;
+  ASSERT_EQ(rememberChoices(data, {true}, error), Kept::Yes) << error;
   EXPECT_TRUE(rememberedChoices(data).headingReadout);
-  ASSERT_TRUE(rememberChoices(data, {false}, error)) << error;
+  ASSERT_EQ(rememberChoices(data, {false}, error), Kept::Yes) << error;
   EXPECT_FALSE(rememberedChoices(data).headingReadout);
   for (const char* damaged : {"heading_readout yes\n", "\x01\xff\n", "heading_readout on"}) {
     std::ofstream(choicesFilePath(data), std::ios::binary) << damaged;
     EXPECT_FALSE(rememberedChoices(data).headingReadout) << damaged;
   }
   EXPECT_FALSE(rememberedChoices({}).headingReadout);
-  EXPECT_FALSE(rememberChoices({}, {true}, error));
+  EXPECT_EQ(rememberChoices({}, {true}, error), Kept::No);
 }
 
 TEST(RememberedChoices, TheMenusReadoutIsKeptForTheNextStartAndNamedInItsResults) {

@@ -84,6 +84,19 @@ TEST_F(TrainerPanel, TheAdfNeedlePointsAtTheRelativeBearing) {
   EXPECT_NE(pixel(p().adfCentreX + 60, p().adfCentreY), kNeedle);
 }
 
+TEST_F(TrainerPanel, WithoutAnNdbTheAdfSaysSoAndShowsNoNeedle) {
+  PanelReadings r;
+  r.adfNeedle = 90;
+  r.ndbReceived = false;
+  show(r);
+  EXPECT_NE(pixel(p().adfCentreX + 60, p().adfCentreY), kNeedle) << "no needle at the wing tip";
+  const int flagY = p().adfCentreY - 30;
+  EXPECT_EQ(text(p().adfCentreX - 24, flagY, 6), "NO NDB");
+  TrainerState state;
+  const grading::Station vor{"KARNO", {0, 0}, grading::StationKind::VorDme};
+  EXPECT_FALSE(readPanel(screen.run, state, vor, false).ndbReceived);
+}
+
 TEST_F(TrainerPanel, AStationWithoutVorOrDmeReadsOffAndDashesAndTheNdbIsFound) {
   TrainerState state;
   state.aircraft.position = {0, -3};  // south of the station, heading north

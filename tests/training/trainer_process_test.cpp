@@ -44,6 +44,27 @@ INSTANTIATE_TEST_SUITE_P(
                       BadStart{"VOR-R045-TO-I60-S1 ORIENT-S2", "ORIENT-S2", "exercise code"},
                       BadStart{"HOLD-SOMEWHERE", "HOLD", "VOR-R045-TO-I60-S4821"}));
 
+TEST(TrainerProcess, HelpAndVersionAreAnsweredWhereverTheyStand) {
+  for (const char* arguments :
+       {"ORIENT-S1 --help", "--standard easa --help", "--help --nonsense"}) {
+    const ProcessResult r = runTrainer(arguments);
+    EXPECT_EQ(r.exitCode, 0) << arguments;
+    EXPECT_EQ(r.out.rfind("Usage: nrvtrain", 0), 0u) << arguments << ": " << r.out;
+    EXPECT_EQ(r.err, "");
+  }
+  const ProcessResult version = runTrainer("VOR-R045-TO-I60-S1 --version");
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.rfind("nrvtrain ", 0), 0u) << version.out;
+}
+
+// A value quoted back from the command line cannot reach the terminal as a command.
+TEST(TrainerProcess, AnUnknownOptionIsQuotedPrintable) {
+  const ProcessResult r = runTrainer("\"$(printf '\\055\\055\\033[2J')\"");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err.find('\x1B'), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("'--\\x1B[2J'"), std::string::npos) << r.err;
+}
+
 TEST(TrainerProcess, ABadMachineSettingIsRefusedAsTheEditionsRefuseIt) {
   const ProcessResult r = runTrainer("", "NORVANE_SPEED=fast");
   EXPECT_EQ(r.exitCode, 2);

@@ -118,16 +118,16 @@ start nrvdemo "$nrvdemo"
 sleep 1.5  # the flight is under way, thrust up
 echo "== Pause"
 press Pause
-expect_title "Norvane - paused"
+expect_title "Norvane Lesson - paused"
 screenshot
 frozen=$shot
-expect_title "Norvane - paused - saved $frozen"
+expect_title "Norvane Lesson - paused - saved $frozen"
 sleep 1
 screenshot
 cmp -s "$frozen" "$shot" || fail "the picture changed during the pause ($frozen, $shot)"
 echo "the picture stays during a pause"
 press ctrl+p
-expect_title "Norvane"
+expect_title "Norvane Lesson"
 sleep 0.5
 screenshot
 cmp -s "$frozen" "$shot" && fail "the flight did not go on after the pause"
@@ -137,19 +137,19 @@ echo "== Pace"
 travel 2
 normal=$moved
 press ctrl+F12
-expect_title "Norvane - 2x"
+expect_title "Norvane Lesson - 2x"
 travel 2
 double=$moved
 ratio_near_two "$double" "$normal" || fail "at 2x the aircraft moved $double, at 1x $normal"
 echo "in two seconds: $normal pixels at 1x, $double at 2x"
 press ctrl+F11 ctrl+F11
-expect_title "Norvane - 0.5x"
+expect_title "Norvane Lesson - 0.5x"
 travel 2
 half=$moved
 ratio_near_two "$normal" "$half" || fail "at 0.5x the aircraft moved $half, at 1x $normal"
 echo "in two seconds: $half pixels at 0.5x"
 press ctrl+F12
-expect_title "Norvane"
+expect_title "Norvane Lesson"
 
 finish
 
@@ -158,7 +158,7 @@ echo "== Keys typed during a pause"
 start nrvsim "$nrvsim"
 sleep 1
 press Pause
-expect_title "Norvane - paused"
+expect_title "Norvane Flight - paused"
 screenshot
 before=$shot
 press 8 8 8 8 8 8 8 8 8 8 8 8 8 8 8 8 8 8 8 8

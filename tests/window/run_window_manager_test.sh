@@ -80,7 +80,7 @@ start_program() {
 
 window_found() {
   require_running
-  window=$(xdotool search --onlyvisible --name '^Norvane$' 2>/dev/null | head -n 1) || true
+  window=$(xdotool search --onlyvisible --name '^Norvane Flight$' 2>/dev/null | head -n 1) || true
   [ -n "$window" ]
 }
 

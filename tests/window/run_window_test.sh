@@ -73,7 +73,7 @@ program_running() {
 
 window_found() {
   require_running
-  window=$(xdotool search --onlyvisible --name '^Norvane$' 2>/dev/null | head -n 1) || true
+  window=$(xdotool search --onlyvisible --name '^Norvane (Lesson|Flight)$' 2>/dev/null | head -n 1) || true
   [ -n "$window" ]
 }
 
@@ -154,9 +154,31 @@ $seen"
   echo "$(basename "$1") shows $what"
 }
 
-# aircraft_centre FILE: the mean place of the aircraft's light red outline on the map.
+# aircraft_centre FILE [FRAME_SIZE]: the mean place of the aircraft's light red outline on the
+# map.
 aircraft_centre() {
-  "$probe" "$1" "centre:12:1,1,638,254"
+  "$probe" "$@" "centre:12:1,1,638,254"
+}
+
+# The thrust bar on the left edge: column 3 lit white up from the bottom, as many pixels as
+# 240 times the keyboard thrust.
+speed_bar() {
+  echo "count:15:3,256,3,479=$1"
+}
+
+# aircraft_moved_right X Y: the window shows the outline at least 8 pixels right of (X, Y), at
+# the same height.
+aircraft_moved_right() {
+  require_running
+  "$x_window" capture "$window" "$program_dir/moving.ppm" 2>"$work/capture.err" || {
+    seen="$(cat "$work/capture.err")"
+    return 1
+  }
+  local x y
+  read -r x y < <(aircraft_centre "$program_dir/moving.ppm" "$vga")
+  seen="  the outline centred at $x $y"
+  awk -v a="$1" -v b="$x" -v y0="$2" -v y1="$y" \
+    'BEGIN { exit !(b - a >= 8 && y1 - y0 <= 0.5 && y0 - y1 <= 0.5) }'
 }
 
 # Known places of the VGA frame.
@@ -218,10 +240,12 @@ echo "aircraft outline centred at $start_x $start_y"
 awk -v x="$start_x" -v y="$start_y" 'BEGIN { exit !(x >= 150 && x <= 172 && y >= 156 && y <= 162) }' ||
   fail "the aircraft outline is centred at $start_x $start_y, not near (157, 159)"
 
-# Ten presses of keypad 8 give thrust 0.1: a tenth of a pixel a pass to the right, 10 pixels a
-# second at the default pace.
+# Ten presses of keypad 8 give thrust 0.1: the bar shows it, and the aircraft goes a tenth of a
+# pixel a pass to the right. Each wait is for what the window shows, never for a time, so a
+# loaded machine that runs fewer passes a second only takes longer.
 press KP_8 KP_8 KP_8 KP_8 KP_8 KP_8 KP_8 KP_8 KP_8 KP_8
-sleep 1.5
+expect_window "the thrust bar at 0.1" thrust "$vga" "$(speed_bar 23)"
+wait_for "$picture_timeout" "the aircraft to move right" aircraft_moved_right "$start_x" "$start_y"
 host_screenshot
 moved_png=$shot
 read -r moved_x moved_y < <(aircraft_centre "$moved_png")
@@ -230,10 +254,10 @@ awk -v a="$start_x" -v b="$moved_x" -v y0="$start_y" -v y1="$moved_y" \
   'BEGIN { exit !(b - a >= 8 && y1 - y0 <= 0.5 && y0 - y1 <= 0.5) }' ||
   fail "after keypad 8 the aircraft went from $start_x $start_y to $moved_x $moved_y, not right"
 
-# K, typed as a letter, is keyboard steering with thrust cut: the aircraft stops, where it
-# would otherwise go on by 10 pixels between the two pictures.
+# K, typed as a letter, is keyboard steering with thrust cut: once the bar is empty the aircraft
+# stays where it is, where it would otherwise go on by 10 pixels between the two pictures.
 press k
-sleep 0.5
+expect_window "the thrust bar empty after K" stopped "$vga" "$(speed_bar 0)"
 host_screenshot
 stopped_png=$shot
 sleep 1

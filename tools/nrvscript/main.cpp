@@ -84,7 +84,8 @@ bool writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes,
     return false;
   }
   return norvane::replaceFileDurably(
-      name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+             name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+             error) == norvane::Kept::Yes;
 }
 
 int build(const std::vector<std::string>& args) {

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/code_page_437.h"
+#include "platform/utf8.h"
 #include "recording/file_formats.h"
 
 namespace norvane::script {
@@ -108,52 +109,6 @@ int hexValue(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-struct Utf8Character {
-  std::size_t length;
-  char32_t codePoint;
-};
-
-// The UTF-8 character at the start of `text`, or nothing when its bytes are not UTF-8 (a cut
-// sequence, an overlong form, a surrogate or a code point beyond U+10FFFF).
-std::optional<Utf8Character> readUtf8(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = 0;
-  char32_t codePoint = 0;
-  char32_t smallest = 0;
-  if (lead >= 0xC0 && lead < 0xE0) {
-    length = 2;
-    codePoint = lead & 0x1Fu;
-    smallest = 0x80;
-  } else if (lead >= 0xE0 && lead < 0xF0) {
-    length = 3;
-    codePoint = lead & 0x0Fu;
-    smallest = 0x800;
-  } else if (lead >= 0xF0 && lead < 0xF8) {
-    length = 4;
-    codePoint = lead & 0x07u;
-    smallest = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (text.size() < length) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0u) != 0x80u) return std::nullopt;
-    codePoint = codePoint << 6u | (next & 0x3Fu);
-  }
-  if (codePoint < smallest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-    return std::nullopt;
-  return Utf8Character{length, codePoint};
-}
-
-// U+ and at least four hex digits, as character tables name them.
-std::string codePointName(char32_t codePoint) {
-  std::string digits;
-  for (char32_t rest = codePoint; rest != 0 || digits.size() < 4; rest >>= 4u)
-    digits.insert(digits.begin(), hexDigit(static_cast<unsigned>(rest)));
-  return "U+" + digits;
 }
 
 // Quoted text starting at line[at]; leaves `at` just past the closing quote.

@@ -1,0 +1,77 @@
+// Every criterion the grading can show, in one table keyed by its id: the name stored in the
+// results file (kept as first written, so older lines still read), the shorter name the
+// debrief's table shows, the unit of its value, the role under each standard, and the limit whose
+// row gives its number and that number's source. A criterion's role (graded or advisory) is the
+// table's choice, not its number's source: a number of the trainer's own is graded where a
+// standard names the task but gives no figure.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "grading/standards.h"
+
+namespace norvane::grading {
+
+// Graded criteria decide the result; advisory ones are shown and coached but never fail it.
+enum class Role { Graded, Advisory };
+std::string_view roleName(Role role);  // "graded", "advisory"
+
+// A criterion's result as the results file and the debrief write it: "pass" or "fail".
+std::string_view resultName(bool passed);
+
+enum class CriterionId {
+  InterceptAngle,
+  Overshoot,
+  TimeToEstablish,
+  LargestDeviation,
+  LargestNeedleDeviation,
+  TimeWithinTolerance,
+  DirectionToward,
+  DirectionAway,
+  StationPassage,
+  HoldEntry,
+  HoldingAirspace,
+  OutboundHeading,
+  InboundDeviation,
+  OutboundTime,
+  InboundLegTime,
+  TurnRate,
+  ArcLead,
+  ArcDistance,
+  FinalLeadRadial,
+  FinalDeviation,
+  FinalTimeWithin,
+  RadialFound,
+  TimeToFindRadial,
+  DeviationToStation,
+  MinutesToStation,
+  TrueMinutes,
+  HeadingWhileTiming,
+};
+
+struct CriterionSpec {
+  CriterionId id;
+  std::string_view storedName;   // "Largest deviation after established"
+  std::string_view displayName;  // at most kDisplayNameWidth characters
+  std::string_view unit;         // of its value: "deg", "nm", "s", "%", "min"; empty for words
+  Role faaRole;
+  Role easaRole;
+  // The row that gives the criterion's number and its source; none where its limit is a word
+  // ("the sector's entry", "passed") rather than a number.
+  std::optional<Limit> limit;
+  Role roleUnder(Standard standard) const { return standard == Standard::Faa ? faaRole : easaRole; }
+};
+
+inline constexpr std::size_t kDisplayNameWidth = 30;
+
+// Every criterion, in the order of the id.
+std::span<const CriterionSpec> criterionTable();
+
+const CriterionSpec& criterionSpec(CriterionId id);
+
+// The criterion stored under `name` in a results file, if it is one of the table's.
+std::optional<CriterionId> criterionIdOf(std::string_view storedName);
+
+}  // namespace norvane::grading

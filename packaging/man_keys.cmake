@@ -1,0 +1,35 @@
+# Writes the KEYS section of a manual page, for help2man to include, from what `PROGRAM --keys`
+# lists: a subsection a table ("Keys in flight:" becomes "In flight"), a tagged paragraph a key.
+#   cmake -DPROGRAM=nrvtrain -DOUTPUT=nrvtrain-keys.h2m -P man_keys.cmake
+execute_process(COMMAND "${PROGRAM}" --keys OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+get_filename_component(name "${PROGRAM}" NAME)
+set(page "[KEYS]\nThe keys of each screen, as\n.B ${name} \\-\\-keys\nlists them.\n")
+# A semicolon would split CMake's list of lines: it stands aside as a control character.
+string(ASCII 1 semicolon)
+string(REPLACE ";" "${semicolon}" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+foreach(line IN LISTS lines)
+  string(REPLACE "${semicolon}" ";" line "${line}")
+  # roff: a backslash is \e, a minus \-, and a line may not begin with a control character.
+  string(REPLACE "\\" "\\e" line "${line}")
+  string(REPLACE "-" "\\-" line "${line}")
+  if(line MATCHES "^Keys (.)(.*):$")
+    string(TOUPPER "${CMAKE_MATCH_1}" first)
+    string(APPEND page ".SS \"${first}${CMAKE_MATCH_2}\"\n")
+  elseif(line MATCHES "^  [^ ](.*[^ ])?  +[^ ]")
+    # The keys, then two spaces or more, then what they do.
+    string(SUBSTRING "${line}" 2 -1 row)
+    string(FIND "${row}" "  " gap)
+    string(SUBSTRING "${row}" 0 ${gap} keys)
+    string(SUBSTRING "${row}" ${gap} -1 text)
+    string(STRIP "${text}" text)
+    string(APPEND page ".TP\n.B ${keys}\n")
+    if(text MATCHES "^[.']")
+      set(text "\\&${text}")
+    endif()
+    string(APPEND page "${text}\n")
+  elseif(NOT line STREQUAL "")
+    message(FATAL_ERROR "${name} --keys: a line that is neither a heading nor a key: ${line}")
+  endif()
+endforeach()
+file(WRITE "${OUTPUT}" "${page}")

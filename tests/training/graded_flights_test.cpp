@@ -1,0 +1,368 @@
+// Flights of every exercise type, each built from a code and flown by keys over the trainer's
+// world, with the result an instructor would give and the criterion that decides it: the
+// textbook's flights pass in calm air and in wind, and each wrong way of flying the task fails.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "grading/criterion_table.h"
+#include "grading/debrief_data.h"
+#include "grading/grade.h"
+#include "grading/take_over.h"
+#include "textbook_flights.h"
+
+namespace norvane::training {
+namespace {
+
+using grading::CriterionId;
+using grading::Overall;
+using grading::Standard;
+
+grading::Exercise exerciseOf(const std::string& code) {
+  const grading::ParsedExercise parsed = grading::parseExerciseCode(code);
+  if (!parsed.exercise) ADD_FAILURE() << parsed.error;
+  return parsed.exercise.value_or(grading::Exercise{});
+}
+
+const grading::Criterion* criterionOf(const grading::Grade& grade, CriterionId id) {
+  for (const grading::Criterion& criterion : grade.criteria)
+    if (criterion.id == id) return &criterion;
+  return nullptr;
+}
+
+bool hasEvent(const grading::Grade& grade, grading::EventKind kind) {
+  for (const grading::Event& event : grade.events)
+    if (event.kind == kind) return true;
+  return false;
+}
+
+struct FlightCase {
+  std::string what;
+  std::string code;
+  Standard standard;
+  std::function<void(WorldPilot&, Standard)> flight;
+  Overall overall;
+  CriterionId deciding;  // the criterion that decides it (passed when the flight passes)
+  // Anything else the row says of the grade.
+  std::function<void(const grading::Grade&)> check = [](const grading::Grade&) {};
+};
+
+void PrintTo(const FlightCase& row, std::ostream* out) {
+  *out << row.what << ": " << row.code;
+}
+
+std::string describe(const grading::Grade& grade) {
+  std::string text;
+  for (const grading::Criterion& c : grade.criteria)
+    text += "\n  " + c.name + ": " + c.valueText + " (" + c.limitText + ") " +
+            (c.passed ? "pass" : "fail") + " " + std::string(grading::roleName(c.role));
+  return text;
+}
+
+void expectRow(const FlightCase& row) {
+  SCOPED_TRACE(row.what + ": " + row.code);
+  const grading::Exercise exercise = exerciseOf(row.code);
+  WorldPilot pilot(exercise);
+  row.flight(pilot, row.standard);
+  const grading::Grade grade = grading::gradeAttempt(exercise, row.standard, pilot.track(), false);
+  EXPECT_EQ(grade.overall, row.overall) << describe(grade);
+  const grading::Criterion* deciding = criterionOf(grade, row.deciding);
+  ASSERT_NE(deciding, nullptr) << grading::criterionSpec(row.deciding).storedName;
+  EXPECT_EQ(deciding->passed, row.overall == Overall::Passed) << describe(grade);
+  EXPECT_EQ(deciding->role, grading::Role::Graded);
+  row.check(grade);
+}
+
+void flyOutboundTo(WorldPilot& p, double distance) {
+  const double away = grading::trackedCourse(p.exercise()) + 180.0;
+  p.fly([&] { return p.trackingHeading(p.station(), away); },
+        [&] { return p.distanceToStation() >= distance; });
+}
+
+class GradedFlights : public ::testing::TestWithParam<FlightCase> {};
+
+TEST_P(GradedFlights, GradeAsAnInstructorWould) {
+  expectRow(GetParam());
+}
+
+std::vector<FlightCase> wrongFlights() {
+  const auto radial057Inbound = [](WorldPilot& p, Standard standard) {
+    p.setObs(225);
+    const double course = 57 + 180;
+    p.flyUntilDone(standard, [&] { return p.trackingHeading(p.station(), course); });
+  };
+  const auto answeredOff = [](double off) {
+    return [=](WorldPilot& p, Standard standard) { orientAndFly(p, standard, off); };
+  };
+  // The hold's pattern flown with the turns the wrong way round from the fix.
+  const auto wrongWayHold = [](WorldPilot& p, Standard) {
+    arrive(p);
+    HoldGeometry g = holdGeometry(p);
+    g.holding = -g.holding;
+    for (int circuits = 0; circuits < 2; ++circuits)
+      circuit(p, g);
+  };
+  const auto twoMinuteLegsAt160 = [](WorldPilot& p, Standard) {
+    p.speedTo(160);
+    arrive(p);
+    HoldGeometry g = holdGeometry(p);
+    g.outboundSeconds = 120;
+    for (int circuits = 0; circuits < 2; ++circuits)
+      circuit(p, g);
+  };
+  // A parallel entry's outbound leg angled off to 2 nm on the non-holding side.
+  const auto wanderingParallel = [](WorldPilot& p, Standard) {
+    arrive(p);
+    const HoldGeometry g = holdGeometry(p);
+    const double away = g.inbound + 180.0 + g.holding * 45.0;
+    p.turnTo(away, -g.holding);
+    p.fly([&] { return away; },
+          [&] {
+            return -g.holding * grading::courseOffset(p.place(), p.station(), g.inbound).cross >= 2;
+          });
+    p.turnToFace(p.station(), -g.holding, 180);
+    inboundToFix(p, g);
+    circuit(p, g);
+    circuit(p, g);
+  };
+  return {
+      {"a hold turned the wrong way at the fix", "HOLD-VOR-R030-RIGHT-DIRECT-S8", Standard::Faa,
+       wrongWayHold, Overall::Failed, CriterionId::HoldingAirspace},
+      {"a hold turned the wrong way at the fix in wind", "HOLD-NDB-R250-LEFT-H070-S9-WIND160/20",
+       Standard::Faa, wrongWayHold, Overall::Failed, CriterionId::HoldingAirspace},
+      {"a hold with two-minute legs at 160 knots", "HOLD-VOR-R120-LEFT-DIRECT-S4", Standard::Faa,
+       twoMinuteLegsAt160, Overall::Failed, CriterionId::HoldingAirspace},
+      {"a parallel entry wandering 2 nm to the non-holding side", "HOLD-VOR-R300-RIGHT-PARALLEL-S6",
+       Standard::Faa, wanderingParallel, Overall::Failed, CriterionId::HoldingAirspace},
+      {"a parallel entry wandering 2 nm in wind", "HOLD-VOR-R300-RIGHT-PARALLEL-S6-WIND300/25",
+       Standard::Faa, wanderingParallel, Overall::Failed, CriterionId::HoldingAirspace},
+      {"the reciprocal of a FROM course, toward the station", "VOR-R090-FROM-I30-S101",
+       Standard::Faa, trackReciprocal, Overall::Failed, CriterionId::DirectionAway},
+      {"a TO course flown outbound to 26 nm, never passing the station", "VOR-R045-TO-I60-S4821",
+       Standard::Faa, [](WorldPilot& p, Standard) { flyOutboundTo(p, 26); }, Overall::Failed,
+       CriterionId::StationPassage,
+       [](const grading::Grade& grade) {
+         EXPECT_FALSE(criterionOf(grade, CriterionId::DirectionToward)->passed);
+       }},
+      {"an NDB FROM bearing flown toward the NDB", "NDB-B120-FROM-I45-S7", Standard::Faa,
+       trackReciprocal, Overall::Failed, CriterionId::DirectionAway},
+      {"the 057 radial tracked inbound instead of the 045: the needle pegged",
+       "VOR-R045-TO-I60-S4821", Standard::Faa, radial057Inbound, Overall::Failed,
+       CriterionId::LargestDeviation,
+       [](const grading::Grade& grade) {
+         EXPECT_EQ(criterionOf(grade, CriterionId::LargestDeviation)->valueText,
+                   "never established");
+         EXPECT_FALSE(hasEvent(grade, grading::EventKind::Established));
+       }},
+      {"homing weaving 15 degrees either side", "NDB-HOME-S7", Standard::Faa,
+       [](WorldPilot& p, Standard standard) { home(p, standard, 15); }, Overall::Failed,
+       CriterionId::LargestNeedleDeviation},
+      {"orientation answered with the reciprocal radial", "ORIENT-S99", Standard::Faa,
+       answeredOff(180), Overall::Failed, CriterionId::RadialFound},
+      {"orientation answered 40 degrees off", "ORIENT-S99", Standard::Faa, answeredOff(40),
+       Overall::Failed, CriterionId::RadialFound},
+      {"time and distance answered 99 minutes", "TIME-NDB-S42", Standard::Faa,
+       [](WorldPilot& p, Standard) { timeToStation(p, 99); }, Overall::Failed,
+       CriterionId::MinutesToStation},
+      {"an arc flown 2.5 nm off under EASA", "ARC-R090-D10-R180-S5", Standard::Easa,
+       [](WorldPilot& p, Standard standard) { flyArc(p, standard, 2.5); }, Overall::Failed,
+       CriterionId::ArcDistance,
+       [](const grading::Grade& grade) {
+         EXPECT_EQ(criterionOf(grade, CriterionId::ArcDistance)->source, grading::Source::Trainer);
+       }},
+  };
+}
+INSTANTIATE_TEST_SUITE_P(WrongFlightsFail, GradedFlights, ::testing::ValuesIn(wrongFlights()));
+
+std::vector<FlightCase> textbookFlights() {
+  const auto hold = [](grading::HoldEntry expected) {
+    return [=](WorldPilot& p, Standard standard) { EXPECT_EQ(flyHold(p, standard), expected); };
+  };
+  const auto entryRead = [](std::string entry) {
+    return [=](const grading::Grade& grade) {
+      EXPECT_EQ(criterionOf(grade, CriterionId::HoldEntry)->valueText, entry);
+      EXPECT_TRUE(criterionOf(grade, CriterionId::HoldEntry)->passed);
+    };
+  };
+  const auto orient = [](WorldPilot& p, Standard standard) { orientAndFly(p, standard); };
+  const auto timed = [](WorldPilot& p, Standard) { timeToStation(p); };
+  const auto arc = [](WorldPilot& p, Standard standard) { flyArc(p, standard); };
+  const auto homing = [](WorldPilot& p, Standard standard) { home(p, standard); };
+  std::vector<FlightCase> rows = {
+      {"a direct entry at standard rate in calm air", "HOLD-VOR-R030-RIGHT-H150-S8", Standard::Faa,
+       hold(grading::HoldEntry::Direct), Overall::Passed, CriterionId::HoldingAirspace,
+       entryRead("direct")},
+      {"a direct entry at standard rate in calm air", "HOLD-VOR-R030-RIGHT-H300-S8", Standard::Faa,
+       hold(grading::HoldEntry::Direct), Overall::Passed, CriterionId::HoldingAirspace,
+       entryRead("direct")},
+      {"a direct entry at standard rate in calm air", "HOLD-VOR-R030-RIGHT-H280-S11", Standard::Faa,
+       hold(grading::HoldEntry::Direct), Overall::Passed, CriterionId::HoldingAirspace,
+       entryRead("direct")},
+      {"a teardrop with a 20-knot headwind inbound", "HOLD-VOR-R030-RIGHT-TEARDROP-S8-WIND210/20",
+       Standard::Faa, hold(grading::HoldEntry::Teardrop), Overall::Passed,
+       CriterionId::HoldingAirspace, entryRead("teardrop")},
+      {"a teardrop with a 20-knot headwind inbound", "HOLD-NDB-R300-LEFT-TEARDROP-S3-WIND120/20",
+       Standard::Easa, hold(grading::HoldEntry::Teardrop), Overall::Passed, CriterionId::HoldEntry,
+       entryRead("teardrop")},
+      {"a direct entry with the triple wind correction", "HOLD-VOR-R030-RIGHT-H210-S11-WIND300/20",
+       Standard::Easa, hold(grading::HoldEntry::Direct), Overall::Passed, CriterionId::HoldEntry,
+       entryRead("direct")},
+      {"a parallel entry in a crosswind", "HOLD-VOR-R200-LEFT-PARALLEL-S4-WIND290/20",
+       Standard::Easa, hold(grading::HoldEntry::Parallel), Overall::Passed, CriterionId::HoldEntry,
+       entryRead("parallel")},
+      {"a hold's inbound leg 0.09 nm off the course near the fix", "HOLD-VOR-R090-RIGHT-H270-S2",
+       Standard::Faa, [](WorldPilot& p, Standard standard) { flyHold(p, standard, 0.09); },
+       Overall::Passed, CriterionId::InboundDeviation},
+      {"a crisp VOR intercept", "VOR-R200-FROM-I30-S9", Standard::Faa, trackCleared,
+       Overall::Passed, CriterionId::LargestDeviation,
+       [](const grading::Grade& grade) {
+         EXPECT_LT(*criterionOf(grade, CriterionId::LargestDeviation)->value, 2);
+       }},
+      {"a crisp VOR intercept under EASA", "VOR-R200-FROM-I30-S9", Standard::Easa, trackCleared,
+       Overall::Passed, CriterionId::LargestDeviation,
+       [](const grading::Grade& grade) {
+         EXPECT_LT(*criterionOf(grade, CriterionId::LargestDeviation)->value, 2);
+       }},
+      {"an orientation flown as the book's tip says", "ORIENT-S11", Standard::Faa, orient,
+       Overall::Passed, CriterionId::DeviationToStation,
+       [](const grading::Grade& grade) {
+         // The debrief names the course it judged.
+         EXPECT_NE(criterionOf(grade, CriterionId::DeviationToStation)->limitText.find(" on "),
+                   std::string::npos);
+       }},
+      {"a TO course intercepted without crossing it before the station", "VOR-R270-TO-I30-S103",
+       Standard::Faa,
+       [](WorldPilot& p, Standard standard) {
+         const double course = grading::trackedCourse(p.exercise());
+         p.setObs(course);
+         // Onto a line just short of the course, then after the station onto the course.
+         const double side =
+             grading::courseOffset(p.place(), p.station(), course).cross > 0 ? 1 : -1;
+         p.fly([&] { return p.trackingHeading(p.station(), course, 30, side * 0.04); },
+               [&] { return pastFix(p, course); });
+         p.flyUntilDone(standard, [&] { return p.trackingHeading(p.station(), course); });
+       },
+       Overall::Passed, CriterionId::StationPassage,
+       [](const grading::Grade& grade) {
+         EXPECT_EQ(*criterionOf(grade, CriterionId::Overshoot)->value, 0);
+       }},
+  };
+  // Each type's textbook flight in calm air and in a 20-knot wind.
+  for (const std::string wind : {"", "-WIND250/20"}) {
+    const std::vector<FlightCase> each = {
+        {"a VOR radial inbound", "VOR-R135-TO-I45-S21" + wind, Standard::Faa, trackCleared,
+         Overall::Passed, CriterionId::StationPassage},
+        {"a VOR radial outbound", "VOR-R310-FROM-I60-S22" + wind, Standard::Easa, trackCleared,
+         Overall::Passed, CriterionId::DirectionAway},
+        {"an NDB bearing inbound", "NDB-B045-TO-I45-S23" + wind, Standard::Faa, trackCleared,
+         Overall::Passed, CriterionId::DirectionToward},
+        {"an NDB bearing outbound", "NDB-B200-FROM-I30-S24" + wind, Standard::Faa, trackCleared,
+         Overall::Passed, CriterionId::LargestDeviation},
+        {"homing", "NDB-HOME-S25" + wind, Standard::Faa, homing, Overall::Passed,
+         CriterionId::StationPassage},
+        {"a hold", "HOLD-VOR-R160-RIGHT-DIRECT-S26" + wind, Standard::Faa,
+         hold(grading::HoldEntry::Direct), Overall::Passed, CriterionId::HoldingAirspace},
+        {"a hold", "HOLD-NDB-R020-LEFT-PARALLEL-S27" + wind, Standard::Easa,
+         hold(grading::HoldEntry::Parallel), Overall::Passed, CriterionId::HoldEntry},
+        {"a DME arc", "ARC-R090-D10-R180-S5" + wind, Standard::Easa, arc, Overall::Passed,
+         CriterionId::ArcDistance},
+        {"orientation", "ORIENT-S28" + wind, Standard::Faa, orient, Overall::Passed,
+         CriterionId::RadialFound},
+        {"time and distance", "TIME-NDB-S29" + wind, Standard::Faa, timed, Overall::Passed,
+         CriterionId::MinutesToStation},
+    };
+    for (FlightCase row : each) {
+      row.what += wind.empty() ? " in calm air" : " in wind";
+      rows.push_back(row);
+    }
+  }
+  return rows;
+}
+INSTANTIATE_TEST_SUITE_P(TextbookFlightsPass, GradedFlights,
+                         ::testing::ValuesIn(textbookFlights()));
+
+// Taken over after the orientation's answer: the answer given before the hand-over stands, and
+// the flight to the station ends the task there.
+TEST(GradedTakeOver, KeepsTheAnswerGivenBeforeTheHandOverAndEndsAtTheStation) {
+  const grading::Exercise exercise = exerciseOf("ORIENT-S11");
+  WorldPilot pilot(exercise);
+  orientAndFly(pilot, Standard::Faa);
+  const grading::Track& flight = pilot.track();
+  ASSERT_EQ(flight.answers.size(), 1u);
+  const double handOver = std::floor(flight.answers.front().time) + 20;
+  grading::Track before;
+  grading::Track after;
+  for (grading::TrackSample sample : flight.samples) {
+    if (sample.time <= handOver) before.samples.push_back(sample);
+    if (sample.time >= handOver) {
+      sample.time -= handOver;
+      after.samples.push_back(sample);
+    }
+  }
+  before.answers = flight.answers;
+  grading::Track withAnswers = after;
+  withAnswers.answers = grading::answersBefore(before, handOver);
+  ASSERT_EQ(withAnswers.answers.size(), 1u);
+  EXPECT_LT(withAnswers.answers.front().time, 0);
+  EXPECT_TRUE(grading::taskDone(exercise, Standard::Faa, withAnswers)) << "at the station";
+  const grading::Grade grade = grading::gradeTakeOver(exercise, Standard::Faa, before, after, true);
+  EXPECT_EQ(grade.overall, Overall::Passed) << describe(grade);
+  EXPECT_EQ(criterionOf(grade, CriterionId::RadialFound), nullptr) << "answered before";
+  ASSERT_NE(criterionOf(grade, CriterionId::DeviationToStation), nullptr);
+  EXPECT_TRUE(criterionOf(grade, CriterionId::DeviationToStation)->passed);
+}
+
+// The debrief charts what the grading judged, for every tracked course: an orientation's chart
+// names the course judged, as its criterion does, and a hold's shows the inbound course; each
+// marks the moment of the largest deviation measured.
+TEST(GradedCharts, NameTheCourseJudgedAndMarkTheLargestDeviation) {
+  struct Case {
+    std::string code;
+    std::function<void(WorldPilot&)> flight;
+    std::string title;
+  };
+  const std::vector<Case> cases = {
+      {"ORIENT-S11", [](WorldPilot& p) { orientAndFly(p, Standard::Faa); },
+       "to " + exerciseOf("ORIENT-S11").stations.front().name + ", from where your turn ended"},
+      {"HOLD-VOR-R090-RIGHT-H270-S2", [](WorldPilot& p) { flyHold(p, Standard::Faa); },
+       "Inbound course 270"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const grading::Exercise exercise = exerciseOf(c.code);
+    WorldPilot pilot(exercise);
+    c.flight(pilot);
+    const grading::Grade grade =
+        grading::gradeAttempt(exercise, Standard::Faa, pilot.track(), false);
+    const std::vector<grading::StripChart> charts =
+        grading::stripCharts(exercise, Standard::Faa, pilot.track(), grade);
+    ASSERT_EQ(charts.size(), 1u);
+    EXPECT_NE(charts.front().title.find(c.title), std::string::npos) << charts.front().title;
+    EXPECT_FALSE(charts.front().marks.empty());
+    if (const grading::Criterion* judged = criterionOf(grade, CriterionId::DeviationToStation)) {
+      const std::string course = judged->limitText.substr(judged->limitText.size() - 3);
+      EXPECT_EQ(charts.front().title.substr(0, 10), "Course " + course);
+    }
+  }
+}
+
+// A direct entry lasts until the aircraft is on its outbound leg, not the first circuit's four
+// minutes: the debrief's legs say so.
+TEST(GradedHoldLegs, ADirectEntryLastsUntilTheOutboundLeg) {
+  const grading::Exercise exercise = exerciseOf("HOLD-VOR-R030-RIGHT-H150-S8");
+  WorldPilot pilot(exercise);
+  EXPECT_EQ(flyHold(pilot, Standard::Faa), grading::HoldEntry::Direct);
+  const grading::Grade grade = grading::gradeAttempt(exercise, Standard::Faa, pilot.track(), false);
+  const std::vector<grading::HoldLeg> legs = grading::holdLegs(grade, pilot.seconds());
+  ASSERT_GE(legs.size(), 2u);
+  EXPECT_EQ(legs[0].name, "entry");
+  // The turn of 240 degrees at standard rate, and a few seconds to settle on the heading.
+  EXPECT_NEAR(legs[0].seconds, 240.0 / 3, 12);
+  EXPECT_EQ(legs[1].name, "first circuit");
+}
+
+}  // namespace
+}  // namespace norvane::training

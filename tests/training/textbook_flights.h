@@ -1,0 +1,189 @@
+// The textbook's flights of every exercise type, flown by the tests' pilot over the trainer's
+// world, and the few ways of flying them wrongly that the grading must catch.
+#pragma once
+
+#include <cmath>
+#include <numbers>
+
+#include "grading/exercise.h"
+#include "grading/hold_entry.h"
+#include "grading/standards.h"
+#include "world_pilot.h"
+
+namespace norvane::training {
+
+// ---- Courses ----
+
+// Intercepts the cleared course and tracks it until the task is done.
+inline void trackCleared(WorldPilot& p, grading::Standard standard) {
+  const double course = grading::trackedCourse(p.exercise());
+  p.setObs(course);
+  p.flyUntilDone(standard, [&] { return p.trackingHeading(p.station(), course); });
+}
+
+// Tracks the course line through the station the other way: the needle centred, the wrong way.
+inline void trackReciprocal(WorldPilot& p, grading::Standard standard) {
+  const double course = grading::trackedCourse(p.exercise()) + 180.0;
+  p.flyUntilDone(standard, [&] { return p.trackingHeading(p.station(), course); });
+}
+
+// Homing: the nose on the station, corrected for nothing, until the task is done.
+inline void home(WorldPilot& p, grading::Standard standard, double weave = 0) {
+  p.flyUntilDone(standard, [&] {
+    return p.bearingToStation() + weave * std::sin(2 * std::numbers::pi * p.seconds() / 60);
+  });
+}
+
+// ---- Holds ----
+
+struct HoldGeometry {
+  double inbound = 0;
+  int holding = 1;  // +1: right turns
+  double outboundHeading = 0;
+  double outboundSeconds = 60;
+};
+
+// What the book teaches for the pattern in this wind: the outbound heading three times the
+// inbound correction the other way, the outbound time adjusted so the inbound leg is a minute.
+inline HoldGeometry holdGeometry(const WorldPilot& p) {
+  const grading::Exercise& e = p.exercise();
+  HoldGeometry g;
+  g.inbound = grading::normalizeDegrees(e.hold.radial + 180.0);
+  g.holding = e.hold.turns == grading::TurnDirection::Right ? 1 : -1;
+  const double inboundHeading = p.headingFor(g.inbound);
+  g.outboundHeading = grading::normalizeDegrees(
+      g.inbound + 180.0 - 3.0 * grading::angleDifference(inboundHeading, g.inbound));
+  const grading::Wind wind = p.wind();
+  const auto groundspeed = [&](double heading) {
+    const grading::Position v = grading::groundVelocity(heading, p.airspeed(), wind);
+    return std::hypot(v.x, v.y);
+  };
+  const double windAlong =
+      wind.knots * std::cos((wind.fromDegrees + 180.0 - g.inbound) * std::numbers::pi / 180.0);
+  constexpr double kTurnSeconds = 60;
+  g.outboundSeconds = (groundspeed(inboundHeading) * 60 + windAlong * kTurnSeconds +
+                       std::min(windAlong, 0.0) * kTurnSeconds) /
+                      groundspeed(p.headingFor(g.inbound + 180.0));
+  return g;
+}
+
+inline bool pastFix(const WorldPilot& p, double course) {
+  return grading::courseOffset(p.place(), p.station(), course).along >= 0;
+}
+
+// The arrival heading held until over the fix.
+inline void arrive(WorldPilot& p) {
+  const double heading = p.exercise().startHeading;
+  p.fly([&] { return heading; }, [&] { return pastFix(p, heading); });
+}
+
+// Inbound on the course to the fix, corrected for the wind.
+inline void inboundToFix(WorldPilot& p, const HoldGeometry& g, double offset = 0) {
+  p.fly([&] { return p.trackingHeading(p.station(), g.inbound, 45, offset); },
+        [&] { return pastFix(p, g.inbound); });
+}
+
+// From over the fix: the turn outbound, the leg timed from abeam (or the turn's end, when
+// later), the turn inbound and the inbound leg to the fix.
+inline void circuit(WorldPilot& p, const HoldGeometry& g, double offset = 0) {
+  p.turnTo(g.outboundHeading, g.holding);
+  const double outbound = g.inbound + 180.0;
+  p.fly([&] { return g.outboundHeading; }, [&] { return pastFix(p, outbound); });
+  p.flyFor(g.outboundSeconds, [&] { return g.outboundHeading; });
+  p.turnTo(p.headingFor(g.inbound), g.holding);
+  inboundToFix(p, g, offset);
+}
+
+inline void flyEntry(WorldPilot& p, const HoldGeometry& g, grading::HoldEntry entry) {
+  const double outbound = g.inbound + 180.0;
+  switch (entry) {
+    case grading::HoldEntry::Direct:
+      circuit(p, g);
+      break;
+    case grading::HoldEntry::Teardrop: {
+      const double teardrop = p.headingFor(outbound - g.holding * 30.0);
+      p.turnTo(teardrop, grading::angleDifference(teardrop, p.heading()) >= 0 ? 1 : -1);
+      p.flyFor(60, [&] { return teardrop; });
+      p.turnTo(p.headingFor(g.inbound), g.holding);
+      inboundToFix(p, g);
+      break;
+    }
+    case grading::HoldEntry::Parallel: {
+      const double parallel = p.headingFor(outbound);
+      p.turnTo(parallel, -g.holding);
+      p.flyFor(60, [&] { return parallel; });
+      p.turnToFace(p.station(), -g.holding, 180);
+      inboundToFix(p, g);
+      break;
+    }
+  }
+}
+
+// The entry the sector calls for at the heading flown over the fix, then circuits until done.
+inline grading::HoldEntry flyHold(WorldPilot& p, grading::Standard standard,
+                                  double inboundOffset = 0) {
+  arrive(p);
+  const HoldGeometry g = holdGeometry(p);
+  const grading::HoldEntry entry =
+      grading::entryFor(grading::displayDegrees(p.heading()), g.inbound, p.exercise().hold.turns, 5)
+          .recommended;
+  flyEntry(p, g, entry);
+  for (int more = 0; more < 3 && !p.taskDone(standard) && !p.timeUp(); ++more)
+    circuit(p, g, inboundOffset);
+  return entry;
+}
+
+// ---- DME arc ----
+
+// Outbound on the radial, the turn onto the arc a turn radius before it, the arc held
+// `wide` nm outside its distance, the lead radial, then inbound until done.
+inline void flyArc(WorldPilot& p, grading::Standard standard, double wide = 0) {
+  const grading::ArcTask& arc = p.exercise().arc;
+  const double sign = arc.clockwise() ? 1 : -1;
+  const double radius = grading::standardRateRadius(p.airspeed());
+  p.fly([&] { return p.trackingHeading(p.station(), arc.startRadial); },
+        [&] { return p.distanceToStation() >= arc.distanceNm - radius; });
+  const double lead = radius * 60 / arc.distanceNm;
+  p.fly(
+      [&] {
+        const double off = p.distanceToStation() - (arc.distanceNm + wide);
+        return p.headingFor(p.radial() + sign * 90 + sign * std::clamp(off * 40, -30.0, 30.0));
+      },
+      [&] { return sign * grading::angleDifference(arc.finalRadial, p.radial()) <= lead; });
+  const double inbound = grading::normalizeDegrees(arc.finalRadial + 180.0);
+  p.flyUntilDone(standard, [&] { return p.trackingHeading(p.station(), inbound); });
+}
+
+// ---- Orientation ----
+
+// As the book teaches it: centre the needle with FROM and enter the radial; set its
+// reciprocal (TO) and turn the shorter way onto it; the turn has moved the aircraft, so centre
+// the needle again with TO and track that course to the station. `answerOff` degrees added to
+// the radial entered.
+inline void orientAndFly(WorldPilot& p, grading::Standard standard, double answerOff = 0) {
+  p.setObs(std::round(p.radial()) + answerOff);
+  p.enterRadial();
+  const double toStation = std::round(p.radial()) + 180.0;
+  p.setObs(toStation);
+  p.turnTo(toStation, grading::angleDifference(toStation, p.heading()) >= 0 ? 1 : -1);
+  const double course = std::round(p.bearingToStation());
+  p.setObs(course);
+  p.flyUntilDone(standard, [&] { return p.trackingHeading(p.station(), course); });
+}
+
+// ---- Time and distance ----
+
+// Holds the heading and times the bearing change the rule is taught for, then enters the
+// rule's minutes (or `answer` when given).
+inline void timeToStation(WorldPilot& p, std::optional<double> answer = std::nullopt) {
+  const double heading = p.exercise().startHeading;
+  const double first = p.bearingToStation();
+  constexpr double kTimedDegrees = 10;
+  p.fly([&] { return heading; },
+        [&] {
+          return std::abs(grading::angleDifference(p.bearingToStation(), first)) >= kTimedDegrees;
+        });
+  p.enterMinutes(answer.value_or(p.seconds() / kTimedDegrees));
+}
+
+}  // namespace norvane::training
