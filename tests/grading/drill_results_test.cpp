@@ -63,6 +63,13 @@ TEST(DrillResults, SitBesideTheAttemptsWhoseReaderPassesThemOverWithoutAWarning)
   ASSERT_EQ(history.drills().size(), kDrillKinds.size());
   for (const DrillProgress& drill : history.drills())
     EXPECT_EQ(drill.rounds, drill.kind == DrillKind::AdfBearing ? 0 : 1) << drillName(drill.kind);
+  // A round kept later (by this trainer or another) is read on its own at the next refresh.
+  ASSERT_EQ(appendDrillRecord(file, round(DrillKind::AdfBearing, {{true, 2}}), error), Kept::Yes);
+  history.refresh();
+  const DrillProgress& bearing = history.drills().back();  // in the order of kDrillKinds
+  EXPECT_EQ(bearing.kind, DrillKind::AdfBearing);
+  EXPECT_EQ(bearing.rounds, 1);
+  EXPECT_EQ(bearing.right, 1);
 }
 
 TEST(DrillResults, ProgressCountsAnswersTheStreakNowAndTheQuickestRightAnswer) {
