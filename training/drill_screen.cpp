@@ -44,6 +44,15 @@ constexpr double kAircraftBeforeFixNm = 1;
 constexpr double kStationDistanceNm = 2;  // where the orientation drills place the aircraft
 constexpr double kSectorLabelNm = 1.9;
 constexpr int kTextLines = 3;  // the question's lines at the top of the map
+// The map's lines of text, a row of the 8x8 font each: inset from the map's edges, a line
+// apart, the prompt's above its foot; a label reaches half a row either side of its point and
+// stays between the question's lines and the prompt.
+constexpr int kTextInset = 3;
+constexpr int kTextLineStep = 10;
+constexpr int kTextRowHeight = 8;
+constexpr int kPromptAboveFoot = 12;
+constexpr int kLabelHalfHeight = 4;
+constexpr int kLabelAbovePrompt = 12;  // the lowest a label's point goes
 constexpr int kDrillMenuFirstRow = 6;
 constexpr int kDrillMenuKeysRow = 25;
 constexpr int kDrillMenuNoteRow = 22;
@@ -106,7 +115,8 @@ class DrillScreen {
     const int top = lineTop(line);
     run_.g.setWriteMode(WriteMode::Copy);
     run_.g.setColor(colour);
-    writeInBox(run_, {view_.left + 3, top, view_.right - 3, top + 8}, text);
+    writeInBox(run_, {view_.left + kTextInset, top, view_.right - kTextInset, top + kTextRowHeight},
+               text);
   }
 
   // A word at a world point of the map, centred on it.
@@ -114,13 +124,18 @@ class DrillScreen {
     const ScreenPoint at = toScreen(view_, place);
     const int left = at.x - Graphics::textWidth(text) / 2;
     // Kept between the question's lines and the prompt on the flatter screens too.
-    const int y = std::clamp(at.y, lineTop(kResultLine + 1) + 4, lineTop(kPromptLine) - 12);
+    const int y = std::clamp(at.y, lineTop(kResultLine + 1) + kLabelHalfHeight,
+                             lineTop(kPromptLine) - kLabelAbovePrompt);
     run_.g.setColor(colour);
-    writeInBox(run_, {left - 1, y - 4, left + Graphics::textWidth(text), y + 4}, text);
+    writeInBox(
+        run_,
+        {left - 1, y - kLabelHalfHeight, left + Graphics::textWidth(text), y + kLabelHalfHeight},
+        text);
   }
 
   int lineTop(int line) const {
-    return line == kPromptLine ? view_.bottom - 12 : view_.top + 3 + 10 * line;
+    return line == kPromptLine ? view_.bottom - kPromptAboveFoot
+                               : view_.top + kTextInset + kTextLineStep * line;
   }
 
   static constexpr int kPromptLine = -1;
