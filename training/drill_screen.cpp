@@ -13,6 +13,7 @@
 #include "grading/results_file.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
+#include "training/fitted_text.h"
 #include "training/map_view.h"
 #include "training/text_screens.h"
 #include "training/trainer_panel.h"
@@ -56,6 +57,7 @@ constexpr int kLabelAbovePrompt = 12;  // the lowest a label's point goes
 constexpr int kDrillMenuFirstRow = 6;
 constexpr int kDrillMenuKeysRow = 25;
 constexpr int kDrillMenuNoteRow = 22;
+constexpr std::size_t kDrillMenuNoteColumns = 72;  // inside the frame, as the book's rows
 
 const grading::TurnDirection kRightTurns = grading::TurnDirection::Right;
 
@@ -548,7 +550,8 @@ void showDrills(Run& run, const std::filesystem::path& dataFolder,
                    std::string(drillTask(kind)));
       writeRow(run, row + 1, kLightGrey, drillProgressText(drills[i]));
     }
-    writeRow(run, kDrillMenuNoteRow, kLightGrey, note);
+    // A note of a round not kept may name a long path: the path gives way, not the reason.
+    writeRow(run, kDrillMenuNoteRow, kLightGrey, fitToColumns(note, kDrillMenuNoteColumns));
     writeRow(run, kDrillMenuKeysRow, kLightGreen, "[1-3] a round of that drill   [ESC] back");
     const std::uint8_t code = waitForKey(run);
     if (code == key::kEsc) return;
