@@ -219,15 +219,9 @@ std::optional<ExerciseType> reviewType(const std::vector<AttemptSummary>& record
 }
 
 AttemptSummary summarizeAttempt(const ResultRecord& record) {
-  AttemptSummary summary{record.code,
-                         record.standard,
-                         record.overall,
-                         record.attempt,
-                         record.flightLog,
-                         std::nullopt,
-                         std::nullopt,
-                         0,
-                         record.headingReadoutUsed};
+  AttemptSummary summary{record.code,      record.standard, record.overall, record.attempt,
+                         record.flightLog, std::nullopt,    std::nullopt,   0};
+  summary.headingReadoutUsed = record.headingReadoutUsed;
   const ParsedExercise parsed = parseExerciseCode(record.code);
   if (parsed.exercise) summary.type = parsed.exercise->type;
   bool mainFound = false;
