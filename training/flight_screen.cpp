@@ -36,7 +36,8 @@ void FlightScreen::draw(const TrainerState& state, const std::string& caption,
                         const grading::Polyline* track) {
   const grading::Station& station =
       exercise_.stations[static_cast<std::size_t>(state.selectedStation)];
-  const PanelReadings readings = readPanel(run_, state, station, exercise_.windHidden);
+  PanelReadings readings = readPanel(run_, state, station, exercise_.windHidden);
+  readings.headingReadout = headingReadout_;
   updateTrainerPanel(run_, panel_, readings, card_);
 
   MapPicture picture;

@@ -45,6 +45,8 @@ constexpr int kRowsBelowStandards = 7;
 constexpr std::array kMoreKeysAndInstruments{
     HelpLine{kScreenKeyColour, "Menu B: the book of exercises, its progress and what to fly next"},
     HelpLine{kScreenKeyColour,
+             "Menu D: quick drills (hold entries, radials, bearings); I: heading readout"},
+    HelpLine{kScreenKeyColour,
              "Debrief D details, S picture, V replay: P F SPACE J, C takes the controls"},
     HelpLine{kHeadingColour, "Instruments"},
     HelpLine{kTextColour,

@@ -20,22 +20,24 @@ using grading::ExerciseType;
 using grading::HoldArrival;
 
 // The rows stop short of the turning aircraft at the bottom left, whose nose reaches more than
-// four rows up on the 350-line screens.
+// four rows up on the 350-line screens; so they follow each other without a blank row between.
 constexpr int kTitleRow = 1;
-constexpr int kFirstIntroductionRow = 3;
-constexpr int kFirstTypeRow = 7;
+constexpr int kFirstIntroductionRow = 2;
+constexpr int kFirstTypeRow = 5;
 // One row a type of the type table; a type past these needs the rows below moved down, and the
 // silhouette leaves no room for that without a row freed above.
 constexpr int kTypeRowsRoom = 6;
 constexpr int kBookRow = kFirstTypeRow + kTypeRowsRoom;
-constexpr int kStandardRow = kBookRow + 1;
-constexpr int kCardRow = kBookRow + 2;
-constexpr int kWindRow = kBookRow + 3;
-constexpr int kArrivalRow = kBookRow + 4;
-constexpr int kHelpRow = kBookRow + 5;
-constexpr int kCodeLabelRow = kBookRow + 6;
-constexpr int kCodeRow = kBookRow + 7;
-constexpr int kKeysRow = kBookRow + 8;
+constexpr int kDrillsRow = kBookRow + 1;
+constexpr int kStandardRow = kBookRow + 2;
+constexpr int kCardRow = kBookRow + 3;
+constexpr int kWindRow = kBookRow + 4;
+constexpr int kArrivalRow = kBookRow + 5;
+constexpr int kReadoutRow = kBookRow + 6;
+constexpr int kHelpRow = kBookRow + 7;
+constexpr int kCodeLabelRow = kBookRow + 8;
+constexpr int kCodeRow = kBookRow + 9;
+constexpr int kKeysRow = kBookRow + 10;
 constexpr int kSilhouetteRow = 26;
 constexpr int kSilhouetteRowsUp = 5;  // the rows its nose reaches, counting its own
 static_assert(kKeysRow <= kSilhouetteRow - kSilhouetteRowsUp,
@@ -43,6 +45,7 @@ static_assert(kKeysRow <= kSilhouetteRow - kSilhouetteRowsUp,
 constexpr int kChoiceColour = kLightGreen;
 constexpr int kHelpColour = kCyan;
 constexpr int kBookColour = kYellow;
+constexpr int kDrillsColour = kLightCyan;
 constexpr int kCodeColour = kYellow;
 constexpr int kProblemColour = kLightRed;
 
@@ -114,6 +117,9 @@ void writeChoices(Run& run, const MenuChoices& c) {
   writeRow(run, kWindRow, kChoiceColour, padded("W - wind: " + std::string(windName(c.wind))));
   writeRow(run, kArrivalRow, kChoiceColour,
            padded("E - hold: " + std::string(arrivalName(c.holdArrival))));
+  writeRow(run, kReadoutRow, kChoiceColour,
+           padded(std::string("I - heading readout: ") +
+                  (c.headingReadout ? "three digits over the indicator" : "off")));
   if (c.exercise) {
     writeRow(run, kCodeLabelRow, kScreenTextColour,
              std::string(grading::exerciseTypeName(c.exercise->type)) +
@@ -237,6 +243,8 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
   writeRow(run, kHelpRow, kHelpColour,
            padded("H - help: keys, instruments, the standards' numbers"));
   writeRow(run, kBookRow, kBookColour, padded("B - the book: " + choices.bookLine));
+  writeRow(run, kDrillsRow, kDrillsColour,
+           padded("D - quick drills: hold entries, radials, bearings"));
   writeRow(run, kKeysRow, kScreenKeysColour,
            std::string("Select [1-") + lastTypeKey() +
                "] exercise or [C]ode, [ENTER] fly it, [ESC]-quit");
@@ -262,6 +270,8 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
       return MenuAction::Help;
     } else if (code == 'B') {
       return MenuAction::Book;
+    } else if (code == 'D') {
+      return MenuAction::Drills;
     } else if (code == 'S') {
       choices.standard = choices.standard == grading::Standard::Faa ? grading::Standard::Easa
                                                                     : grading::Standard::Faa;
@@ -273,6 +283,8 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
                                                          : WindChoice::Calm;
     } else if (code == 'E') {
       choices.holdArrival = nextArrival(choices.holdArrival);
+    } else if (code == 'I') {
+      choices.headingReadout = !choices.headingReadout;
     } else {
       continue;
     }

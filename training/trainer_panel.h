@@ -31,7 +31,8 @@ struct PanelReadings {
   int windKnots = 0;
   int stopwatchSeconds = 0;
   bool stopwatchRunning = false;
-  std::string station;  // the selected station's name and what it sends
+  std::string station;          // the selected station's name and what it sends
+  bool headingReadout = false;  // the heading in three digits over its indicator
 
   bool operator==(const PanelReadings&) const = default;
 };
