@@ -30,11 +30,14 @@ constexpr unsigned kCentreLinePattern = 0b0011100011111111;
 // first in memory.
 constexpr std::array<std::uint64_t, 256> kRowMasks = [] {
   std::array<std::uint64_t, 256> masks{};
+  // Built by shifts, not a cast of the bytes: the browser build's library has no bit_cast.
+  constexpr bool kLittleEndian = std::endian::native == std::endian::little;
   for (unsigned bits = 0; bits < 256; ++bits) {
-    std::array<std::uint8_t, 8> bytes{};
-    for (unsigned column = 0; column < 8; ++column)
-      bytes[column] = ((bits >> (7 - column)) & 1U) != 0 ? 0xFF : 0x00;
-    masks[bits] = std::bit_cast<std::uint64_t>(bytes);
+    for (unsigned column = 0; column < 8; ++column) {
+      if (((bits >> (7 - column)) & 1U) == 0) continue;
+      const unsigned shift = 8 * (kLittleEndian ? column : 7 - column);
+      masks[bits] |= std::uint64_t{0xFF} << shift;
+    }
   }
   return masks;
 }();
