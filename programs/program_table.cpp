@@ -5,6 +5,7 @@
 
 #include "programs/program.h"
 #include "programs/trainer_program.h"
+#include "training/trainer_keys.h"
 
 namespace norvane {
 
@@ -31,8 +32,8 @@ constexpr std::array kTitle{
     PadKey{"ESC", "end the program"},
 };
 constexpr std::array kSimScreens{
-    PadScreen{"Title", kTitle},
-    PadScreen{"Flying", kSimFlying},
+    PadScreen{kTitleKeyScreen, kTitle},
+    PadScreen{kEditionFlightKeyScreen, kSimFlying},
 };
 
 // The lesson presses its own keys; the pilot only starts and ends it.
@@ -40,8 +41,8 @@ constexpr std::array kDemoWatching{
     PadKey{"ESC", "end the lesson"},
 };
 constexpr std::array kDemoScreens{
-    PadScreen{"Title", kTitle},
-    PadScreen{"Lesson", kDemoWatching},
+    PadScreen{kTitleKeyScreen, kTitle},
+    PadScreen{kEditionFlightKeyScreen, kDemoWatching},
 };
 
 constexpr std::array kTrainerMenu{
@@ -112,9 +113,11 @@ constexpr std::array kTrainerReplay{
     PadKey{"J", "next event"}, PadKey{"C", "take over"}, PadKey{"ESC", "back"},
 };
 constexpr std::array kTrainerScreens{
-    PadScreen{"Menu", kTrainerMenu},     PadScreen{"Book", kTrainerBook},
-    PadScreen{"Flying", kTrainerFlying}, PadScreen{"Debrief", kTrainerDebrief},
-    PadScreen{"Replay", kTrainerReplay},
+    PadScreen{training::kMenuKeyScreen, kTrainerMenu},
+    PadScreen{training::kBookKeyScreen, kTrainerBook},
+    PadScreen{training::kFlightKeyScreen, kTrainerFlying},
+    PadScreen{training::kDebriefKeyScreen, kTrainerDebrief},
+    PadScreen{training::kReplayKeyScreen, kTrainerReplay},
 };
 
 // Each program answers --help and --version in the page as on the terminal; the summaries

@@ -8,6 +8,7 @@
 #include "platform/palette.h"
 #include "training/fitted_text.h"
 #include "training/text_screens.h"
+#include "training/trainer_keys.h"
 
 namespace norvane::training {
 namespace {
@@ -138,6 +139,7 @@ std::string offerLine(const grading::Progress& progress) {
 std::optional<BookChoice> showBook(Run& run, const grading::Book& book,
                                    const grading::Progress& progress, const std::string& warning,
                                    const std::string& notice) {
+  run.machine.showKeyScreen(kBookKeyScreen);
   std::size_t shown = lessonOf(progress);
   drawBook(run, book, progress, shown, warning, notice);
   bool replay = false;
