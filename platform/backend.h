@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "files.h"
 #include "framebuffer.h"
@@ -65,6 +66,11 @@ class Backend {
   virtual std::unique_ptr<FileService> keptFiles(std::unique_ptr<FileService> folder) {
     return folder;
   }
+  // The program now shows its screen of that name in its key table ("Menu", "Flying", ...), for
+  // a display that offers the keys of the screen shown (the browser page's pad); the others
+  // have nothing to offer.
+  virtual void showKeyScreen(std::string_view /*screen*/) {}
+
   // Where the kept files are, for the user, when a path would mean nothing to them: the browser
   // page's words. Nothing when the files' paths say it.
   virtual std::optional<std::string> keptFilesNote() const { return std::nullopt; }

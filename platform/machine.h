@@ -83,6 +83,8 @@ class Machine {
 
   Heap& heap() { return heap_; }
   FileService& files() { return *files_; }
+  // The program's screen of that name in its key table begins (see Backend::showKeyScreen).
+  void showKeyScreen(std::string_view screen) { backend_->showKeyScreen(screen); }
   // How the user finds the files kept (see Backend::keptFilesNote); nothing when a path does.
   std::optional<std::string> keptFilesNote() const { return backend_->keptFilesNote(); }
 

@@ -30,6 +30,7 @@ class VirtualClockBackend final : public Backend {
     return display_->keptFiles(std::move(folder));
   }
   std::optional<std::string> keptFilesNote() const override { return display_->keptFilesNote(); }
+  void showKeyScreen(std::string_view screen) override { display_->showKeyScreen(screen); }
 
  private:
   std::unique_ptr<Backend> display_;

@@ -30,8 +30,12 @@ int runProgram(Run& run) {
     return 0;
   }
   try {
+    run.machine.showKeyScreen(kTitleKeyScreen);
     showTitleScreen(run);
-    if (!run.state.switches.quitRequested) runFlight(run);
+    if (!run.state.switches.quitRequested) {
+      run.machine.showKeyScreen(kEditionFlightKeyScreen);
+      runFlight(run);
+    }
   } catch (const WindowClosed&) {
     // Closing the window ends the program at once, the proper way.
   }

@@ -12,6 +12,11 @@
 
 namespace norvane {
 
+// The editions' two screens by the names their key tables give them: each tells the display
+// its name as it begins (Machine::showKeyScreen).
+inline constexpr std::string_view kTitleKeyScreen = "Title";
+inline constexpr std::string_view kEditionFlightKeyScreen = "Flying";
+
 // Runs the program on `run` and gives its exit code. Throws MachineLimitReached when a
 // headless run is cut off.
 int runProgram(Run& run);

@@ -5,6 +5,7 @@
 
 #include "programs/program.h"
 #include "programs/trainer_program.h"
+#include "training/trainer_keys.h"
 
 namespace norvane {
 
@@ -31,8 +32,8 @@ constexpr std::array kTitle{
     PadKey{"ESC", "end the program"},
 };
 constexpr std::array kSimScreens{
-    PadScreen{"Title", kTitle},
-    PadScreen{"Flying", kSimFlying},
+    PadScreen{kTitleKeyScreen, kTitle},
+    PadScreen{kEditionFlightKeyScreen, kSimFlying},
 };
 
 // The lesson presses its own keys; the pilot only starts and ends it.
@@ -40,8 +41,8 @@ constexpr std::array kDemoWatching{
     PadKey{"ESC", "end the lesson"},
 };
 constexpr std::array kDemoScreens{
-    PadScreen{"Title", kTitle},
-    PadScreen{"Lesson", kDemoWatching},
+    PadScreen{kTitleKeyScreen, kTitle},
+    PadScreen{kEditionFlightKeyScreen, kDemoWatching},
 };
 
 constexpr std::array kTrainerMenu{
@@ -54,33 +55,26 @@ constexpr std::array kTrainerMenu{
     PadKey{"5", "new orientation"},
     PadKey{"6", "new time and distance"},
     PadKey{"C", "type a code"},
+    PadKey{"D", "quick drills"},
     PadKey{"S", "standard"},
     PadKey{"R", "ADF card or RMI"},
     PadKey{"W", "wind"},
     PadKey{"E", "hold arrival"},
+    PadKey{"I", "heading readout"},
     PadKey{"H", "help"},
     PadKey{"ESC", "quit"},
 };
 constexpr std::array kTrainerBook{
-    PadKey{"ENTER", "fly the next"},
-    PadKey{"A", "lesson A"},
-    PadKey{"B", "lesson B"},
-    PadKey{"C", "lesson C"},
-    PadKey{"D", "lesson D"},
-    PadKey{"E", "lesson E"},
-    PadKey{"F", "lesson F"},
-    PadKey{"G", "lesson G"},
-    PadKey{"H", "lesson H"},
-    PadKey{"I", "lesson I"},
-    PadKey{"J", "lesson J"},
-    PadKey{"K", "lesson K"},
-    PadKey{"L", "lesson L"},
-    PadKey{"1", "exercise 1"},
-    PadKey{"2", "exercise 2"},
-    PadKey{"3", "exercise 3"},
-    PadKey{"4", "exercise 4"},
-    PadKey{"5", "exercise 5"},
-    PadKey{"V", "replay (then 1 to 5)"},
+    PadKey{"ENTER", "fly the next"}, PadKey{"A", "lesson A"},
+    PadKey{"B", "lesson B"},         PadKey{"C", "lesson C"},
+    PadKey{"D", "lesson D"},         PadKey{"E", "lesson E"},
+    PadKey{"F", "lesson F"},         PadKey{"G", "lesson G"},
+    PadKey{"H", "lesson H"},         PadKey{"I", "lesson I"},
+    PadKey{"J", "lesson J"},         PadKey{"K", "lesson K"},
+    PadKey{"L", "lesson L"},         PadKey{"M", "the quick drills"},
+    PadKey{"1", "exercise 1"},       PadKey{"2", "exercise 2"},
+    PadKey{"3", "exercise 3"},       PadKey{"4", "exercise 4"},
+    PadKey{"5", "exercise 5"},       PadKey{"V", "replay (then 1 to 5)"},
     PadKey{"ESC", "back"},
 };
 constexpr std::array kTrainerFlying{
@@ -111,10 +105,36 @@ constexpr std::array kTrainerReplay{
     PadKey{"P", "pause"},      PadKey{"F", "faster"},    PadKey{"SPACE", "a second on"},
     PadKey{"J", "next event"}, PadKey{"C", "take over"}, PadKey{"ESC", "back"},
 };
+constexpr std::array kTrainerDrills{
+    PadKey{"1", "1"},
+    PadKey{"2", "2"},
+    PadKey{"3", "3"},
+    PadKey{"4", "4"},
+    PadKey{"5", "5"},
+    PadKey{"6", "6"},
+    PadKey{"7", "7"},
+    PadKey{"8", "8"},
+    PadKey{"9", "9"},
+    PadKey{"0", "0"},
+    PadKey{"BACKSPACE", "rub out"},
+    PadKey{"D", "direct"},
+    PadKey{"T", "teardrop"},
+    PadKey{"P", "parallel"},
+    PadKey{"A", "ahead"},
+    PadKey{"B", "behind"},
+    PadKey{"L", "left"},
+    PadKey{"R", "right"},
+    PadKey{"ENTER", "answer"},
+    PadKey{"SPACE", "next question"},
+    PadKey{"ESC", "end the round"},
+};
 constexpr std::array kTrainerScreens{
-    PadScreen{"Menu", kTrainerMenu},     PadScreen{"Book", kTrainerBook},
-    PadScreen{"Flying", kTrainerFlying}, PadScreen{"Debrief", kTrainerDebrief},
-    PadScreen{"Replay", kTrainerReplay},
+    PadScreen{training::kMenuKeyScreen, kTrainerMenu},
+    PadScreen{training::kBookKeyScreen, kTrainerBook},
+    PadScreen{training::kFlightKeyScreen, kTrainerFlying},
+    PadScreen{training::kDebriefKeyScreen, kTrainerDebrief},
+    PadScreen{training::kReplayKeyScreen, kTrainerReplay},
+    PadScreen{training::kDrillsKeyScreen, kTrainerDrills},
 };
 
 // Each program answers --help and --version in the page as on the terminal; the summaries

@@ -9,6 +9,7 @@
 #include "training/drill_screen.h"
 #include "training/fitted_text.h"
 #include "training/text_screens.h"
+#include "training/trainer_keys.h"
 
 namespace norvane::training {
 namespace {
@@ -172,6 +173,7 @@ std::optional<BookChoice> showBook(Run& run, const grading::Book& book,
                                    const std::vector<grading::DrillProgress>& drills,
                                    const std::string& warning, const std::string& notice,
                                    bool drillsShown) {
+  run.machine.showKeyScreen(kBookKeyScreen);
   // The drills' lesson follows the book's.
   const std::size_t drillsLesson = std::min(progress.lessons.size(), kMostLessonsShown);
   std::size_t shown = drillsShown ? drillsLesson : lessonOf(progress);

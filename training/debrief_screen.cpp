@@ -15,6 +15,7 @@
 #include "training/menu_screen.h"
 #include "training/source_labels.h"
 #include "training/text_screens.h"
+#include "training/trainer_keys.h"
 
 namespace norvane::training {
 
@@ -261,6 +262,7 @@ void drawTable(Run& run, const grading::Exercise& exercise, grading::Standard st
 DebriefAction showDebrief(Run& run, const grading::Exercise& exercise, grading::Standard standard,
                           const grading::Track& track, const grading::Grade& grade,
                           const DebriefNote& note) {
+  run.machine.showKeyScreen(kDebriefKeyScreen);
   clearWholeScreen(run);
   drawFlightPicture(run, exercise, standard, track, grade);
   drawTable(run, exercise, standard, grade, note);

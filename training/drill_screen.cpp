@@ -16,6 +16,7 @@
 #include "training/fitted_text.h"
 #include "training/map_view.h"
 #include "training/text_screens.h"
+#include "training/trainer_keys.h"
 #include "training/trainer_panel.h"
 
 namespace norvane::training {
@@ -500,6 +501,7 @@ std::string_view drillTask(DrillKind kind) {
 }  // namespace
 
 std::vector<DrillAnswer> runDrillRound(Run& run, DrillKind kind, std::uint32_t roundSeed) {
+  run.machine.showKeyScreen(kDrillsKeyScreen);
   std::vector<DrillAnswer> answers;
   for (int i = 0; i < grading::kDrillQuestions; ++i) {
     const std::uint32_t seed = grading::drillQuestionSeed(roundSeed, i);
@@ -539,6 +541,7 @@ void showDrills(Run& run, const std::filesystem::path& dataFolder,
                      " s for each (the trainer's own)";
   for (;;) {
     const std::vector<grading::DrillProgress> drills = drillsNow();
+    run.machine.showKeyScreen(kDrillsKeyScreen);
     beginFramedScreen(run);
     writeRow(run, 2, kYellow, "Quick drills");
     writeRow(run, 4, kLightGrey, "What a flight takes minutes to ask, answered in seconds.");

@@ -14,6 +14,7 @@
 #include "training/flight_screen.h"
 #include "training/pilot_controls.h"
 #include "training/text_screens.h"
+#include "training/trainer_keys.h"
 
 namespace norvane::training {
 
@@ -191,6 +192,7 @@ TrainerState startState(const grading::Exercise& exercise) {
 }
 
 FlownExercise flyExercise(Run& run, const grading::Exercise& exercise, const FlightSetup& setup) {
+  run.machine.showKeyScreen(kFlightKeyScreen);
   Flight flight(run, exercise, setup);
   return flight.fly();
 }

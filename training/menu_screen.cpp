@@ -11,6 +11,7 @@
 #include "platform/palette.h"
 #include "sim/shape_table.h"
 #include "training/text_screens.h"
+#include "training/trainer_keys.h"
 
 namespace norvane::training {
 
@@ -225,6 +226,7 @@ grading::Exercise drawExercise(Run& run, ExerciseType type, const MenuChoices& c
 }
 
 MenuAction showMenu(Run& run, MenuChoices& choices) {
+  run.machine.showKeyScreen(kMenuKeyScreen);
   beginFramedScreen(run);
   writeRow(run, kTitleRow, kScreenTitleColour, run.edition.title);
   writeRow(run, kFirstIntroductionRow, kScreenTextColour,

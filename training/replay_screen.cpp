@@ -8,6 +8,7 @@
 #include "training/flight_screen.h"
 #include "training/replay_control.h"
 #include "training/text_screens.h"
+#include "training/trainer_keys.h"
 
 namespace norvane::training {
 namespace {
@@ -49,6 +50,7 @@ std::optional<HandOver> replayFlight(Run& run, const grading::Exercise& exercise
                                      const grading::Grade& grade, const ReplayWatcher& watcher,
                                      bool headingReadout) {
   if (log.states.empty()) return std::nullopt;
+  run.machine.showKeyScreen(kReplayKeyScreen);
   std::vector<std::int64_t> marks;
   for (const grading::Event& event : grade.events)
     marks.push_back(passOf(event));

@@ -19,6 +19,17 @@ struct KeyTable {
   std::span<const KeyHelp> keys;
 };
 
+// The trainer's screens by the names the program's key table gives them (its keys as the
+// browser page's pad offers them): each screen tells the display its name as it begins
+// (Machine::showKeyScreen). The tip and the clearance tell nothing: ENTER and ESC, all they
+// read, are on the screen before them.
+inline constexpr std::string_view kMenuKeyScreen = "Menu";
+inline constexpr std::string_view kBookKeyScreen = "Book";
+inline constexpr std::string_view kFlightKeyScreen = "Flying";
+inline constexpr std::string_view kDebriefKeyScreen = "Debrief";
+inline constexpr std::string_view kReplayKeyScreen = "Replay";
+inline constexpr std::string_view kDrillsKeyScreen = "Drills";
+
 // The keys that fly an exercise.
 std::span<const KeyHelp> flightKeys();
 

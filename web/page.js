@@ -209,7 +209,8 @@
   }
 
   // The on-screen pad: the keys of each of the program's screens, from its own key table; a
-  // tap presses the key. Shown on a device whose pointer is a finger, or when asked.
+  // tap presses the key. It shows the keys of the screen the program says it shows, and its
+  // tabs the other screens' keys. Shown on a device whose pointer is a finger, or when asked.
   const padWanted = () => {
     const asked = localStorage.getItem('norvane-pad');
     if (asked !== null) return asked === 'on';
@@ -221,6 +222,9 @@
     byId('pad-switch').setAttribute('aria-pressed', String(on));
     Module.norvane.layOut();
   }
+
+  // Shows the keys of the program's screen of that name, when the pad has it.
+  let showPadScreen = () => {};
 
   function buildPad() {
     const pad = byId('pad');
@@ -277,6 +281,10 @@
       tabs.append(tab);
     });
     pad.append(tabs, keys);
+    showPadScreen = (name) => {
+      const index = screens.findIndex((screen) => screen.name === name);
+      if (index >= 0) choose(index);
+    };
     choose(0);
     showPad(padWanted());
   }
@@ -371,6 +379,7 @@
         fillFiles();
       }
     },
+    onKeyScreen: (name) => showPadScreen(name),
     norvaneTimes: times,
     onProgramEnd(exitCode) {
       times.ended = performance.now();

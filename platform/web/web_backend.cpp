@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,9 @@ EM_JS(int, norvane_next_key, (), { return Module.norvane.nextKey(); });
 EM_JS(int, norvane_screenshot_wanted, (), { return Module.norvane.takeScreenshotRequest() ? 1 : 0; });
 EM_JS(void, norvane_download_png, (const char* bytes, int length), {
   Module.norvane.downloadPng(HEAPU8.slice(bytes, bytes + length));
+});
+EM_JS(void, norvane_show_key_screen, (const char* name, int length), {
+  Module.norvane.showKeyScreen(UTF8ToString(name, length));
 });
 EM_JS(int, norvane_page_closed, (), { return Module.norvane.closed ? 1 : 0; });
 EM_JS(int, norvane_read_gamepad, (unsigned short* reading), {
@@ -124,6 +128,10 @@ class WebBackend final : public Backend {
 
   std::optional<std::string> keptFilesNote() const override {
     return "saved to the browser; download from the page";
+  }
+
+  void showKeyScreen(std::string_view screen) override {
+    norvane_show_key_screen(screen.data(), static_cast<int>(screen.size()));
   }
 
  private:

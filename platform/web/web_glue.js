@@ -40,6 +40,14 @@ Module.norvane = (function () {
       keys.push(...codes);
     },
 
+    // The program's screen shown now, by its name in the program's key table; the page's pad
+    // follows it (Module.onKeyScreen).
+    keyScreen: null,
+    showKeyScreen(name) {
+      self.keyScreen = name;
+      if (Module.onKeyScreen) Module.onKeyScreen(name);
+    },
+
     takeScreenshotRequest() {
       const wanted = screenshotWanted;
       screenshotWanted = false;

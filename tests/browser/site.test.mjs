@@ -113,14 +113,17 @@ describe('a phone', () => {
     });
   });
 
-  test('flies the first book exercise to its debrief by taps on the pad alone', async () => {
+  test('flies the first book exercise to its debrief by taps on the pad alone, the pad ' +
+    'following the screen shown', async () => {
     await withServer({}, async (server) => {
       const context = await browser.newContext({
         viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true,
         deviceScaleFactor: 3,
       });
       const page = await context.newPage();
-      await page.goto(server.url + '?program=nrvtrain');
+      // Forty times the trainer's pace (its hundred passes a second), so that the flight
+      // reaches its time limit within the test: a graded attempt, not one ended with ESC.
+      await page.goto(server.url + '?program=nrvtrain&NORVANE_SPEED=4000');
       await page.waitForFunction(() => document.getElementById('screen').dataset.open === 'true');
       assert.ok(await page.locator('#pad').isVisible(), 'the pad shows on a touch screen');
       // Nothing wider than the screen, and keys a thumb can hit.
@@ -129,30 +132,42 @@ describe('a phone', () => {
       assert.ok(picture.width >= 380, `the picture is ${picture.width} px wide`);
       const tab = (name) => page.locator('#pad .tabs button', { hasText: name });
       const key = (name) => page.locator(`#pad .pad-keys button[data-key="${name}"]`);
-      const keyBox = await key('ENTER').boundingBox();
-      assert.ok(keyBox.width >= 44 && keyBox.height >= 44, JSON.stringify(keyBox));
       const tap = async (name) => {
         await key(name).tap();
         await page.waitForTimeout(400);
       };
+      // The pad shows the keys of the screen the program shows, with no tab tapped.
+      const screenShown = (name, timeout = 30000) => page.waitForFunction((wanted) =>
+        document.querySelector('#pad .tabs button[aria-selected="true"]')?.textContent === wanted,
+      name, { timeout });
+      await screenShown('Menu');
+      const keyBox = await key('ENTER').boundingBox();
+      assert.ok(keyBox.width >= 44 && keyBox.height >= 44, JSON.stringify(keyBox));
       await tap('B');  // the menu's book
-      await tab('Book').tap();
+      await screenShown('Book');
       await tap('ENTER');  // the next exercise: its tip
       await tap('ENTER');  // the clearance
       await tap('ENTER');  // fly
-      await tab('Flying').tap();
-      await tap('KP6');
-      await tap('KP8');
+      await screenShown('Flying');
+      await tap('ENTER');  // the answer: the radial the OBS shows
+      await tap('KP6');  // a turn, rolled out
       await tap('KP5');
-      await tap('ESC');  // ends it: the debrief
-      // The attempt is in the browser's storage, of the book's first exercise.
+      await screenShown('Debrief', 180000);
+      // The attempt is in the browser's storage, of the book's first exercise, graded.
       let results = null;
       for (let tries = 0; tries < 50 && !results; ++tries) {
         results = await storedText(page, resultsPath);
         if (!results) await page.waitForTimeout(100);
       }
       assert.ok(results, 'a results line is kept');
-      assert.equal(JSON.parse(results.trim().split('\n').pop()).code, firstBookCode);
+      const attempt = JSON.parse(results.trim().split('\n').pop());
+      assert.equal(attempt.code, firstBookCode);
+      assert.notEqual(attempt.overall, 'abandoned', results);
+      // The answer tapped in flight is graded: the criteria have their values.
+      assert.ok(attempt.criteria.some((criterion) => criterion.value !== null), results);
+      // The other screens' keys stay a tab away.
+      await tab('Replay').tap();
+      assert.ok(await key('J').isVisible());
       assert.ok(await page.evaluate(() => window.scrollY === 0));
       await context.close();
     });
