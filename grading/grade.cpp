@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grading/assessment.h"
+#include "grading/exercise_type.h"
 
 namespace norvane::grading {
 namespace {
@@ -18,20 +19,7 @@ Assessment assess(const Exercise& exercise, Standard standard, const Track& trac
     still.answers = track.answers;
     return assess(exercise, standard, still);
   }
-  switch (exercise.type) {
-    case ExerciseType::VorRadial:
-    case ExerciseType::NdbBearing:
-      return assessCourse(exercise, standard, track);
-    case ExerciseType::Hold:
-      return assessHold(exercise, standard, track);
-    case ExerciseType::DmeArc:
-      return assessArc(exercise, standard, track);
-    case ExerciseType::Orientation:
-      return assessOrientation(exercise, standard, track);
-    case ExerciseType::TimeDistance:
-      return assessTimeDistance(exercise, standard, track);
-  }
-  return {};
+  return exerciseTypeSpec(exercise.type).assess(exercise, standard, track);
 }
 
 void include(Area& area, Position place) {
@@ -111,20 +99,7 @@ bool taskDone(const Exercise& exercise, Standard standard, const Track& track) {
 }
 
 IdealPath plannedPath(const Exercise& exercise, Standard standard) {
-  switch (exercise.type) {
-    case ExerciseType::VorRadial:
-    case ExerciseType::NdbBearing:
-      return plannedCourse(exercise, standard);
-    case ExerciseType::Hold:
-      return plannedHold(exercise, standard);
-    case ExerciseType::DmeArc:
-      return plannedArc(exercise, standard);
-    case ExerciseType::Orientation:
-      break;  // the course to fly is the pilot's to find
-    case ExerciseType::TimeDistance:
-      return assessTimeDistance(exercise, standard, Track{}).ideal;
-  }
-  return {};
+  return exerciseTypeSpec(exercise.type).planned(exercise, standard);
 }
 
 Area exerciseArea(const Exercise& exercise, Standard standard) {

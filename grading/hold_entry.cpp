@@ -7,10 +7,6 @@
 namespace norvane::grading {
 namespace {
 
-constexpr double kTeardropEdge = 110;
-constexpr double kParallelEdge = 180;
-constexpr double kDirectEdge = 290;
-
 HoldEntry sectorOf(double d) {
   if (d >= kTeardropEdge && d < kParallelEdge) return HoldEntry::Teardrop;
   if (d >= kParallelEdge && d < kDirectEdge) return HoldEntry::Parallel;
@@ -41,7 +37,7 @@ EntryCall entryFor(double heading, double inboundCourse, TurnDirection turns, do
                                                                     : inboundCourse - heading);
   call.recommended = sectorOf(call.sectorAngle);
   call.alsoCorrect = call.recommended;
-  for (const double edge : {kTeardropEdge, kParallelEdge, kDirectEdge}) {
+  for (const double edge : kSectorEdges) {
     if (std::abs(angleDifference(call.sectorAngle, edge)) > edgeBand) continue;
     // The neighbour is the sector on the far side of this edge.
     const HoldEntry below = sectorOf(normalizeDegrees(edge - 1));

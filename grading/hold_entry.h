@@ -4,12 +4,20 @@
 // edge band of a sector edge either neighbouring entry is correct.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace norvane::grading {
 
 enum class TurnDirection { Right, Left };
 enum class HoldEntry { Direct, Teardrop, Parallel };
+
+// The sector edges, in degrees of the sector angle d: teardrop from the first, parallel from
+// the second, direct from the third round to the first.
+inline constexpr int kTeardropEdge = 110;
+inline constexpr int kParallelEdge = 180;
+inline constexpr int kDirectEdge = 290;
+inline constexpr std::array<int, 3> kSectorEdges{kTeardropEdge, kParallelEdge, kDirectEdge};
 
 // "direct", "teardrop", "parallel"; "right", "left".
 std::string_view holdEntryName(HoldEntry entry);

@@ -4,6 +4,8 @@
 #include <array>
 #include <map>
 
+#include "grading/exercise_type.h"
+
 namespace norvane::grading {
 namespace {
 
@@ -63,55 +65,14 @@ std::uint32_t reviewSeed(std::size_t attempts, ExerciseType type, std::uint32_t 
   return static_cast<std::uint32_t>(mixed % (kMaxSeed + 1));
 }
 
-// The arrival a hold's code calls for, as the sector of its heading at the fix.
-HoldArrival arrivalKind(const HoldTask& hold) {
-  if (hold.arrival != HoldArrival::Heading) return hold.arrival;
-  constexpr double kEdgeBand = 5;
-  const EntryCall call =
-      entryFor(hold.arrivalHeading, normalizeDegrees(hold.radial + 180.0), hold.turns, kEdgeBand);
-  if (call.nearEdge()) return HoldArrival::Edge;
-  switch (call.recommended) {
-    case HoldEntry::Direct:
-      return HoldArrival::Direct;
-    case HoldEntry::Teardrop:
-      return HoldArrival::Teardrop;
-    case HoldEntry::Parallel:
-      break;
-  }
-  return HoldArrival::Parallel;
-}
-
-// A fresh exercise like `failed` in what it asks of the pilot: the same fix kind, turns and
-// entry of a hold, the same direction (or homing) of a course, the same station of time and
-// distance, the same way round an arc; its other values drawn from `seed`.
+// A fresh exercise like `failed` in what it asks of the pilot (the same fix kind, turns and
+// entry of a hold, the same direction or homing of a course, ...), with its wind; its other
+// values drawn from `seed`.
 Exercise sameKind(const Exercise& failed, std::uint32_t seed) {
   RandomOptions options;
   options.wind = failed.wind.has_value();
   options.hideWind = failed.windHidden;
-  if (failed.type == ExerciseType::Hold) options.holdArrival = arrivalKind(failed.hold);
-  Exercise review = randomExercise(failed.type, seed, options);
-  switch (failed.type) {
-    case ExerciseType::VorRadial:
-    case ExerciseType::NdbBearing:
-      review.course.homing = failed.course.homing;
-      review.course.sense = failed.course.sense;
-      break;
-    case ExerciseType::Hold:
-      review.stationKind = failed.stationKind;
-      review.hold.turns = failed.hold.turns;
-      break;
-    case ExerciseType::TimeDistance:
-      review.stationKind = failed.stationKind;
-      break;
-    case ExerciseType::DmeArc:
-      if (review.arc.clockwise() != failed.arc.clockwise())
-        review.arc.finalRadial =
-            displayDegrees(2.0 * review.arc.startRadial - review.arc.finalRadial);
-      break;
-    case ExerciseType::Orientation:
-      break;
-  }
-  return review;
+  return exerciseTypeSpec(failed.type).reviewLike(failed, seed, options);
 }
 
 // A fresh exercise of `type` of the same kind as its last failed attempt (with its wind), and
@@ -169,19 +130,7 @@ std::string_view lessonStateName(LessonState state) {
 }
 
 CriterionId mainCriterion(ExerciseType type) {
-  switch (type) {
-    case ExerciseType::VorRadial:
-    case ExerciseType::NdbBearing:
-    case ExerciseType::Orientation:
-      break;
-    case ExerciseType::Hold:
-      return CriterionId::InboundDeviation;
-    case ExerciseType::DmeArc:
-      return CriterionId::ArcDistance;
-    case ExerciseType::TimeDistance:
-      return CriterionId::MinutesToStation;
-  }
-  return CriterionId::TimeWithinTolerance;
+  return exerciseTypeSpec(type).mainCriterion;
 }
 
 std::string_view mainCriterionName(ExerciseType type) {

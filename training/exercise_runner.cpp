@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "grading/exercise_type.h"
 #include "grading/grade.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
@@ -89,12 +90,13 @@ class Flight {
 
   void answer() {
     const double now = secondsFlown(state_);
-    if (exercise_.type == grading::ExerciseType::Orientation) {
+    const grading::PilotAnswer kind = grading::exerciseTypeSpec(exercise_.type).answer;
+    if (kind == grading::PilotAnswer::Radial) {
       track_.answers.push_back({now, state_.obs});
       char text[32];
       std::snprintf(text, sizeof text, "RADIAL %03d ENTERED", static_cast<int>(state_.obs));
       message_ = text;
-    } else if (exercise_.type == grading::ExerciseType::TimeDistance) {
+    } else if (kind == grading::PilotAnswer::Minutes) {
       answer_ = {true, now, ""};
     }
   }

@@ -5,6 +5,7 @@
 
 #include "display/panel.h"
 #include "display/title_screen.h"
+#include "grading/exercise_type.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
 #include "sim/shape_table.h"
@@ -16,26 +17,6 @@ namespace {
 
 using grading::ExerciseType;
 using grading::HoldArrival;
-
-struct TypeRow {
-  char key;
-  ExerciseType type;
-  int colour;
-  std::string_view text;
-};
-
-constexpr std::array kTypeRows{
-    TypeRow{'1', ExerciseType::VorRadial, kLightRed,
-            "1 - VOR radial: intercept and track, TO or FROM  "},
-    TypeRow{'2', ExerciseType::NdbBearing, kLightRed,
-            "2 - NDB bearing: home, or track to or from      "},
-    TypeRow{'3', ExerciseType::Hold, kCyan, "3 - Hold: entry and one circuit at a VOR or NDB "},
-    TypeRow{'4', ExerciseType::DmeArc, kCyan, "4 - DME arc: onto the arc, round, inbound       "},
-    TypeRow{'5', ExerciseType::Orientation, kLightBlue,
-            "5 - Orientation: find your radial, fly to it    "},
-    TypeRow{'6', ExerciseType::TimeDistance, kLightBlue,
-            "6 - Time and distance: minutes to the station  "},
-};
 
 // The rows stop short of the turning aircraft at the bottom left, whose nose reaches more than
 // four rows up on the 350-line screens.
@@ -195,10 +176,15 @@ void typeCode(Run& run, MenuChoices& choices) {
   }
 }
 
+// The types are chosen by their place in the menu: 1 for the first.
+char typeKey(std::size_t index) {
+  return static_cast<char>('1' + index);
+}
+
 std::optional<ExerciseType> typeOfKey(std::uint8_t code) {
-  for (const TypeRow& row : kTypeRows) {
-    if (row.key == code) return row.type;
-  }
+  const auto types = grading::exerciseTypes();
+  for (std::size_t i = 0; i < types.size(); ++i)
+    if (typeKey(i) == code) return types[i]->type;
   return std::nullopt;
 }
 
@@ -229,15 +215,17 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
            "holds, DME arcs, orientation and time and distance, flown by the");
   writeRow(run, kFirstIntroductionRow + 2, kScreenTextColour,
            "instruments and debriefed against the tolerances of a check ride.");
-  for (std::size_t i = 0; i < kTypeRows.size(); ++i) {
-    writeRow(run, kFirstTypeRow + static_cast<int>(i), kTypeRows[i].colour,
-             padded(std::string(kTypeRows[i].text)));
+  const auto types = grading::exerciseTypes();
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    writeRow(run, kFirstTypeRow + static_cast<int>(i), types[i]->menuColour,
+             padded(std::string(1, typeKey(i)) + " - " + std::string(types[i]->menuLine)));
   }
   writeRow(run, kHelpRow, kHelpColour,
            padded("H - help: keys, instruments, the standards' numbers"));
   writeRow(run, kBookRow, kBookColour, padded("B - the book: " + choices.bookLine));
   writeRow(run, kKeysRow, kScreenKeysColour,
-           "Select [1-6] exercise or [C]ode, [ENTER] fly it, [ESC]-quit");
+           std::string("Select [1-") + typeKey(types.size() - 1) +
+               "] exercise or [C]ode, [ENTER] fly it, [ESC]-quit");
   writeChoices(run, choices);
   drawFirstSilhouette(run);
 

@@ -1,0 +1,19 @@
+// The flight drawn from an exercise's seed, and the start geometry every type sizes its time
+// limit by.
+#pragma once
+
+#include "grading/exercise.h"
+
+namespace norvane::grading {
+
+// Fills in everything the code does not spell (the station, the airspeed, where the flight
+// starts and its time limit), from the seed alone.
+Exercise withDrawnFlight(Exercise exercise);
+
+// Whole minutes at least `seconds`, so the limit reads well on the clearance.
+double wholeMinutesAtLeast(double seconds);
+
+// Seconds to fly `nauticalMiles` at the slowest groundspeed the exercise's wind allows.
+double slowestSecondsToFly(const Exercise& exercise, double nauticalMiles);
+
+}  // namespace norvane::grading
