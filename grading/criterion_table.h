@@ -46,6 +46,15 @@ enum class CriterionId {
   MinutesToStation,
   TrueMinutes,
   HeadingWhileTiming,
+  VectorHeading,
+  ApproachAltitude,
+  ApproachAirspeed,
+  InterceptLocalizer,
+  FinalLocalizer,
+  FinalGlideslope,
+  BelowDecisionAltitude,
+  MissedApproachStart,
+  EarlyGoAround,
 };
 
 struct CriterionSpec {

@@ -11,6 +11,16 @@ constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
 }  // namespace
 
+std::vector<Position> runwayOutline(const Ils& ils) {
+  const double halfWidth = kRunwayWidthFeet / 2 / kFeetPerNm;
+  const Position farEnd = moved(ils.threshold, ils.course, ils.runwayLengthFeet / kFeetPerNm);
+  const Position a = moved(ils.threshold, ils.course - 90, halfWidth);
+  const Position b = moved(ils.threshold, ils.course + 90, halfWidth);
+  const Position c = moved(farEnd, ils.course + 90, halfWidth);
+  const Position d = moved(farEnd, ils.course - 90, halfWidth);
+  return {a, b, c, d, a};
+}
+
 Position localizerAntenna(const Ils& ils) {
   return moved(ils.threshold, ils.course,
                (ils.runwayLengthFeet + kLocalizerBeyondRunwayFeet) / kFeetPerNm);

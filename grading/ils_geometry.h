@@ -4,6 +4,8 @@
 // the grading measures its deviations by them, so both see one runway.
 #pragma once
 
+#include <vector>
+
 #include "grading/geometry.h"
 
 namespace norvane::grading {
@@ -14,6 +16,9 @@ inline constexpr double kFeetPerNm = 6076.12;
 inline constexpr double kGlideslopeSetbackFeet = 1000;
 // The localizer antenna stands this far beyond the runway's far end.
 inline constexpr double kLocalizerBeyondRunwayFeet = 1000;
+// A localizer is four times as sensitive as a VOR: a 5-degree course width.
+inline constexpr double kLocalizerFullScaleDegrees = 2.5;
+inline constexpr double kGlideslopeFullScaleDegrees = 0.7;
 
 struct Ils {
   Position threshold;
@@ -23,6 +28,10 @@ struct Ils {
   double thresholdElevationFeet = 0;
   friend bool operator==(const Ils&, const Ils&) = default;
 };
+
+// The runway drawn to scale: its four corners and back to the first.
+inline constexpr double kRunwayWidthFeet = 150;
+std::vector<Position> runwayOutline(const Ils& ils);
 
 Position localizerAntenna(const Ils& ils);
 Position glideslopeAntenna(const Ils& ils);

@@ -60,6 +60,14 @@ EventMark markOf(EventKind kind) {
       return {'X', kLightRed};
     case EventKind::Largest:
       return {'D', kLightRed};
+    case EventKind::LocalizerAlive:
+      return {'V', kLightGreen};
+    case EventKind::GlideslopeCapture:
+      return {'G', kLightGreen};
+    case EventKind::DecisionAltitude:
+      return {'H', kYellow};
+    case EventKind::MissedApproach:
+      return {'M', kLightMagenta};
   }
   return {'*', 15};
 }

@@ -30,7 +30,8 @@ LocalizerReading readLocalizer(const Position& aircraft, const grading::Ils& ils
       (where.distanceNm <= kLocalizerNearRangeNm && off <= kLocalizerNearRangeDegrees);
   if (!received) return {};
   const double degreesOff = -where.degreesRight;
-  return {false, degreesOff, std::clamp(degreesOff / kLocalizerFullScaleDegrees, -1.0, 1.0)};
+  return {false, degreesOff,
+          std::clamp(degreesOff / grading::kLocalizerFullScaleDegrees, -1.0, 1.0)};
 }
 
 GlideslopeReading readGlideslope(const Aircraft& aircraft, const grading::Ils& ils) {
@@ -44,7 +45,8 @@ GlideslopeReading readGlideslope(const Aircraft& aircraft, const grading::Ils& i
                         where.elevationDegrees <= kGlideslopeHighestShare * ils.glidePathDegrees;
   if (!received) return {};
   const double degreesOff = ils.glidePathDegrees - where.elevationDegrees;
-  return {false, degreesOff, std::clamp(degreesOff / kGlideslopeFullScaleDegrees, -1.0, 1.0)};
+  return {false, degreesOff,
+          std::clamp(degreesOff / grading::kGlideslopeFullScaleDegrees, -1.0, 1.0)};
 }
 
 std::optional<double> readDme(const Position& aircraft, const grading::Station& station) {

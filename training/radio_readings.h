@@ -13,14 +13,11 @@ namespace norvane::training {
 
 // The VOR needle reaches its stop at this many degrees off the selected course.
 inline constexpr double kVorFullScaleDegrees = 10.0;
-// A localizer is four times as sensitive as a VOR: a 5-degree course width.
-inline constexpr double kLocalizerFullScaleDegrees = 2.5;
 // Received to the far range close to the course, to the near range over a wider angle.
 inline constexpr double kLocalizerFarRangeNm = 18;
 inline constexpr double kLocalizerFarRangeDegrees = 10;
 inline constexpr double kLocalizerNearRangeNm = 10;
 inline constexpr double kLocalizerNearRangeDegrees = 35;
-inline constexpr double kGlideslopeFullScaleDegrees = 0.7;
 inline constexpr double kGlideslopeRangeNm = 10;
 inline constexpr double kGlideslopeRangeDegrees = 8;  // either side of the localizer course
 // Received between these shares of the path angle.

@@ -191,6 +191,7 @@ std::vector<FlightCase> textbookFlights() {
   const auto timed = [](WorldPilot& p, Standard) { timeToStation(p); };
   const auto arc = [](WorldPilot& p, Standard standard) { flyArc(p, standard); };
   const auto homing = [](WorldPilot& p, Standard standard) { home(p, standard); };
+  const auto ils = [](WorldPilot& p, Standard standard) { flyIls(p, standard); };
   std::vector<FlightCase> rows = {
       {"a direct entry at standard rate in calm air", "HOLD-VOR-R030-RIGHT-H150-S8", Standard::Faa,
        hold(grading::HoldEntry::Direct), Overall::Passed, CriterionId::HoldingAirspace,
@@ -273,6 +274,10 @@ std::vector<FlightCase> textbookFlights() {
          CriterionId::RadialFound},
         {"time and distance", "TIME-NDB-S29" + wind, Standard::Faa, timed, Overall::Passed,
          CriterionId::MinutesToStation},
+        {"an ILS to the runway in sight", "ILS-C270-INSIGHT-S30" + wind, Standard::Faa, ils,
+         Overall::Passed, CriterionId::FinalGlideslope},
+        {"an ILS and its missed approach", "ILS-C045-MISSED-S31" + wind, Standard::Easa, ils,
+         Overall::Passed, CriterionId::MissedApproachStart},
     };
     for (FlightCase row : each) {
       row.what += wind.empty() ? " in calm air" : " in wind";

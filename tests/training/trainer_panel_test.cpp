@@ -94,7 +94,7 @@ TEST_F(TrainerPanel, WithoutAnNdbTheAdfSaysSoAndShowsNoNeedle) {
   EXPECT_EQ(text(p().adfCentreX - 24, flagY, 6), "NO NDB");
   TrainerState state;
   const grading::Station vor{"KARNO", {0, 0}, grading::StationKind::VorDme};
-  EXPECT_FALSE(readPanel(screen.run, state, vor, false).ndbReceived);
+  EXPECT_FALSE(readPanel(screen.run, state, vor, std::nullopt, false).ndbReceived);
 }
 
 TEST_F(TrainerPanel, AStationWithoutVorOrDmeReadsOffAndDashesAndTheNdbIsFound) {
@@ -102,7 +102,7 @@ TEST_F(TrainerPanel, AStationWithoutVorOrDmeReadsOffAndDashesAndTheNdbIsFound) {
   state.aircraft.position = {0, -3};  // south of the station, heading north
   state.aircraft.heading = 360;
   const grading::Station ndb{"LUVEN", {0, 0}, grading::StationKind::Ndb};
-  const PanelReadings r = readPanel(screen.run, state, ndb, false);
+  const PanelReadings r = readPanel(screen.run, state, ndb, std::nullopt, false);
   EXPECT_EQ(r.vorFlag, VorFlag::Off);
   EXPECT_EQ(r.dmeTenths, -1);
   EXPECT_EQ(r.adfNeedle, 0) << "dead ahead";
