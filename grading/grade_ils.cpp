@@ -34,15 +34,32 @@ std::size_t firstFrom(const Samples& samples, std::size_t from, Test test) {
   return samples.size();
 }
 
+// The last criterion was measured at `largest`'s sample.
+void measuredAt(Assessment& result, const Samples& samples, const Largest& largest) {
+  if (largest.value) result.criteria.back().measuredAt = samples[largest.at].time;
+}
+
 void addEvent(Assessment& result, EventKind kind, const TrackSample& sample) {
   result.events.push_back({kind, sample.time, sample.position});
 }
 
 }  // namespace
 
+double localizerShare(const Ils& ils, const TrackSample& sample) {
+  return std::abs(localizerGeometry(ils, sample.position).degreesRight) /
+         kLocalizerFullScaleDegrees * kPercent;
+}
+
+double glideslopeShare(const Ils& ils, const TrackSample& sample) {
+  return (glideslopeGeometry(ils, sample.position, sample.altitude).elevationDegrees -
+          ils.glidePathDegrees) /
+         kGlideslopeFullScaleDegrees * kPercent;
+}
+
 IdealPath plannedIls(const Exercise& exercise, Standard standard) {
   const Ils ils = runwayIls(exercise);
-  const double tolerance = limitFor(Limit::LocalizerDeviation, standard).value;
+  const double tolerance =
+      limitFor(Limit::LocalizerDeviation, standard).value / kPercent * kLocalizerFullScaleDegrees;
   const Position antenna = localizerAntenna(ils);
   // The final approach course from the join of the vectors to the runway's far end.
   return courseLine(antenna, ils.course, distanceBetween(antenna, exercise.startPlace), 0,
@@ -53,19 +70,15 @@ Assessment assessIls(const Exercise& exercise, Standard standard, const Track& t
   const Samples& samples = track.samples;
   const Ils ils = runwayIls(exercise);
   const ApproachTask& task = exercise.approach;
-  const auto localizerOff = [&](const TrackSample& s) {
-    return std::abs(localizerGeometry(ils, s.position).degreesRight);
-  };
-  const auto glideslopeOff = [&](const TrackSample& s) {
-    return glideslopeGeometry(ils, s.position, s.altitude).elevationDegrees - ils.glidePathDegrees;
-  };
+  // Both needles are judged in percent of their full scale, as the standards give them.
+  const auto localizerOff = [&](const TrackSample& s) { return localizerShare(ils, s); };
+  const auto glideslopeOff = [&](const TrackSample& s) { return glideslopeShare(ils, s); };
   Assessment result;
   const std::size_t end = samples.size();
 
   // The vectors end where the localizer needle comes off its stop.
-  const std::size_t alive = firstFrom(samples, 0, [&](const TrackSample& s) {
-    return localizerOff(s) < kLocalizerFullScaleDegrees;
-  });
+  const std::size_t alive =
+      firstFrom(samples, 0, [&](const TrackSample& s) { return localizerOff(s) < kPercent; });
   const bool localizerAlive = alive < end;
   if (localizerAlive) addEvent(result, EventKind::LocalizerAlive, samples[alive]);
   // The final begins on the glideslope, reached from below after the localizer is alive.
@@ -89,18 +102,21 @@ Assessment assessIls(const Exercise& exercise, Standard standard, const Track& t
   });
   result.criteria.push_back(atMost(CriterionId::VectorHeading, standard, heading.value,
                                    "no vectors flown", limitFor(Limit::VectorHeading, standard)));
+  measuredAt(result, samples, heading);
   const Largest altitude = largestOver(samples, 0, levelEnd, [](const TrackSample& s) {
     return std::abs(s.altitude - kInterceptAltitudeFeet);
   });
   result.criteria.push_back(atMost(CriterionId::ApproachAltitude, standard, altitude.value,
                                    "no vectors flown",
                                    limitFor(Limit::ApproachAltitude, standard)));
+  measuredAt(result, samples, altitude);
   const Largest speed = largestOver(samples, 0, levelEnd, [&](const TrackSample& s) {
     return std::abs(s.airspeed - exercise.startAirspeed);
   });
   result.criteria.push_back(atMost(CriterionId::ApproachAirspeed, standard, speed.value,
                                    "no vectors flown",
                                    limitFor(Limit::ApproachAirspeed, standard)));
+  measuredAt(result, samples, speed);
 
   // Intercept: established once within tolerance for the time the trainer asks, then kept.
   const StandardsRow& localizerLimit = limitFor(Limit::LocalizerDeviation, standard);
@@ -119,14 +135,16 @@ Assessment assessIls(const Exercise& exercise, Standard standard, const Track& t
   }
   if (established) addEvent(result, EventKind::Established, samples[*established]);
   std::optional<double> interceptLargest;
+  Largest interceptOff;
   if (established && *established <= levelEnd) {
-    const Largest off = largestOver(samples, *established, levelEnd, localizerOff);
-    interceptLargest = off.value.value_or(0);
-    if (off.value) addEvent(result, EventKind::Largest, samples[off.at]);
+    interceptOff = largestOver(samples, *established, levelEnd, localizerOff);
+    interceptLargest = interceptOff.value.value_or(0);
+    if (interceptOff.value) addEvent(result, EventKind::Largest, samples[interceptOff.at]);
   }
   result.criteria.push_back(
       atMost(CriterionId::InterceptLocalizer, standard, interceptLargest,
              localizerAlive ? "never established" : "the localizer never alive", localizerLimit));
+  measuredAt(result, samples, interceptOff);
 
   // The missed approach: the climb that began after the glideslope and never turned to a
   // descent again.
@@ -141,21 +159,20 @@ Assessment assessIls(const Exercise& exercise, Standard standard, const Track& t
   // Final: both needles from the glideslope to the DA, or to the missed approach begun above it.
   const std::size_t finalEnd = std::min(atDecision ? decision + 1 : end, climb.value_or(end));
   const std::string noFinal = "never on the glideslope";
-  std::optional<double> finalLocalizer;
-  std::optional<double> finalGlideslope;
+  Largest lateral;
+  Largest vertical;
   if (onGlideslope) {
-    const Largest lateral = largestOver(samples, capture, finalEnd, localizerOff);
-    const Largest vertical = largestOver(samples, capture, finalEnd, [&](const TrackSample& s) {
-      return std::abs(glideslopeOff(s));
-    });
-    finalLocalizer = lateral.value;
-    finalGlideslope = vertical.value;
+    lateral = largestOver(samples, capture, finalEnd, localizerOff);
+    vertical = largestOver(samples, capture, finalEnd,
+                           [&](const TrackSample& s) { return std::abs(glideslopeOff(s)); });
     if (vertical.value) addEvent(result, EventKind::Largest, samples[vertical.at]);
   }
   result.criteria.push_back(
-      atMost(CriterionId::FinalLocalizer, standard, finalLocalizer, noFinal, localizerLimit));
-  result.criteria.push_back(atMost(CriterionId::FinalGlideslope, standard, finalGlideslope, noFinal,
+      atMost(CriterionId::FinalLocalizer, standard, lateral.value, noFinal, localizerLimit));
+  measuredAt(result, samples, lateral);
+  result.criteria.push_back(atMost(CriterionId::FinalGlideslope, standard, vertical.value, noFinal,
                                    limitFor(Limit::GlideslopeDeviation, standard)));
+  measuredAt(result, samples, vertical);
 
   if (task.runwayInSight) {
     result.done = atDecision;
@@ -165,10 +182,12 @@ Assessment assessIls(const Exercise& exercise, Standard standard, const Track& t
     std::optional<double> below;
     std::optional<double> startAfter;
     std::optional<double> startAbove;
+    Largest lowest;
+    Largest climbStart;
     if (climb) {
-      const Largest lowest = largestOver(samples, capture, *climb + 1, [](const TrackSample& s) {
-        return kDecisionAltitudeFeet - s.altitude;
-      });
+      lowest = largestOver(samples, capture, *climb + 1,
+                           [](const TrackSample& s) { return kDecisionAltitudeFeet - s.altitude; });
+      climbStart = {0.0, *climb};
       below = std::max(0.0, lowest.value.value_or(0));
       startAfter = atDecision ? std::max(0.0, samples[*climb].time - samples[decision].time) : 0;
       startAbove = std::max(0.0, samples[*climb].altitude - kDecisionAltitudeFeet);
@@ -177,10 +196,13 @@ Assessment assessIls(const Exercise& exercise, Standard standard, const Track& t
     }
     result.criteria.push_back(atMost(CriterionId::BelowDecisionAltitude, standard, below, noMissed,
                                      limitFor(Limit::BelowDecisionAltitude, standard)));
+    measuredAt(result, samples, lowest);
     result.criteria.push_back(atMost(CriterionId::MissedApproachStart, standard, startAfter,
                                      noMissed, limitFor(Limit::MissedApproachStart, standard)));
+    measuredAt(result, samples, climbStart);
     result.criteria.push_back(atMost(CriterionId::EarlyGoAround, standard, startAbove, noMissed,
                                      limitFor(Limit::EarlyGoAround, standard)));
+    measuredAt(result, samples, climbStart);
   }
   std::sort(result.events.begin(), result.events.end(),
             [](const Event& a, const Event& b) { return a.time < b.time; });

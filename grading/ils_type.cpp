@@ -100,21 +100,20 @@ std::vector<StripChart> ilsCharts(const ChartMaker& maker) {
   const double capture = maker.eventTime(EventKind::GlideslopeCapture, alive).value_or(end);
   const double decision = maker.eventTime(EventKind::DecisionAltitude, capture).value_or(end);
   std::vector<StripChart> charts;
-  charts.push_back(maker.chart("Localizer " + chartDegrees(ils.course), "deg",
+  charts.push_back(maker.chart("Localizer " + chartDegrees(ils.course), "%",
                                limitFor(Limit::LocalizerDeviation, maker.standard()).value, alive,
                                decision, [ils](const TrackSample& sample) {
                                  return std::optional<double>(
-                                     localizerGeometry(ils, sample.position).degreesRight);
+                                     localizerGeometry(ils, sample.position).degreesRight /
+                                     kLocalizerFullScaleDegrees * kPercent);
                                }));
   charts.back().establishedTime = maker.eventTime(EventKind::Established, alive);
   if (capture < end)
-    charts.push_back(maker.chart(
-        "Glideslope", "deg", limitFor(Limit::GlideslopeDeviation, maker.standard()).value, capture,
-        decision, [ils](const TrackSample& sample) {
-          return std::optional<double>(
-              glideslopeGeometry(ils, sample.position, sample.altitude).elevationDegrees -
-              ils.glidePathDegrees);
-        }));
+    charts.push_back(maker.chart("Glideslope", "%",
+                                 limitFor(Limit::GlideslopeDeviation, maker.standard()).value,
+                                 capture, decision, [ils](const TrackSample& sample) {
+                                   return std::optional<double>(glideslopeShare(ils, sample));
+                                 }));
   return charts;
 }
 

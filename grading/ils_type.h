@@ -8,6 +8,7 @@
 
 #include "grading/exercise_type.h"
 #include "grading/ils_geometry.h"
+#include "grading/track.h"
 
 namespace norvane::grading {
 
@@ -20,6 +21,12 @@ inline constexpr double kDecisionAltitudeFeet = 200;
 
 // The runway of the exercise and its ILS.
 Ils runwayIls(const Exercise& exercise);
+
+inline constexpr double kPercent = 100;
+// The needles' deflections as the grading judges them, in percent of full scale: the
+// localizer's either side (unsigned), the glideslope's positive above the path.
+double localizerShare(const Ils& ils, const TrackSample& sample);
+double glideslopeShare(const Ils& ils, const TrackSample& sample);
 
 // The ILS that `station` sends, if it is one.
 std::optional<Ils> stationIls(const Exercise& exercise, const Station& station);

@@ -62,8 +62,8 @@ enum class Limit {
   VectorHeading,          // deg: the heading given by radar vectors
   ApproachAltitude,       // ft: the altitude cleared, held level before the final approach
   ApproachAirspeed,       // kt: the approach speed cleared
-  LocalizerDeviation,     // deg: off the localizer course
-  GlideslopeDeviation,    // deg: off the glideslope
+  LocalizerDeviation,     // % of full scale off the localizer course
+  GlideslopeDeviation,    // % of full scale off the glideslope
   BelowDecisionAltitude,  // ft below the DA before the missed approach began
   MissedApproachStart,    // s after the DA that the missed approach has begun
   EarlyGoAround,          // ft above the DA that the missed approach may begin
