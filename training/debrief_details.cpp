@@ -116,20 +116,21 @@ void drawProfile(Run& run, const grading::ApproachProfile& profile, const ChartB
     return std::tan(degrees * kRadiansPerDegree) * (distance + profile.antennaNm) *
            grading::kFeetPerNm;
   };
-  constexpr int kSteps = 40;
-  for (int edge : {-1, 1}) {
-    g.setColor(kBandColour);
-    const double degrees = profile.glidePathDegrees + edge * profile.bandDegrees;
+  // In short steps, so that the lines stop at the top of the box where they leave it.
+  const auto drawPath = [&](double degrees) {
+    constexpr int kSteps = 40;
     g.moveTo(xOf(0), yOf(pathAt(0, degrees)));
     for (int i = 1; i <= kSteps; ++i) {
       const double d = farthest * i / kSteps;
       g.lineTo(xOf(d), yOf(pathAt(d, degrees)));
     }
-  }
+  };
+  g.setColor(kBandColour);
+  for (int edge : {-1, 1})
+    drawPath(profile.glidePathDegrees + edge * profile.bandDegrees);
   g.setColor(kPathColour);
   g.setLineStyle(LineStyle::Centre);
-  g.line(xOf(0), yOf(pathAt(0, profile.glidePathDegrees)), xOf(farthest),
-         yOf(pathAt(farthest, profile.glidePathDegrees)));
+  drawPath(profile.glidePathDegrees);
   g.setColor(kDecisionColour);
   g.line(box.left, yOf(profile.decisionAltitude), box.right, yOf(profile.decisionAltitude));
   g.setLineStyle(LineStyle::Solid);

@@ -24,9 +24,12 @@ struct HelpLine {
 // The flight's keys come first, from the trainer's table of them (trainer_keys.h).
 constexpr int kFlightKeyColour = kLightRed;
 
-constexpr std::array kMoreKeysAndInstruments{
+constexpr std::array kMoreKeys{
     HelpLine{11, "Menu B: the book of exercises, its progress and what to fly next"},
     HelpLine{11, "Debrief D details, S picture, V replay: P F SPACE J, C takes the controls"},
+};
+
+constexpr std::array kInstruments{
     HelpLine{14, "Instruments"},
     HelpLine{7, "DI  heading card; the DME below it shows --.- when the station has none"},
     HelpLine{7, "VOR linear needle, full scale 10 degrees (dots every 2), pegged beyond;"},
@@ -36,9 +39,16 @@ constexpr std::array kMoreKeysAndInstruments{
     HelpLine{7, "    it shows NO NDB and no needle"},
     HelpLine{7, "Turn scale with marks at standard rate (3 degrees a second) left and right;"},
     HelpLine{7, "    airspeed in knots, the wind as direction/knots, the stopwatch mm:ss"},
+    HelpLine{7, "ILS on the VOR dial: LOC, the localizer's needle (full scale 2.5 degrees,"},
+    HelpLine{7, "    no TO/FROM, the OBS moves nothing) and across it the glideslope's"},
+    HelpLine{7, "    (full scale 0.7 degrees, up: the path is above); OFF and GS are flags"},
+    HelpLine{7, "Altimeter in the ADF's place on an approach: the hundreds hand, the"},
+    HelpLine{7, "    thousands in its window, the altitude and the vertical speed (VS)"},
     HelpLine{14, "What the trainer leaves out"},
-    HelpLine{15, "No altitude, no airspeed error, no bank, no instrument errors: the aircraft"},
-    HelpLine{15, "turns at the rate set and flies at the airspeed set, in the wind given."},
+    HelpLine{15, "No terrain, no airspeed error, no bank, no instrument errors: the aircraft"},
+    HelpLine{15, "turns at the rate set and flies at the airspeed set, in the wind given;"},
+    HelpLine{15, "the vertical speed is set directly too: no aircraft performance. An ILS"},
+    HelpLine{15, "has no back course: behind the localizer's antenna it shows OFF."},
 };
 
 // How the grading judges, in the words of its rules.
@@ -95,6 +105,11 @@ int lineTop(const Run& run, int line) {
   return (run.display.adapterKind == Adapter::Vga ? 14 : 10) * (line + 2);
 }
 
+// The last line a page's table may take, leaving room for the prompt below it.
+int lastLine(const Run& run) {
+  return (run.g.getMaxY() - 20) / (lineTop(run, 1) - lineTop(run, 0)) - 2;
+}
+
 void writeLine(Run& run, int line, int colour, std::string_view text) {
   run.g.setColor(colour);
   run.g.outTextXY(8, lineTop(run, line), text);
@@ -115,17 +130,27 @@ void showHelp(Run& run) {
   writeLine(run, line++, 14, "Keys");
   for (const KeyHelp& key : flightKeys())
     writeLine(run, line++, kFlightKeyColour, keyRow(key));
-  for (const HelpLine& help : kMoreKeysAndInstruments)
+  for (const HelpLine& help : kMoreKeys)
     writeLine(run, line++, help.colour, help.text);
   if (!waitForPage(run, line + 1, false)) return;
 
   beginFramedScreen(run);
-  writeLine(run, 0, 14, "What is judged: each criterion, its number's source and its role");
-  writeLine(run, 1, 7, "criterion                      FAA       role    EASA      role");
-  line = 2;
-  for (const grading::CriterionSpec& spec : grading::criterionTable())
-    writeLine(run, line++, spec.faaRole == grading::Role::Graded ? 15 : 3, criterionLine(spec));
+  line = 0;
+  for (const HelpLine& help : kInstruments)
+    writeLine(run, line++, help.colour, help.text);
   if (!waitForPage(run, line + 1, false)) return;
+
+  const auto criteria = grading::criterionTable();
+  for (std::size_t next = 0; next < criteria.size();) {
+    beginFramedScreen(run);
+    writeLine(run, 0, 14, "What is judged: each criterion, its number's source and its role");
+    writeLine(run, 1, 7, "criterion                      FAA       role    EASA      role");
+    line = 2;
+    for (; next < criteria.size() && line < lastLine(run); ++next)
+      writeLine(run, line++, criteria[next].faaRole == grading::Role::Graded ? 15 : 3,
+                criterionLine(criteria[next]));
+    if (!waitForPage(run, line + 1, false)) return;
+  }
 
   beginFramedScreen(run);
   writeLine(run, 0, 14, "How the grading judges");
@@ -141,9 +166,8 @@ void showHelp(Run& run) {
     writeLine(run, 0, 14, "The numbers the grading uses, and where each comes from");
     writeLine(run, 1, 7,
               "what                                               who  value unit  source");
-    const int last = (run.g.getMaxY() - 20) / (lineTop(run, 1) - lineTop(run, 0)) - 7;
     line = 2;
-    for (; next < table.size() && line < last; ++next)
+    for (; next < table.size() && line < lastLine(run) - 5; ++next)
       writeLine(run, line++, table[next].standard ? 15 : 3, standardsLine(table[next]));
     ++line;
     for (const std::string_view key : kSourceKey)

@@ -22,7 +22,7 @@ using grading::HoldArrival;
 // four rows up on the 350-line screens.
 constexpr int kTitleRow = 1;
 constexpr int kFirstIntroductionRow = 3;
-constexpr int kFirstTypeRow = 7;
+constexpr int kFirstTypeRow = 6;  // right under the introduction: seven types and the choices
 constexpr int kBookRow = 13;
 constexpr int kStandardRow = 14;
 constexpr int kCardRow = 15;
@@ -88,6 +88,11 @@ std::optional<HoldArrival> nextArrival(const std::optional<HoldArrival>& arrival
   }
 }
 
+// The types are chosen by their place in the menu: 1 for the first.
+char typeKey(std::size_t index) {
+  return static_cast<char>('1' + index);
+}
+
 void writeChoices(Run& run, const MenuChoices& c) {
   run.g.setWriteMode(WriteMode::Copy);
   writeRow(run, kStandardRow, kChoiceColour,
@@ -105,7 +110,8 @@ void writeChoices(Run& run, const MenuChoices& c) {
     writeRow(run, kCodeRow, kCodeColour, grading::exerciseCode(*c.exercise));
   } else {
     writeRow(run, kCodeLabelRow, kScreenTextColour,
-             "Choose an exercise with 1 to 6, or type its code after C.");
+             std::string("Choose an exercise with 1 to ") +
+                 typeKey(grading::exerciseTypes().size() - 1) + ", or type its code after C.");
     writeRow(run, kCodeRow, kCodeColour, "");
   }
   run.g.setWriteMode(WriteMode::Xor);
@@ -176,11 +182,6 @@ void typeCode(Run& run, MenuChoices& choices) {
   }
 }
 
-// The types are chosen by their place in the menu: 1 for the first.
-char typeKey(std::size_t index) {
-  return static_cast<char>('1' + index);
-}
-
 std::optional<ExerciseType> typeOfKey(std::uint8_t code) {
   const auto types = grading::exerciseTypes();
   for (std::size_t i = 0; i < types.size(); ++i)
@@ -212,7 +213,7 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
   writeRow(run, kFirstIntroductionRow, kScreenTextColour,
            "Graded exercises for the instrument pilot: radials and bearings,");
   writeRow(run, kFirstIntroductionRow + 1, kScreenTextColour,
-           "holds, DME arcs, orientation and time and distance, flown by the");
+           "holds, DME arcs, orientation, time and distance, the ILS, flown by the");
   writeRow(run, kFirstIntroductionRow + 2, kScreenTextColour,
            "instruments and debriefed against the tolerances of a check ride.");
   const auto types = grading::exerciseTypes();
