@@ -81,10 +81,12 @@ Assessment assessIls(const Exercise& exercise, Standard standard, const Track& t
       firstFrom(samples, 0, [&](const TrackSample& s) { return localizerOff(s) < kPercent; });
   const bool localizerAlive = alive < end;
   if (localizerAlive) addEvent(result, EventKind::LocalizerAlive, samples[alive]);
-  // The final begins on the glideslope, reached from below after the localizer is alive.
+  // The final begins on the glideslope, reached from below after the localizer is alive, or
+  // where the descent began if it began below the path: that descent is judged on the
+  // glideslope too.
   const std::size_t capture = firstFrom(samples, alive, [&](const TrackSample& s) {
     const GlideslopeGeometry g = glideslopeGeometry(ils, s.position, s.altitude);
-    return g.shortOfAntenna && g.elevationDegrees >= ils.glidePathDegrees;
+    return g.shortOfAntenna && (g.elevationDegrees >= ils.glidePathDegrees || s.verticalSpeed < 0);
   });
   const bool onGlideslope = capture < end;
   if (onGlideslope) addEvent(result, EventKind::GlideslopeCapture, samples[capture]);
