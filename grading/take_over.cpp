@@ -23,6 +23,15 @@ std::optional<EventKind> phaseBeginning(CriterionId criterion) {
     case TrueMinutes:
     case HeadingWhileTiming:
       return EventKind::Answered;
+    case VectorHeading:
+      return EventKind::LocalizerAlive;
+    case ApproachAltitude:
+    case ApproachAirspeed:
+    case InterceptLocalizer:
+      return EventKind::GlideslopeCapture;
+    case FinalLocalizer:
+    case FinalGlideslope:
+      return EventKind::DecisionAltitude;
     default:
       return std::nullopt;
   }

@@ -16,7 +16,9 @@ namespace norvane::grading {
 
 // The event that begins the phase a criterion judges: the intercept is over once established,
 // a hold's entry begins over the fix, the arc's lead where the turn onto it began, the lead
-// radial where the turn off it began, an answer when given. None for criteria that judge
+// radial where the turn off it began, an answer when given, an approach's vectors once the
+// localizer is alive, the level flight and the intercept on the glideslope, the final at the
+// DA. None for criteria that judge
 // whatever is flown from the hand-over on (tracking, the hold's circuit, the arc's distance).
 std::optional<EventKind> phaseBeginning(CriterionId criterion);
 

@@ -14,7 +14,7 @@ constexpr std::array kFlightKeys{
     KeyHelp{"Keypad 4 / 6", "turn left / right by half a standard rate, to 1.5 times"},
     KeyHelp{"Keypad 5", "roll out"},
     KeyHelp{"Keypad 8 / 2", "airspeed +/- 10 kt, between 60 and 160"},
-    KeyHelp{"Keypad 9 / 3", "approaches: vertical speed +/- 100 ft/min, to 1500"},
+    KeyHelp{"Keypad 9 / 3", "approaches: vertical speed +/- 100 ft/min (stick: fore and aft)"},
     KeyHelp{"Keypad 7", "approaches: level off"},
     KeyHelp{"+ / -", "OBS by 1 degree"},
     KeyHelp{"N", "next station"},
@@ -25,7 +25,6 @@ constexpr std::array kFlightKeys{
     KeyHelp{"ENTER", "answer (orientation: the radial; time and distance: minutes)"},
     KeyHelp{"ESC", "end the exercise: before its task is done it is abandoned"},
     KeyHelp{"K, J, Y", "keyboard, joystick or yoke (the yoke's lever sets the airspeed)"},
-    KeyHelp{"", "approaches: stick or column fore and aft set the vertical speed"},
     KeyHelp{"C", "calibrate the stick again; the airspeed stays"},
 };
 
