@@ -242,7 +242,13 @@ class Autopilot {
     if (phase_ == 0) {
       steerTo(s, e.approach.vectorHeading);
     } else {
-      track(s, grading::localizerAntenna(runway), runway.course);
+      // The localizer narrows toward the runway: hold its line with the wind corrected for.
+      const grading::CourseOffset line =
+          grading::courseOffset(place, grading::localizerAntenna(runway), runway.course);
+      const double track = runway.course + std::clamp(-line.cross * 150, -30.0, 30.0);
+      steerTo(s,
+              grading::headingForTrack(track, s.aircraft.airspeed, e.wind.value_or(grading::Wind{}))
+                  .value_or(track));
     }
     if (!keys_.empty()) return;
     const grading::GlideslopeGeometry g =
@@ -375,6 +381,22 @@ INSTANTIATE_TEST_SUITE_P(Trainer, EveryExercise,
                                            ExerciseType::Hold, ExerciseType::DmeArc,
                                            ExerciseType::Orientation, ExerciseType::TimeDistance,
                                            ExerciseType::IlsApproach));
+
+TEST(TrainerFlight, AnIlsInWindIsFlownToItsDebriefAndGradedByEitherStandard) {
+  const grading::Exercise exercise =
+      *grading::parseExerciseCode("ILS-C140-MISSED-S77-WIND200/15").exercise;
+  for (const grading::Standard standard : {grading::Standard::Faa, grading::Standard::Easa}) {
+    const FlightRun r = flyThrough(exercise, {.standard = standard});
+    ASSERT_EQ(r.results.records.size(), 1u);
+    const grading::ResultRecord& line = r.results.records.front();
+    EXPECT_EQ(line.overall, "passed") << line.standard;
+    for (const grading::ResultCriterion& c : line.criteria)
+      EXPECT_TRUE(c.passed) << line.standard << ": " << c.name << " " << c.valueText << ", "
+                            << c.limitText;
+    EXPECT_EQ(line.criteria.size(), 9u) << "vectors, intercept, final and the missed approach";
+    EXPECT_EQ(r.debriefTop.substr(0, 6), "PASSED") << r.debriefTop;
+  }
+}
 
 TEST(TrainerFlight, EscBeforeTheTaskIsDoneIsRecordedAsAbandonedWithTheMapUsed) {
   const FlightRun r =
