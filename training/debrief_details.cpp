@@ -7,10 +7,10 @@
 
 #include "grading/criterion_table.h"
 #include "grading/debrief_data.h"
-#include "grading/ils_geometry.h"
 #include "platform/palette.h"
 #include "sim/display.h"
 #include "training/fitted_text.h"
+#include "training/profile_view.h"
 #include "training/text_screens.h"
 
 namespace norvane::training {
@@ -87,82 +87,6 @@ void drawChart(Run& run, const grading::StripChart& chart, double endTime, const
     g.line(x, box.top + 10, x, box.bottom);
     g.setLineStyle(LineStyle::Solid);
     g.outTextXY(x + 3, box.bottom - 8, "E");
-  }
-}
-
-constexpr int kPathColour = kLightGrey;
-constexpr int kDecisionColour = kLightMagenta;
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
-constexpr double kProfileCeilingFeet = 2500;
-
-// The approach from the side: the far end on the left, the threshold on the right; the
-// glideslope with its band, the DA, the profile flown, and an x where a failed criterion
-// measured it.
-void drawProfile(Run& run, const grading::ApproachProfile& profile, const ChartBox& box) {
-  Graphics& g = run.g;
-  double ceiling = kProfileCeilingFeet;
-  for (const grading::ProfilePoint& point : profile.flown)
-    ceiling = std::max(ceiling, point.altitude);
-  const double farthest = std::max(profile.farthestNm, 1.0);
-  const auto xOf = [&](double distance) {
-    const double share = std::clamp(1.0 - distance / farthest, 0.0, 1.0);
-    return box.left + static_cast<int>(std::lround(share * (box.right - box.left)));
-  };
-  const auto yOf = [&](double altitude) {
-    const double share = std::clamp(altitude / ceiling, 0.0, 1.0);
-    return box.bottom - static_cast<int>(std::lround(share * (box.bottom - box.top)));
-  };
-  const auto pathAt = [&](double distance, double degrees) {
-    return std::tan(degrees * kRadiansPerDegree) * (distance + profile.antennaNm) *
-           grading::kFeetPerNm;
-  };
-  // In short steps, so that the lines stop at the top of the box where they leave it.
-  const auto drawPath = [&](double degrees) {
-    constexpr int kSteps = 40;
-    g.moveTo(xOf(0), yOf(pathAt(0, degrees)));
-    for (int i = 1; i <= kSteps; ++i) {
-      const double d = farthest * i / kSteps;
-      g.lineTo(xOf(d), yOf(pathAt(d, degrees)));
-    }
-  };
-  g.setColor(kBandColour);
-  for (int edge : {-1, 1})
-    drawPath(profile.glidePathDegrees + edge * profile.bandDegrees);
-  g.setColor(kPathColour);
-  g.setLineStyle(LineStyle::Centre);
-  drawPath(profile.glidePathDegrees);
-  g.setColor(kDecisionColour);
-  g.line(box.left, yOf(profile.decisionAltitude), box.right, yOf(profile.decisionAltitude));
-  g.setLineStyle(LineStyle::Solid);
-  g.outTextXY(box.left + 4, yOf(profile.decisionAltitude) - 9, "DA");
-  g.setColor(kAxisColour);
-  g.line(box.left, box.bottom, box.right, box.bottom);
-  g.line(box.right, box.top, box.right, box.bottom);
-  char title[96];
-  std::snprintf(title, sizeof title, "Profile: altitude to %.0f ft over %.1f nm to the threshold",
-                ceiling, farthest);
-  g.setColor(kHeadingColour);
-  g.outTextXY(box.left + 4, box.top, title);
-  g.setColor(kTraceColour);
-  bool drawing = false;
-  for (const grading::ProfilePoint& point : profile.flown) {
-    if (point.distanceNm < 0) {
-      drawing = false;
-      continue;
-    }
-    if (drawing) {
-      g.lineTo(xOf(point.distanceNm), yOf(point.altitude));
-    } else {
-      g.moveTo(xOf(point.distanceNm), yOf(point.altitude));
-      drawing = true;
-    }
-  }
-  g.setColor(kMeasuredColour);
-  for (const grading::ProfileMark& mark : profile.failed) {
-    const int x = xOf(mark.at.distanceNm);
-    const int y = yOf(mark.at.altitude);
-    g.line(x - 3, y - 3, x + 3, y + 3);
-    g.line(x - 3, y + 3, x + 3, y - 3);
   }
 }
 

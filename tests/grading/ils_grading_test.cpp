@@ -9,7 +9,7 @@
 #include "grading/criterion_table.h"
 #include "grading/debrief_data.h"
 #include "grading/ils_type.h"
-#include "tests/grading/grade_lookup.h"
+#include "grade_lookup.h"
 
 namespace norvane::grading {
 namespace {
