@@ -6,10 +6,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "grade_lookup.h"
 #include "grading/criterion_table.h"
 #include "grading/debrief_data.h"
 #include "grading/ils_type.h"
-#include "grade_lookup.h"
 
 namespace norvane::grading {
 namespace {
