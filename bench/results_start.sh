@@ -10,20 +10,8 @@ rounds=200
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-milliseconds() { echo $(( $(date +%s%N) / 1000000 )); }
-
-# The median of `runs` timings of the trainer with the keys given, in milliseconds.
-median_ms() {
-  local times=()
-  for _ in $(seq "$runs"); do
-    local start end
-    start=$(milliseconds)
-    NORVANE_KEYS="$1" "$build/nrvtrain" >/dev/null
-    end=$(milliseconds)
-    times+=($((end - start)))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p"
-}
+# shellcheck source-path=SCRIPTDIR source=median_time.sh
+source "$(dirname "$(readlink -f "$0")")/median_time.sh"
 
 export NORVANE_VIDEO=headless XDG_DATA_HOME="$work"
 # One attempt flown and abandoned gives a real results line.
@@ -40,10 +28,10 @@ printf '%-8s %-12s %-12s %s\n' lines start "peak memory" "menu to book and back"
 for lines in 1000 10000 100000; do
   # yes ends by SIGPIPE once head has its lines.
   yes "$line" | head -n "$lines" >"$work/norvane/results.jsonl" || true
-  start=$(median_ms '500:ESC')
+  start=$(NORVANE_KEYS='500:ESC' median_ms "$build/nrvtrain")
   peak=$( { NORVANE_KEYS='500:ESC' /usr/bin/time -f %M "$build/nrvtrain" >/dev/null; } 2>&1 |
           tail -n 1)
-  with_rounds=$(median_ms "$book_rounds $at:ESC")
+  with_rounds=$(NORVANE_KEYS="$book_rounds $at:ESC" median_ms "$build/nrvtrain")
   round=$(echo "scale=1; ($with_rounds - $start) / $rounds" | bc)
   printf '%-8s %-12s %-12s %s\n' "$lines" "$start ms" "$((peak / 1024)) MB" "$round ms"
 done

@@ -1,11 +1,12 @@
-// The browser site's figures: its size gzipped, the first frame after the page starts loading,
+// The browser site's figures: its size gzipped and in brotli, the first frame on a throttled
+// first visit and after the page starts loading,
 // the pace over ten seconds, and the page's main-thread CPU while flying beside an empty page
 // that runs one requestAnimationFrame loop and a page that changes one pixel of a canvas in
 // each frame (what any picture that changes 60 times a second costs the browser), all in one
 // Chromium. Run from the top of the tree after
 // scripts/build-site and a desktop build: node bench/web_figures.mjs
 import { execFileSync } from 'node:child_process';
-import { readdirSync, readFileSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import {
@@ -14,12 +15,42 @@ import {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
+// What the page loads to run a program (not the service worker's copy in the background, nor
+// the brotli files beside), gzipped and as the brotli files hold it.
 function siteSize() {
-  let bytes = 0;
+  const loaded = /^(index\.html|manifest\.webmanifest|(page|norvane|DEMO|icon)-[0-9a-f]{12}\.(js|css|wasm|NRV|svg))$/;
+  let gzipped = 0;
+  let brotli = 0;
   for (const file of readdirSync(siteDir)) {
-    bytes += gzipSync(readFileSync(join(siteDir, file)), { level: 9 }).length;
+    if (!loaded.test(file)) continue;
+    const bytes = readFileSync(join(siteDir, file));
+    gzipped += gzipSync(bytes, { level: 9 }).length;
+    brotli += existsSync(join(siteDir, file + '.br'))
+      ? readFileSync(join(siteDir, file + '.br')).length : bytes.length;
   }
-  return bytes;
+  return { gzipped, brotli };
+}
+
+// The first picture on a first visit at 1.6 Mbit/s with the cache disabled, as the tests
+// throttle it.
+async function throttledFirstFrameMs(browser, server, loads) {
+  const times = [];
+  for (let i = 0; i < loads; ++i) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const session = await context.newCDPSession(page);
+    await session.send('Network.enable');
+    await session.send('Network.setCacheDisabled', { cacheDisabled: true });
+    await session.send('Network.emulateNetworkConditions', {
+      offline: false, latency: 40, downloadThroughput: 1.6e6 / 8, uploadThroughput: 1.6e6 / 8,
+    });
+    await page.goto(server.url + '?program=nrvtrain');
+    await page.waitForFunction(() => window.Module?.norvane?.firstFrameAt != null, null,
+      { timeout: 120000 });
+    times.push(await page.evaluate(() => Module.norvane.firstFrameAt));
+    await context.close();
+  }
+  return times;
 }
 
 // Each load in a fresh context, so nothing comes from the cache.
@@ -77,7 +108,11 @@ const server = await startServer({
 const browser = await launchBrowser();
 try {
   const size = siteSize();
-  console.log(`site, gzipped:              ${(size / 1024).toFixed(0)} KB (${size} bytes)`);
+  console.log(`site, gzipped:              ${(size.gzipped / 1024).toFixed(0)} KB (${size.gzipped} bytes)`);
+  console.log(`site, brotli:               ${(size.brotli / 1024).toFixed(0)} KB (${size.brotli} bytes)`);
+  const throttled = await throttledFirstFrameMs(browser, server, 3);
+  console.log(`first frame at 1.6 Mbit/s:  ${throttled.map((ms) => ms.toFixed(0)).join(', ')} ms ` +
+    '(three first visits, no cache)');
   console.log(`first frame after loading:  ${(await firstFrameMs(browser, server, 5)).toFixed(0)} ms (median of 5)`);
 
   // The flight and the empty page side by side, each in its own context.
@@ -105,9 +140,9 @@ try {
   const [emptyEnd, pixelEnd, flightEnd] =
     [await emptyTasks(), await pixelTasks(), await flightTasks()];
   const times = await flightPage.evaluate(() => Module.norvaneTimes);
-  // From the first picture, at machine time 0, to the end.
-  const firstFrame = await flightPage.evaluate(() => Module.norvane.firstFrameAt);
-  const wallMs = times.ended - firstFrame;
+  // From machine time 0 to the end.
+  const machineStarted = await flightPage.evaluate(() => Module.norvane.machineStartedAt);
+  const wallMs = times.ended - machineStarted;
   const pace = (machineMs / wallMs) * 100;
   console.log(`pace over ${(wallMs / 1000).toFixed(1)} s:           ${pace.toFixed(2)} passes a second ` +
     `(${((pace / 100 - 1) * 100).toFixed(2)} %; ${machineMs} ms of machine time)`);

@@ -6,20 +6,8 @@ set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 runs=5
 
-milliseconds() { echo $(( $(date +%s%N) / 1000000 )); }
-
-# The median of `runs` timings of a command, in milliseconds.
-median_ms() {
-  local times=()
-  for _ in $(seq "$runs"); do
-    local start end
-    start=$(milliseconds)
-    "$@" >/dev/null
-    end=$(milliseconds)
-    times+=($((end - start)))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p"
-}
+# shellcheck source-path=SCRIPTDIR source=median_time.sh
+source "$(dirname "$(readlink -f "$0")")/median_time.sh"
 
 cd "$build"
 export NORVANE_VIDEO=headless

@@ -1,22 +1,26 @@
 #!/usr/bin/env bash
-# How steadily nrvdemo keeps its pace in a real window, and what a paced flight costs. Under
-# Xvfb the demonstration flies straight at a known thrust; the machine's own screenshots at
-# whole seconds of machine time show how far the aircraft got, which counts the passes, and the
-# scheduler's figures in /proc give the CPU time used.
+# How steadily nrvdemo keeps its pace in a real window, and what a paced flight costs beside the
+# lightest window SDL allows. Under Xvfb the demonstration flies straight at a known thrust; the
+# machine's own screenshots at whole seconds of machine time show how far the aircraft got,
+# which counts the passes, and the scheduler's figures in /proc give the CPU time used.
 #
 #   bench/window_pace.sh [BUILD_DIR]     (default: build/ next to this folder)
+#   NORVANE_PACE_ROUNDS=3                 rounds of the side-by-side comparison
 #
-# Needs Xvfb and a build with the tests (for nrvscript and norvane_picture_probe). Targets: a
-# paced flight uses at most 0.5 % of one core, and the pace stays within 1 % of its setting.
+# Needs Xvfb, the SDL development files (it builds bench/minimal_window.cpp, a loop of 25
+# frames a second that sends one pixel a frame) and a build with the tests (for nrvscript and
+# norvane_picture_probe). Targets: a paced straight flight uses at most 0.5 % of one core, a
+# turning one at most 1.5 times the minimal loop, and the pace stays within 1 % of its setting.
 #
-# Two flights: the first takes a picture every second for the pace; writing a PNG costs some
+# Two flights for the pace: the first takes a picture every second; writing a PNG costs some
 # milliseconds, so the second, which measures the CPU time, takes its two pictures outside the
-# ten seconds it measures.
+# ten seconds it measures. Then, round after round, the minimal loop and all three programs
+# flying straight and turning, ten seconds each, one after the other.
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(readlink -f "${1:-$top/build}")
-for tool in nrvdemo nrvscript norvane_picture_probe; do
+for tool in nrvdemo nrvsim nrvtrain nrvscript norvane_picture_probe; do
   [ -x "$build/$tool" ] || {
     echo "no $build/$tool: build first (cmake --build $build)" >&2
     exit 1
@@ -26,6 +30,7 @@ command -v Xvfb >/dev/null || {
   echo "Xvfb is not installed (apt-get install xvfb)" >&2
   exit 1
 }
+rounds=${NORVANE_PACE_ROUNDS:-3}
 
 # At thrust 0.35 and heading 270 the aircraft moves 0.35 pixels to the right every pass, so
 # the distance between two pictures counts the passes between them: 350 pixels in ten seconds
@@ -38,8 +43,10 @@ readonly to_ms=$((from_ms + seconds * 1000))
 work=$(mktemp -d "${TMPDIR:-/tmp}/norvane-pace.XXXXXX")
 xvfb_pid=""
 demo_pid=""
+other_pid=""
 cleanup() {
   if [ -n "$demo_pid" ]; then kill "$demo_pid" 2>/dev/null || true; fi
+  if [ -n "$other_pid" ]; then kill "$other_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -78,6 +85,17 @@ cat >"$work/flight.nrs" <<EOF
 wait 60s
 EOF
 "$build/nrvscript" build "$work/flight.nrs" -o "$work/DEMO.NRV" >/dev/null
+mkdir "$work/turning"
+cat >"$work/turning/flight.nrs" <<EOF
+# Thrust up, then a turn of a degree a pass: the heading card turns in every pass.
+8 x$thrust_steps
+6 x10
+wait 60s
+EOF
+"$build/nrvscript" build "$work/turning/flight.nrs" -o "$work/turning/DEMO.NRV" >/dev/null
+# shellcheck disable=SC2046 # the flags are words
+c++ -O2 -o "$work/minimal_window" "$top/bench/minimal_window.cpp" $(pkg-config --cflags --libs sdl2) ||
+  fail "cannot build the minimal SDL loop (are the SDL development files installed?)"
 unset "${!NORVANE_@}"
 cd "$work"
 
@@ -153,3 +171,81 @@ BEGIN {
   printf "targets: CPU at most 0.5 %% %s; pace within 1 %% %s\n",
     cpu <= 0.5 ? "met" : "MISSED", (deviation <= 1 && deviation >= -1) ? "met" : "MISSED"
 }'
+
+# ---- Side by side: the minimal SDL loop and the three programs, straight and turning ----
+
+# keys FIRST_MS KEY COUNT: COUNT presses of KEY a pass apart from FIRST_MS on.
+keys() {
+  local i items=()
+  for ((i = 0; i < $3; i++)); do items+=("$(($1 + i * 10)):$2"); done
+  echo "${items[*]}"
+}
+
+# cpu_of NAME FOLDER VARIABLE=VALUE... COMMAND...: runs COMMAND in FOLDER with those variables
+# and prints NAME, its CPU and Xvfb's, in % of one core, over the measured seconds.
+cpu_of() {
+  local name=$1 folder=$2
+  shift 2
+  (cd "$folder" && exec env "$@" >/dev/null 2>&1) &
+  other_pid=$!
+  local started=$EPOCHREALTIME
+  sleep "$(awk -v ms="$from_ms" 'BEGIN { printf "%.3f", ms / 1000 }')"
+  local own_before xvfb_before
+  own_before=$(cpu_nanoseconds "$other_pid")
+  xvfb_before=$(cpu_nanoseconds "$xvfb_pid")
+  sleep "$(awk -v start="$started" -v ms="$to_ms" -v now="$EPOCHREALTIME" \
+    'BEGIN { wait = start + ms / 1000 - now; printf "%.3f", (wait > 0 ? wait : 0) }')"
+  local own xvfb
+  own=$(($(cpu_nanoseconds "$other_pid") - own_before))
+  xvfb=$(($(cpu_nanoseconds "$xvfb_pid") - xvfb_before))
+  kill "$other_pid" 2>/dev/null || true
+  wait "$other_pid" 2>/dev/null || true
+  other_pid=""
+  awk -v name="$name" -v own="$own" -v xvfb="$xvfb" -v seconds="$seconds" \
+    'BEGIN { printf "%s %.3f %.3f\n", name, 100 * own / 1e9 / seconds, 100 * xvfb / 1e9 / seconds }'
+}
+
+readonly exercise=VOR-R045-TO-I60-S4821
+thrust_keys=$(keys 1000 8 "$thrust_steps")
+mkdir -p sim trainer
+: >side_by_side.txt
+for ((round = 1; round <= rounds; round++)); do
+  {
+    cpu_of minimal . ./minimal_window $((to_ms / 1000 + 2))
+    cpu_of nrvdemo-straight . NORVANE_KEYS="$enter_ms:ENTER" "$build/nrvdemo"
+    cpu_of nrvdemo-turning turning NORVANE_KEYS="$enter_ms:ENTER" "$build/nrvdemo"
+    cpu_of nrvsim-straight sim NORVANE_KEYS="$enter_ms:ENTER $thrust_keys" "$build/nrvsim"
+    cpu_of nrvsim-turning sim NORVANE_KEYS="$enter_ms:ENTER $thrust_keys $(keys 1500 6 10)" \
+      "$build/nrvsim"
+    cpu_of nrvtrain-straight trainer XDG_DATA_HOME="$work/trainer" NORVANE_KEYS="$enter_ms:ENTER" \
+      "$build/nrvtrain" "$exercise"
+    cpu_of nrvtrain-turning trainer XDG_DATA_HOME="$work/trainer" \
+      NORVANE_KEYS="$enter_ms:ENTER $(keys 1000 6 3)" "$build/nrvtrain" "$exercise"
+  } >>side_by_side.txt
+done
+
+echo "CPU in $seconds s of flight over $rounds rounds, % of one core (the program; Xvfb showing it):"
+awk '
+{
+  n[$1]++
+  if (!($1 in low) || $2 < low[$1]) low[$1] = $2
+  if (!($1 in high) || $2 > high[$1]) high[$1] = $2
+  if (!($1 in xlow) || $3 < xlow[$1]) xlow[$1] = $3
+  if (!($1 in xhigh) || $3 > xhigh[$1]) xhigh[$1] = $3
+  sum[$1] += $2
+  if (!($1 in seen)) { seen[$1] = 1; order[++count] = $1 }
+}
+END {
+  base = sum["minimal"] / n["minimal"]
+  for (i = 1; i <= count; i++) {
+    name = order[i]
+    line = sprintf("  %-18s %.2f to %.2f %%  (Xvfb %.2f to %.2f %%)", name, low[name], high[name],
+                   xlow[name], xhigh[name])
+    if (name != "minimal") {
+      ratio = sum[name] / n[name] / base
+      line = line sprintf("  %.2f times the minimal loop on average", ratio)
+      if (name ~ /turning/) line = line (ratio <= 1.5 ? ", target met" : ", target MISSED")
+    }
+    print line
+  }
+}' side_by_side.txt

@@ -96,12 +96,16 @@ void buildDiTickTable(Run& run) {
   PanelAnchors& p = run.panel;
   for (int k = 0; k <= 9; ++k) {
     auto& set = p.diTickTable[static_cast<std::size_t>(k)];
+    std::array<LineSegment, 72> lines{};
     for (int i = 1; i <= 72; ++i) {
       // Odd lines are the long ticks every 10 degrees, even lines the short ones between.
       const int angle = ((i - 1) / 2) * 10 + k;
-      set[static_cast<std::size_t>(i)] = i % 2 == 1 ? tickLine(run, angle, p.longTickRadius)
-                                                    : tickLine(run, angle + 5, p.shortTickRadius);
+      const TickLine tick = i % 2 == 1 ? tickLine(run, angle, p.longTickRadius)
+                                       : tickLine(run, angle + 5, p.shortTickRadius);
+      set[static_cast<std::size_t>(i)] = tick;
+      lines[static_cast<std::size_t>(i - 1)] = {tick.x1, tick.y1, tick.x2, tick.y2};
     }
+    p.diTickRuns[static_cast<std::size_t>(k)] = run.g.traceLines(lines);
   }
 }
 

@@ -69,6 +69,7 @@ ResultRecord recordFrom(Bytes& bytes, const std::vector<const BookExercise*>& ex
     criterion.role = how & 0x40 ? "graded" : "advisory";
     criterion.passed = (how & 0x80) != 0;
     if (how & 0x20) criterion.value = bytes.number();
+    criterion.id = criterionIdOf(criterion.name);
     record.criteria.push_back(criterion);
   }
   return record;

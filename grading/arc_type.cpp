@@ -115,6 +115,8 @@ const ExerciseTypeSpec kDmeArcType{
     .codeWord = "ARC",
     .codeExamples = "ARC-R090-D10-R180-S5",
     .menuLine = "DME arc: onto the arc, round, inbound       ",
+    .help = {"ARC-R090-D10-R180: out on the 090 radial, the 10 DME arc (D4 to D12) the",
+             "  shorter way round to the 180 radial (20 to 160 degrees on), then inbound"},
     .menuColour = kCyan,
     .answer = PilotAnswer::None,
     .mainCriterion = CriterionId::ArcDistance,

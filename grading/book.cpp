@@ -145,11 +145,15 @@ class BookReader {
     if (words.size() > kLongestTipLine)
       throw BookFault("a coach line has at most " + std::to_string(kLongestTipLine) +
                       " characters of words");
-    const auto [earlier, fresh] = coachLines_.emplace(std::string(name), number);
+    const std::optional<CriterionId> criterion = criterionCoachedAs(name);
+    if (!criterion)
+      throw BookFault(quotedValue(name) +
+                      " is no criterion: a coach line names one as the results file does");
+    const auto [earlier, fresh] = coachLines_.emplace(*criterion, number);
     if (!fresh)
       throw BookFault(quotedValue(name) + " is already coached on line " +
                       std::to_string(earlier->second));
-    book_.coaching.emplace(std::string(name), std::string(words));
+    book_.coaching.emplace(*criterion, std::string(words));
   }
 
   BookExercise& current(std::string_view what) {
@@ -197,7 +201,7 @@ class BookReader {
 
   Book book_;
   std::map<std::string, int> codeLines_;
-  std::map<std::string, int> coachLines_;
+  std::map<CriterionId, int> coachLines_;
   bool inExercise_ = false;
   bool advanceSeen_ = false;
   int lessonLine_ = 0;

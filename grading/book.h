@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "grading/criterion_table.h"
 #include "grading/exercise.h"
 
 namespace norvane::grading {
@@ -53,8 +54,8 @@ struct Lesson {
 
 struct Book {
   std::string title;
-  // What the debrief says for a failed criterion, by the criterion's name.
-  std::map<std::string, std::string, std::less<>> coaching;
+  // What the debrief says for a failed criterion, by the criterion.
+  std::map<CriterionId, std::string> coaching;
   std::vector<Lesson> lessons;
 };
 

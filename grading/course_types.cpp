@@ -89,7 +89,10 @@ void placeHomingStart(Exercise& exercise, SeededDraws& draws) {
 
 void placeCourseStart(Exercise& exercise, SeededDraws& draws) {
   const CourseTask& task = exercise.course;
-  if (task.homing) return placeHomingStart(exercise, draws);
+  if (task.homing) {
+    placeHomingStart(exercise, draws);
+    return;
+  }
   const Position station = exercise.stations.front().place;
   const double course = trackedCourse(exercise);
   const bool inbound = task.sense == CourseSense::To;
@@ -179,6 +182,8 @@ const ExerciseTypeSpec kVorRadialType{
     .codeWord = "VOR",
     .codeExamples = "VOR-R045-TO-I60-S4821",
     .menuLine = "VOR radial: intercept and track, TO or FROM  ",
+    .help = {"VOR-R045-TO-I60: the 045 radial inbound (TO) or outbound (FROM), met at an",
+             "  intercept angle of 30 to 90 degrees (I30 to I90)"},
     .menuColour = kLightRed,
     .answer = PilotAnswer::None,
     .mainCriterion = CriterionId::TimeWithinTolerance,
@@ -200,6 +205,8 @@ const ExerciseTypeSpec kNdbBearingType{
     .codeWord = "NDB",
     .codeExamples = "NDB-HOME-S7, NDB-B120-FROM-I45-S7",
     .menuLine = "NDB bearing: home, or track to or from      ",
+    .help = {"NDB-B120-FROM-I45: the bearing 120 to (TO) or from (FROM) the NDB, met as a",
+             "  VOR radial is; NDB-HOME: home to the NDB with the needle on the nose"},
     .menuColour = kLightRed,
     .answer = PilotAnswer::None,
     .mainCriterion = CriterionId::TimeWithinTolerance,

@@ -9,79 +9,85 @@ namespace {
 using enum CriterionId;
 constexpr Role kGraded = Role::Graded;
 constexpr Role kAdvisory = Role::Advisory;
+// Judges whatever is flown, before a hand-over or after it.
+constexpr std::optional<EventKind> kWhole = std::nullopt;
 
 // The order of the id; every display name fits the debrief's column.
 constexpr auto kTable = std::to_array<CriterionSpec>({
     {InterceptAngle, "Intercept angle", "Intercept angle", "deg", kAdvisory, kAdvisory,
-     Limit::InterceptAngleLeast},
-    {Overshoot, "Overshoot", "Overshoot", "deg", kAdvisory, kAdvisory, Limit::Overshoot},
+     Limit::InterceptAngleLeast, EventKind::Established},
+    {Overshoot, "Overshoot", "Overshoot", "deg", kAdvisory, kAdvisory, Limit::Overshoot,
+     EventKind::Established},
     {TimeToEstablish, "Time to establish", "Time to establish", "s", kAdvisory, kAdvisory,
-     Limit::EstablishWithin},
+     Limit::EstablishWithin, EventKind::Established},
     {LargestDeviation, "Largest deviation after established", "Largest deviation, established",
-     "deg", kGraded, kGraded, Limit::VorCourse},
+     "deg", kGraded, kGraded, Limit::VorCourse, kWhole},
     {LargestNeedleDeviation, "Largest needle deviation after established",
-     "Needle off the nose, largest", "deg", kGraded, kGraded, Limit::NdbBearing},
+     "Needle off the nose, largest", "deg", kGraded, kGraded, Limit::NdbBearing, kWhole},
     {TimeWithinTolerance, "Time within tolerance after established", "Time within tolerance", "%",
-     kAdvisory, kAdvisory, Limit::TimeInTolerance},
+     kAdvisory, kAdvisory, Limit::TimeInTolerance, kWhole},
     {DirectionToward, "Direction: toward the station", "Direction: toward the station", "deg",
-     kGraded, kGraded, Limit::DirectionMadeGood},
+     kGraded, kGraded, Limit::DirectionMadeGood, kWhole},
     {DirectionAway, "Direction: away from the station", "Direction: away from station", "deg",
-     kGraded, kGraded, Limit::DirectionMadeGood},
+     kGraded, kGraded, Limit::DirectionMadeGood, kWhole},
     {StationPassage, "Station passage", "Station passage", "", kGraded, kGraded,
-     Limit::PassageRadius},
+     Limit::PassageRadius, kWhole},
     {HoldEntry, "Entry (recommended for the arrival)", "Entry (recommended)", "", kAdvisory,
-     kGraded, Limit::EntryEdgeBand},
+     kGraded, Limit::EntryEdgeBand, EventKind::EntryBegan},
     {HoldingAirspace, "Largest distance outside the holding airspace", "Outside holding airspace",
-     "nm", kGraded, kGraded, Limit::HoldingAreaBuffer},
+     "nm", kGraded, kGraded, Limit::HoldingAreaBuffer, kWhole},
     {OutboundHeading, "Outbound heading off the wind-corrected one", "Outbound heading error",
-     "deg", kGraded, kGraded, Limit::Heading},
+     "deg", kGraded, kGraded, Limit::Heading, kWhole},
     {InboundDeviation, "Largest inbound course deviation", "Largest inbound deviation", "deg",
-     kGraded, kGraded, Limit::VorCourse},
+     kGraded, kGraded, Limit::VorCourse, kWhole},
     {OutboundTime, "Outbound time (wind adjusted)", "Outbound time (wind adjusted)", "s", kAdvisory,
-     kAdvisory, Limit::OutboundTimeTolerance},
+     kAdvisory, Limit::OutboundTimeTolerance, kWhole},
     {InboundLegTime, "Inbound leg time", "Inbound leg time", "s", kAdvisory, kAdvisory,
-     Limit::InboundLegTolerance},
+     Limit::InboundLegTolerance, kWhole},
     {TurnRate, "Rate of the turns", "Rate of the turns", "deg/s", kAdvisory, kAdvisory,
-     Limit::TurnRateTolerance},
-    {ArcLead, "Lead onto the arc", "Lead onto the arc", "nm", kAdvisory, kAdvisory, Limit::ArcLead},
+     Limit::TurnRateTolerance, kWhole},
+    {ArcLead, "Lead onto the arc", "Lead onto the arc", "nm", kAdvisory, kAdvisory, Limit::ArcLead,
+     EventKind::ArcTurn},
     {ArcDistance, "Largest distance off the arc", "Largest distance off the arc", "nm", kGraded,
-     kGraded, Limit::DmeArcBand},
+     kGraded, Limit::DmeArcBand, kWhole},
     {FinalLeadRadial, "Lead radial onto the final course", "Lead radial onto final course", "deg",
-     kAdvisory, kAdvisory, Limit::ArcLead},
+     kAdvisory, kAdvisory, Limit::ArcLead, EventKind::FinalTurn},
     {FinalDeviation, "Largest deviation on the final course", "Largest deviation on final", "deg",
-     kGraded, kGraded, Limit::VorCourse},
+     kGraded, kGraded, Limit::VorCourse, kWhole},
     {FinalTimeWithin, "Time within tolerance on the final course", "Time within tolerance, final",
-     "%", kAdvisory, kAdvisory, Limit::TimeInTolerance},
+     "%", kAdvisory, kAdvisory, Limit::TimeInTolerance, kWhole},
     {RadialFound, "Radial found: error", "Radial found: error", "deg", kGraded, kGraded,
-     Limit::RadialFound},
+     Limit::RadialFound, EventKind::Answered},
     {TimeToFindRadial, "Time to find the radial", "Time to find the radial", "s", kAdvisory,
-     kAdvisory, Limit::OrientationTime},
+     kAdvisory, Limit::OrientationTime, EventKind::Answered},
     {DeviationToStation, "Largest deviation to the station after established",
-     "Largest deviation to station", "deg", kGraded, kGraded, Limit::VorCourse},
+     "Largest deviation to station", "deg", kGraded, kGraded, Limit::VorCourse, kWhole},
     {MinutesToStation, "Minutes to the station", "Minutes to the station (rule)", "min", kGraded,
-     kGraded, Limit::TimeDistanceAnswer},
+     kGraded, Limit::TimeDistanceAnswer, EventKind::Answered},
     {TrueMinutes, "True minutes in the wind", "True minutes in the wind", "min", kAdvisory,
-     kAdvisory, std::nullopt},
+     kAdvisory, std::nullopt, EventKind::Answered},
     {HeadingWhileTiming, "Heading held while timing", "Heading held while timing", "deg", kGraded,
-     kGraded, Limit::Heading},
+     kGraded, Limit::Heading, EventKind::Answered},
     {VectorHeading, "Largest heading error on the vectors", "Heading on the vectors", "deg",
-     kGraded, kGraded, Limit::VectorHeading},
+     kGraded, kGraded, Limit::VectorHeading, EventKind::LocalizerAlive},
     {ApproachAltitude, "Largest altitude error before the glideslope",
-     "Altitude before the glideslope", "ft", kGraded, kGraded, Limit::ApproachAltitude},
+     "Altitude before the glideslope", "ft", kGraded, kGraded, Limit::ApproachAltitude,
+     EventKind::GlideslopeCapture},
     {ApproachAirspeed, "Largest airspeed error before the glideslope",
-     "Airspeed before the glideslope", "kt", kGraded, kGraded, Limit::ApproachAirspeed},
+     "Airspeed before the glideslope", "kt", kGraded, kGraded, Limit::ApproachAirspeed,
+     EventKind::GlideslopeCapture},
     {InterceptLocalizer, "Largest localizer deviation after established", "Localizer, established",
-     "%", kGraded, kGraded, Limit::LocalizerDeviation},
+     "%", kGraded, kGraded, Limit::LocalizerDeviation, EventKind::GlideslopeCapture},
     {FinalLocalizer, "Largest localizer deviation on the final", "Localizer on the final", "%",
-     kGraded, kGraded, Limit::LocalizerDeviation},
+     kGraded, kGraded, Limit::LocalizerDeviation, EventKind::DecisionAltitude},
     {FinalGlideslope, "Largest glideslope deviation on the final", "Glideslope on the final", "%",
-     kGraded, kGraded, Limit::GlideslopeDeviation},
+     kGraded, kGraded, Limit::GlideslopeDeviation, EventKind::DecisionAltitude},
     {BelowDecisionAltitude, "Below the DA before the missed approach", "Below the DA", "ft",
-     kGraded, kGraded, Limit::BelowDecisionAltitude},
+     kGraded, kGraded, Limit::BelowDecisionAltitude, kWhole},
     {MissedApproachStart, "Missed approach begun after the DA", "Missed approach begun after DA",
-     "s", kGraded, kGraded, Limit::MissedApproachStart},
+     "s", kGraded, kGraded, Limit::MissedApproachStart, kWhole},
     {EarlyGoAround, "Go-around begun above the DA", "Go-around begun above the DA", "ft", kAdvisory,
-     kGraded, Limit::EarlyGoAround},
+     kGraded, Limit::EarlyGoAround, kWhole},
 });
 
 constexpr bool inIdOrder() {
@@ -104,6 +110,13 @@ std::string_view roleName(Role role) {
   return role == Role::Graded ? "graded" : "advisory";
 }
 
+std::string_view resultName(bool passed) {
+  // Read from a table, not built in place: built in place, a word becomes an instruction's
+  // operand, which the package's scan for misspellings reads run together with the next byte.
+  static constexpr std::array<std::string_view, 2> kResultNames{"fail", "pass"};
+  return kResultNames[passed ? 1 : 0];
+}
+
 std::span<const CriterionSpec> criterionTable() {
   return kTable;
 }
@@ -117,6 +130,12 @@ const CriterionSpec& criterionSpec(CriterionId id) {
 std::optional<CriterionId> criterionIdOf(std::string_view storedName) {
   for (const CriterionSpec& spec : kTable)
     if (spec.storedName == storedName) return spec.id;
+  return std::nullopt;
+}
+
+std::optional<CriterionId> criterionCoachedAs(std::string_view coachingKey) {
+  for (const CriterionSpec& spec : kTable)
+    if (spec.coachingKey() == coachingKey) return spec.id;
   return std::nullopt;
 }
 

@@ -91,7 +91,7 @@ std::vector<std::string> coachingLines(const Grade& grade, const Book& book) {
                    {"The true time differs from the rule's: the 60-to-1 rule is about 4% long",
                     "in still air, and the wind changes your groundspeed to the station."});
     if (criterion.passed) continue;
-    if (const auto words = book.coaching.find(criterion.name); words != book.coaching.end()) {
+    if (const auto words = book.coaching.find(criterion.id); words != book.coaching.end()) {
       lines.push_back(words->second);
     } else {
       lines.push_back(criterion.name + ": " + criterion.valueText + ", wanted " +

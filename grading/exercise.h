@@ -1,7 +1,8 @@
 // The trainer's exercises and their codes. A code spells every value an instructor chooses
 // (the radial, the turns, the arc's distance, the wind) and a seed from which everything else
 // is drawn (the station's name, where the flight starts, its airspeed), so the same code always
-// gives the same flight: VOR-R045-TO-I60-S4821, HOLD-NDB-R030-RIGHT-H250-S12-WIND270/15.
+// gives the same flight: VOR-R045-TO-I60-S4821, HOLD-NDB-R030-RIGHT-H250-S12-WIND270/15. What
+// each type's code spells, draws and asks of the pilot is its descriptor's (exercise_type.h).
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,8 @@
 // file pair that defines one, an enumerator of `ExerciseType` and a row of the table.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -35,7 +37,9 @@ struct ExerciseTypeSpec {
   std::string_view codeWord;      // the code's first field: "VOR"
   std::string_view codeExamples;  // how its codes look, for the message on a bad code
   std::string_view menuLine;      // after the menu's "1 - "
-  int menuColour;                 // a name of platform/palette.h
+  // What its code spells, for the help screen: one or two lines of at most kHelpLineWidth.
+  std::array<std::string_view, 2> help;
+  int menuColour;  // a name of platform/palette.h
   PilotAnswer answer;
   CriterionId mainCriterion;  // the value the book's trend follows
 
@@ -57,6 +61,8 @@ struct ExerciseTypeSpec {
   IdealPath (*planned)(const Exercise& exercise, Standard standard);
   std::vector<StripChart> (*charts)(const ChartMaker& maker);
 };
+
+inline constexpr std::size_t kHelpLineWidth = 78;
 
 // Every type, in the menu's order.
 std::span<const ExerciseTypeSpec* const> exerciseTypes();

@@ -22,7 +22,7 @@ Assessment assess(const Exercise& exercise, Standard standard, const Track& trac
   return exerciseTypeSpec(exercise.type).assess(exercise, standard, track);
 }
 
-void include(Area& area, Position place) {
+void widenToInclude(Area& area, Position place) {
   area.southWest = {std::min(area.southWest.x, place.x), std::min(area.southWest.y, place.y)};
   area.northEast = {std::max(area.northEast.x, place.x), std::max(area.northEast.y, place.y)};
 }
@@ -114,12 +114,12 @@ Area exerciseArea(const Exercise& exercise, Standard standard) {
   constexpr double kMarginNm = 1;
   Area area{exercise.startPlace, exercise.startPlace};
   for (const Station& station : exercise.stations)
-    include(area, station.place);
+    widenToInclude(area, station.place);
   const IdealPath planned = plannedPath(exercise, standard);
   for (const auto* lines : {&planned.path, &planned.band})
     for (const Polyline& line : *lines)
       for (const Position& place : line)
-        include(area, place);
+        widenToInclude(area, place);
   area.southWest = {area.southWest.x - kMarginNm, area.southWest.y - kMarginNm};
   area.northEast = {area.northEast.x + kMarginNm, area.northEast.y + kMarginNm};
   return area;

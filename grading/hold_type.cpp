@@ -205,6 +205,8 @@ const ExerciseTypeSpec kHoldType{
     .codeWord = "HOLD",
     .codeExamples = "HOLD-NDB-R030-RIGHT-H250-S12 (or DIRECT, TEARDROP, PARALLEL, EDGE for H250)",
     .menuLine = "Hold: entry and one circuit at a VOR or NDB ",
+    .help = {"HOLD-NDB-R030-RIGHT-H250: at an NDB or VOR, on the 030 bearing or radial from",
+             "  it, RIGHT or LEFT turns, arrival H250 or DIRECT, TEARDROP, PARALLEL, EDGE"},
     .menuColour = kCyan,
     .answer = PilotAnswer::None,
     .mainCriterion = CriterionId::InboundDeviation,

@@ -135,6 +135,8 @@ const ExerciseTypeSpec kIlsApproachType{
     .codeWord = "ILS",
     .codeExamples = "ILS-C270-INSIGHT-S5, ILS-C090-MISSED-S12",
     .menuLine = "ILS from vectors: localizer, glideslope, DA",
+    .help = {"ILS-C270-INSIGHT: vectors to the localizer of final course 270, the glideslope",
+             "  to the DA; INSIGHT: the runway in sight there, MISSED: the missed approach"},
     .menuColour = kLightGreen,
     .answer = PilotAnswer::None,
     .mainCriterion = CriterionId::FinalGlideslope,

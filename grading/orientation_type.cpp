@@ -70,6 +70,7 @@ const ExerciseTypeSpec kOrientationType{
     .codeWord = "ORIENT",
     .codeExamples = "ORIENT-S99",
     .menuLine = "Orientation: find your radial, fly to it    ",
+    .help = {"ORIENT: find the radial you are on, enter it, then fly to the station", ""},
     .menuColour = kLightBlue,
     .answer = PilotAnswer::Radial,
     .mainCriterion = CriterionId::TimeWithinTolerance,

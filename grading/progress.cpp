@@ -170,11 +170,12 @@ std::optional<ExerciseType> reviewType(const std::vector<AttemptSummary>& record
 AttemptSummary summarizeAttempt(const ResultRecord& record) {
   AttemptSummary summary{record.code,      record.standard, record.overall, record.attempt,
                          record.flightLog, std::nullopt,    std::nullopt,   0};
+  summary.headingReadoutUsed = record.headingReadoutUsed;
   const ParsedExercise parsed = parseExerciseCode(record.code);
   if (parsed.exercise) summary.type = parsed.exercise->type;
   bool mainFound = false;
   for (const ResultCriterion& criterion : record.criteria) {
-    if (summary.type && !mainFound && criterion.name == mainCriterionName(*summary.type)) {
+    if (summary.type && !mainFound && criterion.id == mainCriterion(*summary.type)) {
       summary.mainValue = criterion.value;
       mainFound = true;
     }
@@ -191,6 +192,11 @@ void ResultsHistory::refresh() {
         const ParsedResultLine parsed = parseResultLine(line);
         if (parsed.record) {
           attempts_.push_back(summarizeAttempt(*parsed.record));
+        } else if (parsed.drill) {
+          // A round this version cannot read (a drill it does not know) is passed over.
+          if (const auto round = drillRecordOf(line))
+            for (DrillProgress& drill : drills_)
+              if (drill.kind == round->kind) addRound(drill, *round);
         } else {
           ++damagedLines_;
         }
@@ -198,10 +204,19 @@ void ResultsHistory::refresh() {
       [&] {
         changed = true;
         attempts_.clear();
+        drills_ = drillsProgress({});
         damagedLines_ = 0;
       });
   readError_ = status.error;
   if (changed) ++changes_;
+}
+
+LessonState drillLessonState(const std::vector<DrillProgress>& drills) {
+  if (std::all_of(drills.begin(), drills.end(), drillPassed)) return LessonState::Passed;
+  if (std::all_of(drills.begin(), drills.end(),
+                  [](const DrillProgress& drill) { return drill.answers > 0; }))
+    return LessonState::Done;
+  return LessonState::NotYet;
 }
 
 std::string ResultsHistory::warning() const {

@@ -12,6 +12,7 @@
 
 #include "grading/book.h"
 #include "grading/criterion_table.h"
+#include "grading/drill_results.h"
 #include "grading/exercise.h"
 #include "grading/results_file.h"
 #include "platform/durable_files.h"
@@ -76,20 +77,29 @@ struct AttemptSummary {
   std::optional<ExerciseType> type;  // none: a code this version does not read
   std::optional<double> mainValue;   // of mainCriterionName(type)
   int gradedFailures = 0;            // graded criteria failed
+  bool headingReadoutUsed = false;   // its replay shows the readout as it was flown
 };
 
 AttemptSummary summarizeAttempt(const ResultRecord& record);
 
+// The drills as a lesson of the book: passed when every drill is, done when every one has been
+// tried, not yet otherwise.
+LessonState drillLessonState(const std::vector<DrillProgress>& drills);
+
 // The results file followed as it grows: read whole once, then only the lines added since (ours
-// or another trainer's), and read again from the start when it was replaced or cut shorter.
+// or another trainer's), and read again from the start when it was replaced or cut shorter. A
+// drill's round goes into its drill's progress, no attempt and no damage.
 class ResultsHistory {
  public:
-  explicit ResultsHistory(std::filesystem::path file) : reader_(std::move(file)) {}
+  explicit ResultsHistory(std::filesystem::path file)
+      : reader_(std::move(file)), drills_(drillsProgress({})) {}
 
   // Reads what was added since the last call; nothing when the file has not changed.
   void refresh();
 
   const std::vector<AttemptSummary>& attempts() const { return attempts_; }
+  // Each drill's progress, in the order of kDrillKinds.
+  const std::vector<DrillProgress>& drills() const { return drills_; }
   // Counts the refreshes that changed the attempts: progress worked out at one count stands.
   std::uint64_t changes() const { return changes_; }
   // Empty, or one line: how many lines were skipped as damaged or torn, or why the file cannot
@@ -99,6 +109,7 @@ class ResultsHistory {
  private:
   GrowingFileReader reader_;
   std::vector<AttemptSummary> attempts_;
+  std::vector<DrillProgress> drills_;
   int damagedLines_ = 0;
   std::string readError_;
   std::uint64_t changes_ = 0;

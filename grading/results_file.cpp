@@ -23,7 +23,7 @@ json criterionJson(const ResultCriterion& criterion) {
           {"unit", criterion.unit},
           {"source", criterion.source},
           {"role", criterion.role},
-          {"result", criterion.passed ? "pass" : "fail"}};
+          {"result", resultName(criterion.passed)}};
 }
 
 // Reads one line into a record as the JSON parser meets it, without building the document in
@@ -32,11 +32,13 @@ json criterionJson(const ResultCriterion& criterion) {
 class RecordReader final : public nlohmann::json_sax<json> {
  public:
   ResultRecord record;
-  std::string fault;  // why the line is no record
+  std::string fault;   // why the line is no record
+  bool drill = false;  // a drill's round, not an attempt, when whole
 
   bool complete() {
     if (!fault.empty()) return false;
     if (place_ != Place::Done) return failed("is not a JSON object");
+    if (drill) return false;
     for (std::size_t field = 0; field < kRequiredTopFields; ++field)
       if ((seen_ & bit(field)) == 0)
         return failed("lacks the field " + std::string(kTopFields[field]));
@@ -77,6 +79,8 @@ class RecordReader final : public nlohmann::json_sax<json> {
       for (std::size_t field = 0; field < kCriterionFields.size(); ++field)
         if ((criterionSeen_ & bit(field)) == 0)
           return failed("has a criterion without " + std::string(kCriterionFields[field]));
+      // Read by the name it was stored under, known from then on by its id.
+      criterion_.id = criterionIdOf(criterion_.name);
       record.criteria.push_back(std::move(criterion_));
       place_ = Place::Criteria;
       return true;
@@ -106,6 +110,7 @@ class RecordReader final : public nlohmann::json_sax<json> {
 
   bool key(string_t& name) override {
     if (skipping_ > 0) return true;
+    if (place_ == Place::Top && name == kDrillLineKey) drill = true;
     const auto& fields = place_ == Place::Top ? std::span<const std::string_view>(kTopFields)
                                               : std::span<const std::string_view>(kCriterionFields);
     field_ =
@@ -120,11 +125,13 @@ class RecordReader final : public nlohmann::json_sax<json> {
 
  private:
   // The fields of a record, those it must have first, and of a criterion (all it must have).
-  static constexpr std::array<std::string_view, 9> kTopFields{
-      "time", "version", "code", "standard", "criteria", "overall", "map_used", "attempt", "log"};
+  static constexpr std::array<std::string_view, 10> kTopFields{
+      "time",    "version",  "code",    "standard", "criteria",
+      "overall", "map_used", "attempt", "log",      "heading_readout"};
   static constexpr std::size_t kRequiredTopFields = 7;
   static constexpr std::size_t kCriteria = 4;
   static constexpr std::size_t kMapUsed = 6;
+  static constexpr std::size_t kHeadingReadout = 9;  // lines from before it lack it: not used
   static constexpr std::array<std::string_view, 8> kCriterionFields{
       "name", "value", "value_text", "limit", "unit", "source", "role", "result"};
   static constexpr std::size_t kValue = 1;
@@ -183,9 +190,14 @@ class RecordReader final : public nlohmann::json_sax<json> {
       record.mapUsed = v.flag;
       return true;
     }
+    if (field_ == kHeadingReadout) {
+      if (v.kind != Kind::Flag) return wrongType();
+      record.headingReadoutUsed = v.flag;
+      return true;
+    }
     std::array<std::string*, kTopFields.size()> fields{
-        &record.time,    &record.version, &record.code,    &record.standard, nullptr,
-        &record.overall, nullptr,         &record.attempt, &record.flightLog};
+        &record.time,    &record.version, &record.code,    &record.standard,  nullptr,
+        &record.overall, nullptr,         &record.attempt, &record.flightLog, nullptr};
     if (fields[field_] == nullptr) return wrongType();
     return text(v, *fields[field_]);
   }
@@ -204,8 +216,9 @@ class RecordReader final : public nlohmann::json_sax<json> {
       return true;
     }
     if (field_ == kResult) {
-      if (v.kind != Kind::Text || (*v.text != "pass" && *v.text != "fail")) return wrongType();
-      criterion_.passed = *v.text == "pass";
+      if (v.kind != Kind::Text || (*v.text != resultName(true) && *v.text != resultName(false)))
+        return wrongType();
+      criterion_.passed = *v.text == resultName(true);
       return true;
     }
     std::array<std::string*, kCriterionFields.size()> fields{
@@ -243,7 +256,7 @@ ResultRecord makeResultRecord(const Exercise& exercise, Standard standard, const
   record.code = exerciseCode(exercise);
   record.standard = std::string(standardName(standard));
   for (const Criterion& criterion : grade.criteria) {
-    record.criteria.push_back({criterion.name, criterion.value, criterion.valueText,
+    record.criteria.push_back({criterion.name, criterion.id, criterion.value, criterion.valueText,
                                criterion.limitText, criterion.unit,
                                std::string(sourceName(criterion.source)),
                                std::string(roleName(criterion.role)), criterion.passed});
@@ -261,10 +274,10 @@ std::string resultLine(const ResultRecord& record) {
   json criteria = json::array();
   for (const ResultCriterion& criterion : record.criteria)
     criteria.push_back(criterionJson(criterion));
-  json object{{"time", record.time},       {"version", record.version},
-              {"code", record.code},       {"standard", record.standard},
-              {"criteria", criteria},      {"overall", record.overall},
-              {"map_used", record.mapUsed}};
+  json object{{"time", record.time},        {"version", record.version},
+              {"code", record.code},        {"standard", record.standard},
+              {"criteria", criteria},       {"overall", record.overall},
+              {"map_used", record.mapUsed}, {"heading_readout", record.headingReadoutUsed}};
   if (!record.attempt.empty()) object["attempt"] = record.attempt;
   if (!record.flightLog.empty()) object["log"] = record.flightLog;
   // Invalid UTF-8 cannot come from our own texts; replacing it keeps the line whole anyway.
@@ -276,11 +289,17 @@ Kept appendResult(const std::filesystem::path& file, const ResultRecord& record,
   return appendLineDurably(file, resultLine(record), error);
 }
 
+std::string resultTimeText(std::chrono::system_clock::time_point when) {
+  return utcText(when);
+}
+
 ParsedResultLine parseResultLine(std::string_view line) {
   RecordReader reader;
   json::sax_parse(line, &reader, json::input_format_t::json, true, true);
-  if (!reader.complete()) return {std::nullopt, reader.fault};
-  return {std::move(reader.record), ""};
+  const bool whole = reader.complete();
+  if (reader.drill && reader.fault.empty()) return {std::nullopt, "", true};
+  if (!whole) return {std::nullopt, reader.fault, false};
+  return {std::move(reader.record), "", false};
 }
 
 ReadResults readResults(const std::filesystem::path& file) {
@@ -293,7 +312,7 @@ ReadResults readResults(const std::filesystem::path& file) {
         ParsedResultLine parsed = parseResultLine(line);
         if (parsed.record) {
           results.records.push_back(std::move(*parsed.record));
-        } else {
+        } else if (!parsed.drill) {
           results.warnings.push_back(file.filename().string() + " line " + std::to_string(number) +
                                      " " + parsed.error + ": skipped");
         }

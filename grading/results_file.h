@@ -18,7 +18,8 @@
 namespace norvane::grading {
 
 struct ResultCriterion {
-  std::string name;
+  std::string name;               // as stored
+  std::optional<CriterionId> id;  // the table's criterion of that name; none for one unknown
   std::optional<double> value;
   std::string valueText;
   std::string limitText;
@@ -37,6 +38,7 @@ struct ResultRecord {
   std::vector<ResultCriterion> criteria;
   std::string overall;  // overallName
   bool mapUsed = false;
+  bool headingReadoutUsed = false;  // flown with the heading readout over its indicator
   // How the attempt came about: kReviewAttempt, kTakeOverAttempt, or empty for one flown from
   // the start as chosen; written only when not empty.
   std::string attempt;
@@ -64,9 +66,16 @@ std::string resultLine(const ResultRecord& record);
 Kept appendResult(const std::filesystem::path& file, const ResultRecord& record,
                   std::string& error);
 
+// The time of a line, UTC: "2026-12-20T08:15:00Z".
+std::string resultTimeText(std::chrono::system_clock::time_point when);
+
+// The key that makes a line a drill's round rather than an attempt.
+inline constexpr std::string_view kDrillLineKey = "drill";
+
 struct ParsedResultLine {
   std::optional<ResultRecord> record;
-  std::string error;  // why the line is skipped
+  std::string error;   // why the line is skipped
+  bool drill = false;  // a drill's round: no attempt, and no damage either
 };
 ParsedResultLine parseResultLine(std::string_view line);
 

@@ -5,36 +5,7 @@
 namespace norvane::grading {
 
 std::optional<EventKind> phaseBeginning(CriterionId criterion) {
-  using enum CriterionId;
-  switch (criterion) {
-    case InterceptAngle:
-    case Overshoot:
-    case TimeToEstablish:
-      return EventKind::Established;
-    case HoldEntry:
-      return EventKind::EntryBegan;
-    case ArcLead:
-      return EventKind::ArcTurn;
-    case FinalLeadRadial:
-      return EventKind::FinalTurn;
-    case RadialFound:
-    case TimeToFindRadial:
-    case MinutesToStation:
-    case TrueMinutes:
-    case HeadingWhileTiming:
-      return EventKind::Answered;
-    case VectorHeading:
-      return EventKind::LocalizerAlive;
-    case ApproachAltitude:
-    case ApproachAirspeed:
-    case InterceptLocalizer:
-      return EventKind::GlideslopeCapture;
-    case FinalLocalizer:
-    case FinalGlideslope:
-      return EventKind::DecisionAltitude;
-    default:
-      return std::nullopt;
-  }
+  return criterionSpec(criterion).phase;
 }
 
 std::vector<Answer> answersBefore(const Track& before, double handOverSeconds) {

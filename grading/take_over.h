@@ -14,12 +14,9 @@
 
 namespace norvane::grading {
 
-// The event that begins the phase a criterion judges: the intercept is over once established,
-// a hold's entry begins over the fix, the arc's lead where the turn onto it began, the lead
-// radial where the turn off it began, an answer when given, an approach's vectors once the
-// localizer is alive, the level flight and the intercept on the glideslope, the final at the
-// DA. None for criteria that judge
-// whatever is flown from the hand-over on (tracking, the hold's circuit, the arc's distance).
+// The event that begins the phase a criterion judges, as its row of the criterion table says;
+// none for criteria that judge whatever is flown from the hand-over on (tracking, the hold's
+// circuit, the arc's distance).
 std::optional<EventKind> phaseBeginning(CriterionId criterion);
 
 // The answers given in the replayed flight before the hand-over, their times counting from

@@ -73,6 +73,8 @@ const ExerciseTypeSpec kTimeDistanceType{
     .codeWord = "TIME",
     .codeExamples = "TIME-NDB-S42",
     .menuLine = "Time and distance: minutes to the station  ",
+    .help = {"TIME-NDB or TIME-VOR: time a 10-degree change of bearing off the wing tip and",
+             "  enter the minutes to the station"},
     .menuColour = kLightBlue,
     .answer = PilotAnswer::Minutes,
     .mainCriterion = CriterionId::MinutesToStation,

@@ -40,30 +40,68 @@ std::string labelText(int cardValue) {
   }
 }
 
+int lubberTop(const Run& run) {
+  const PanelAnchors& p = run.panel;
+  return run.display.adapterKind == Adapter::Vga ? p.diCentreY - p.dialRadius : p.diCentreY - 68;
+}
+
 void drawLubberLine(Run& run) {
   const PanelAnchors& p = run.panel;
-  const int top =
-      run.display.adapterKind == Adapter::Vga ? p.diCentreY - p.dialRadius : p.diCentreY - 68;
   run.g.setColor(kLubberColour);
-  run.g.line(p.diCentreX, top, p.diCentreX, p.lubberBottomY);
+  run.g.line(p.diCentreX, lubberTop(run), p.diCentreX, p.lubberBottomY);
+}
+
+// Where a label's text goes: it is centred on its point of the card, so its middle lies `offset`
+// pixels right of the dial's centre line.
+struct LabelPlace {
+  std::string text;
+  int left;
+  int top;
+  int offset;
+};
+
+LabelPlace placeLabel(const Run& run, int cardValue, int turn) {
+  const PanelAnchors& p = run.panel;
+  std::string text = labelText(cardValue);
+  const int length = static_cast<int>(text.size());
+  const ScreenPoint d = run.tables.tablePoint(0, 0, std::int64_t{cardValue} + 270 + turn,
+                                              p.dialRadius, kLabelRadiusFactor);
+  return {std::move(text), p.diCentreX + 2 + d.x - 5 * length, p.diCentreY + d.y - 3, d.x};
+}
+
+// The lubber line runs over the labels under it. Through a label's middle it leaves the label
+// readable on both sides, but a column beside the middle can take out the very strokes that
+// tell one letter from another (a W a degree off the line reads as an N). A label the line
+// crosses off its middle is therefore written again over it, whole. No tick ever reaches a
+// lit pixel of a label, so this leaves the ticks' XOR pairs as they were.
+void rewriteLabelsCrossedOffTheirMiddle(Run& run) {
+  const PanelAnchors& p = run.panel;
+  const int turn = cardTurn(run.state.aircraft.heading);
+  run.g.setColor(kCardColour);
+  for (int a = 0; a <= 330; a += 30) {
+    const LabelPlace label = placeLabel(run, a, turn);
+    const int right = label.left + Graphics::textWidth(label.text) - 1;
+    const int bottom = label.top + Graphics::textHeight(label.text) - 1;
+    const bool crossed = label.left <= p.diCentreX && p.diCentreX <= right &&
+                         label.top <= p.lubberBottomY && lubberTop(run) <= bottom;
+    if (crossed && label.offset != 0) run.g.outTextXY(label.left, label.top, label.text);
+  }
 }
 
 }  // namespace
 
 void drawDiTicks(Run& run) {
   Graphics& g = run.g;
-  const auto& table = run.panel.diTickTable;
-  const auto& newSet = table[tickSet(run.state.aircraft.heading)];
-  const auto& oldSet = table[tickSet(run.state.di.diCardHeading)];
+  const auto& sets = run.panel.diTickRuns;
   g.setColor(kCardColour);
   g.setWriteMode(WriteMode::Xor);
-  for (std::size_t i = 1; i <= 72; ++i) {
-    g.line(newSet[i].x1, newSet[i].y1, newSet[i].x2, newSet[i].y2);
-    g.line(oldSet[i].x1, oldSet[i].y1, oldSet[i].x2, oldSet[i].y2);
-  }
+  // The new set whole, then the old one: in XOR the order of the lines makes no difference.
+  g.drawLineRuns(sets[tickSet(run.state.aircraft.heading)]);
+  g.drawLineRuns(sets[tickSet(run.state.di.diCardHeading)]);
   // The ticks cross the lubber line's column: it is laid over them again each time.
   g.setWriteMode(WriteMode::Copy);
   drawLubberLine(run);
+  rewriteLabelsCrossedOffTheirMiddle(run);
   g.setWriteMode(WriteMode::Xor);
   g.setColor(kCardColour);
 }
@@ -82,12 +120,8 @@ void drawDiLabels(Run& run) {
 }
 
 void drawDiLabel(Run& run, int cardValue, int turn) {
-  const PanelAnchors& p = run.panel;
-  const std::string text = labelText(cardValue);
-  const int length = static_cast<int>(text.size());
-  const ScreenPoint d = run.tables.tablePoint(0, 0, std::int64_t{cardValue} + 270 + turn,
-                                              p.dialRadius, kLabelRadiusFactor);
-  run.g.outTextXY(p.diCentreX + 2 + d.x - 5 * length, p.diCentreY + d.y - 3, text);
+  const LabelPlace label = placeLabel(run, cardValue, turn);
+  run.g.outTextXY(label.left, label.top, label.text);
 }
 
 void turnHeadingCard(Run& run) {

@@ -65,6 +65,9 @@ class Backend {
   virtual std::unique_ptr<FileService> keptFiles(std::unique_ptr<FileService> folder) {
     return folder;
   }
+  // Where the kept files are, for the user, when a path would mean nothing to them: the browser
+  // page's words. Nothing when the files' paths say it.
+  virtual std::optional<std::string> keptFilesNote() const { return std::nullopt; }
 };
 
 }  // namespace norvane

@@ -78,6 +78,11 @@ bool abandonedTemporary(std::string_view entry, std::string_view name) {
   return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
+bool isFolder(const std::filesystem::path& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 }  // namespace
 
 bool syncFolderOf(const std::filesystem::path& path) {
@@ -318,7 +323,9 @@ bool makeFolders(const std::filesystem::path& folder, std::string& error) {
         error = describe(folderOf(made), "cannot sync the folder");
         return false;
       }
-    } else if (errno != EEXIST) {
+    } else if (errno != EEXIST && !isFolder(made)) {
+      // Some file systems answer for a folder that is there with another error than EEXIST
+      // (node's for "/"), so what is there decides.
       error = describe(made, "cannot create the folder");
       return false;
     }

@@ -1,9 +1,12 @@
 #include "framebuffer.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 
 #include "font8x8.h"
 #include "palette.h"
@@ -23,36 +26,32 @@ long long bounded(long long v) {
 // Long dash, gap, short dash, gap: the centre line of runways and the omni line.
 constexpr unsigned kCentreLinePattern = 0b0011100011111111;
 
-// How a line wholly inside the frame walks its pixels: one step along the major axis each time,
-// one along the minor axis whenever the error term comes round.
-struct PixelSteps {
-  std::ptrdiff_t start;
-  std::ptrdiff_t majorStride;
-  std::ptrdiff_t minorStride;
-  long long remainder;
-  long long rise;
-  long long denominator;
-};
-
-// Specialised by write mode and line style, so that the inner loop carries no test of either.
-template <bool kXor, bool kDashed>
-void stepPixels(std::uint8_t* pixels, long long first, long long last, PixelSteps steps,
-                std::uint8_t colour) {
-  std::ptrdiff_t at = steps.start;
-  long long remainder = steps.remainder;
-  for (long long i = first; i <= last; ++i) {
-    if (!kDashed || ((kCentreLinePattern >> (i % 16)) & 1U) != 0) {
-      pixels[at] = kXor ? static_cast<std::uint8_t>(pixels[at] ^ colour) : colour;
+// A byte of ones for each lit pixel of a glyph row, the leftmost pixel (the row's highest bit)
+// first in memory.
+constexpr std::array<std::uint64_t, 256> kRowMasks = [] {
+  std::array<std::uint64_t, 256> masks{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    // Built by shifts in the machine's byte order (std::bit_cast is missing from the browser
+    // build's library).
+    std::uint64_t mask = 0;
+    for (unsigned column = 0; column < 8; ++column) {
+      if (((bits >> (7 - column)) & 1U) == 0) continue;
+      const unsigned byte = std::endian::native == std::endian::little ? column : 7 - column;
+      mask |= std::uint64_t{0xFF} << (8 * byte);
     }
-    at += steps.majorStride;
-    // The rise never exceeds the denominator, so one correction a step is enough.
-    remainder += steps.rise;
-    if (remainder >= steps.denominator) {
-      remainder -= steps.denominator;
-      at += steps.minorStride;
-    }
+    masks[bits] = mask;
   }
-}
+  return masks;
+}();
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+
+// The lit pixels of each glyph row.
+constexpr std::array<std::uint8_t, 256> kRowPixelCounts = [] {
+  std::array<std::uint8_t, 256> counts{};
+  for (unsigned bits = 0; bits < 256; ++bits)
+    counts[bits] = static_cast<std::uint8_t>(std::popcount(bits));
+  return counts;
+}();
 
 // Rounded-half-up division for non-negative numerators and positive divisors.
 long long divideRounded(long long numerator, long long denominator) {
@@ -73,6 +72,7 @@ void Graphics::open(int width, int height, int xAspect, int yAspect) {
 
 void Graphics::setGraphMode() {
   std::fill(frame_.pixels.begin(), frame_.pixels.end(), std::uint8_t{0});
+  pixelsWritten_ += frame_.pixels.size();
   touchRows(0, frame_.height - 1);
   view_ = {0, 0, getMaxX(), getMaxY()};
   clip_ = view_;
@@ -99,6 +99,8 @@ void Graphics::setViewPort(int x1, int y1, int x2, int y2, bool clip) {
 
 void Graphics::clearViewPort() {
   touchRows(view_.top, view_.bottom);
+  pixelsWritten_ += static_cast<std::uint64_t>(view_.right - view_.left + 1) *
+                    static_cast<std::uint64_t>(view_.bottom - view_.top + 1);
   for (int y = view_.top; y <= view_.bottom; ++y) {
     auto row = frame_.pixels.begin() + static_cast<std::ptrdiff_t>(y) * frame_.width;
     std::fill(row + view_.left, row + view_.right + 1, std::uint8_t{0});
@@ -134,15 +136,57 @@ void Graphics::touchRows(long long top, long long bottom) {
 void Graphics::plotClipped(long long x, long long y, std::uint8_t colour, bool xorMode) {
   if (x < clip_.left || x > clip_.right || y < clip_.top || y > clip_.bottom) return;
   ++frame_.rowEdits[static_cast<std::size_t>(y)];
+  ++pixelsWritten_;
   std::uint8_t& pixel =
       frame_.pixels[static_cast<std::size_t>(y) * frame_.width + static_cast<std::size_t>(x)];
   pixel = xorMode ? static_cast<std::uint8_t>(pixel ^ colour) : colour;
 }
 
-// The pixels of a line depend only on its two end points, never on the order they are given in
-// nor on the clip box: the line always steps from the same end, and clipping only skips pixels.
-// That is what lets a needle drawn twice in XOR leave the screen exactly as it was.
-void Graphics::rasterLine(long long x1, long long y1, long long x2, long long y2) {
+namespace {
+
+// Step i along a line's major axis lies at minor offset round(i * minorLength / major), halves
+// up. The steps that share a minor offset form one run: a piece of a row when the line is flatter
+// than 45 degrees, of a column when it is steeper.
+//
+// The pixels depend only on the two end points, never on the order they are given in nor on the
+// box: the line always steps from the same end, and the box only leaves runs or pieces of them
+// out. That is what lets a needle drawn twice in XOR leave the screen exactly as it was.
+struct LinePlan {
+  bool xMajor;
+  long long major, minorLength;
+  long long majorStart, minorStart, minorStep;
+  long long first, last;  // the steps inside the box
+  long long offset;       // the minor offset of the current run
+  // Run ends are carried from run to run with an error term: each run is major / minorLength
+  // steps long, or one more.
+  long long runEnd;  // the last step of the current run
+  long long quotient, remainder, error, twiceLength;
+
+  // The end of the first run and the error term, for drawing run by run.
+  void startRuns() {
+    if (minorLength == 0) return;
+    quotient = (2 * major) / twiceLength;
+    remainder = (2 * major) % twiceLength;
+    const long long next = (2 * offset + 1) * major;
+    const long long nextStart = (next + twiceLength - 1) / twiceLength;
+    error = nextStart * twiceLength - next;
+    runEnd = nextStart - 1;
+  }
+
+  void nextRun() {
+    ++offset;
+    runEnd += quotient;
+    error -= remainder;
+    if (error < 0) {
+      error += twiceLength;
+      ++runEnd;
+    }
+  }
+};
+
+// The set-up of a line, once: which of its steps and runs lie inside the box; nothing when none.
+std::optional<LinePlan> planLine(long long x1, long long y1, long long x2, long long y2,
+                                 long long left, long long top, long long right, long long bottom) {
   const bool xMajor = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
   if (xMajor ? (x1 > x2 || (x1 == x2 && y1 > y2)) : (y1 > y2)) {
     std::swap(x1, x2);
@@ -155,74 +199,243 @@ void Graphics::rasterLine(long long x1, long long y1, long long x2, long long y2
   const long long majorStart = xMajor ? x1 : y1;
   const long long minorStart = xMajor ? y1 : x1;
 
-  // Only the steps whose major coordinate lies inside the clip box need computing.
-  const long long clipLow = xMajor ? clip_.left : clip_.top;
-  const long long clipHigh = xMajor ? clip_.right : clip_.bottom;
-  const long long first = std::max(0LL, clipLow - majorStart);
-  const long long last = std::min(major, clipHigh - majorStart);
+  // The run of minor offset m starts at step ceil((2m - 1) * major / (2 * minorLength)).
+  const long long twiceLength = 2 * minorLength;
+  const auto runStart = [&](long long m) {
+    return m == 0 ? 0 : ((2 * m - 1) * major + twiceLength - 1) / twiceLength;
+  };
 
-  if (first > last) return;
+  // Only the steps inside the box need computing: those whose major coordinate lies inside it,
+  // and of those, the runs whose minor coordinate does.
+  long long first = std::max(0LL, (xMajor ? left : top) - majorStart);
+  long long last = std::min(major, (xMajor ? right : bottom) - majorStart);
+  const long long minorLow = xMajor ? top : left;
+  const long long minorHigh = xMajor ? bottom : right;
+  const long long lowestOffset =
+      std::max(0LL, minorStep > 0 ? minorLow - minorStart : minorStart - minorHigh);
+  const long long highestOffset =
+      std::min(minorLength, minorStep > 0 ? minorHigh - minorStart : minorStart - minorLow);
+  if (lowestOffset > highestOffset) return std::nullopt;
+  first = std::max(first, runStart(lowestOffset));
+  if (highestOffset < minorLength) last = std::min(last, runStart(highestOffset + 1) - 1);
+  if (first > last) return std::nullopt;
+
+  LinePlan plan{.xMajor = xMajor,
+                .major = major,
+                .minorLength = minorLength,
+                .majorStart = majorStart,
+                .minorStart = minorStart,
+                .minorStep = minorStep,
+                .first = first,
+                .last = last,
+                .offset = first == 0 ? 0 : divideRounded(first * minorLength, major),
+                .runEnd = last,
+                .quotient = 0,
+                .remainder = 0,
+                .error = 0,
+                .twiceLength = twiceLength};
+  return plan;
+}
+
+// `emit(alongRow, minor, majorFirst, majorLast, firstStep)` is given each run of the plan, in
+// order from the line's start.
+template <typename Emit>
+void forEachRun(LinePlan plan, Emit emit) {
+  plan.startRuns();
+  for (long long from = plan.first; from <= plan.last;) {
+    const long long to = std::min(plan.runEnd, plan.last);
+    emit(plan.xMajor, plan.minorStart + plan.minorStep * plan.offset, plan.majorStart + from,
+         plan.majorStart + to, from);
+    from = to + 1;
+    plan.nextRun();
+  }
+}
+
+// A solid line's runs follow each other: the pixel after a run's last is the next run's first
+// but for one step across. So one pointer walks the whole line, a run at a time. Each pixel
+// becomes (pixel & keep) ^ colour: keep is all ones in XOR mode and 0 in copy mode, which also
+// keeps short runs from being handed to memset one by one.
+template <bool kAlongRows>
+void writeSolidRuns(LinePlan plan, std::uint8_t* at, std::ptrdiff_t width, std::uint8_t colour,
+                    std::uint8_t keep) {
+  const std::ptrdiff_t majorStride = kAlongRows ? 1 : width;
+  const std::ptrdiff_t minorStride = (kAlongRows ? width : 1) * plan.minorStep;
+  plan.startRuns();
+  for (long long from = plan.first; from <= plan.last;) {
+    const long long to = std::min(plan.runEnd, plan.last);
+    for (long long n = to - from; n >= 0; --n, at += majorStride)
+      *at = static_cast<std::uint8_t>((*at & keep) ^ colour);
+    at += minorStride;
+    from = to + 1;
+    plan.nextRun();
+  }
+}
+
+// Near the diagonal the runs are a pixel or two long, and stepping pixel by pixel with the error
+// term of the rounded offset costs less than starting runs.
+template <bool kAlongRows>
+void writeSolidSteps(const LinePlan& plan, std::uint8_t* at, std::ptrdiff_t width,
+                     std::uint8_t colour, std::uint8_t keep) {
+  const std::ptrdiff_t majorStride = kAlongRows ? 1 : width;
+  const std::ptrdiff_t minorStride = (kAlongRows ? width : 1) * plan.minorStep;
+  const long long denominator = 2 * plan.major;
+  const long long rise = 2 * plan.minorLength;
+  // 2 * i * minorLength + major, less the offset's share: below the denominator at every step.
+  long long remainder = 2 * plan.first * plan.minorLength + plan.major - plan.offset * denominator;
+  for (long long n = plan.last - plan.first; n >= 0; --n) {
+    *at = static_cast<std::uint8_t>((*at & keep) ^ colour);
+    at += majorStride;
+    remainder += rise;
+    if (remainder >= denominator) {
+      remainder -= denominator;
+      at += minorStride;
+    }
+  }
+}
+
+// Runs of fewer steps than this on average are stepped pixel by pixel.
+constexpr long long kShortestRun = 4;
+
+template <bool kAlongRows>
+void writeSolidLine(const LinePlan& plan, std::uint8_t* pixels, std::ptrdiff_t width,
+                    std::uint8_t colour, std::uint8_t keep) {
+  const long long a = plan.majorStart + plan.first;
+  const long long b = plan.minorStart + plan.minorStep * plan.offset;
+  std::uint8_t* at = pixels + (kAlongRows ? b * width + a : a * width + b);
+  if (plan.major < kShortestRun * plan.minorLength) {
+    writeSolidSteps<kAlongRows>(plan, at, width, colour, keep);
+  } else {
+    writeSolidRuns<kAlongRows>(plan, at, width, colour, keep);
+  }
+}
+
+}  // namespace
+
+// Each run is clipped as a whole, so the per-pixel work is only the write itself.
+void Graphics::rasterLine(long long x1, long long y1, long long x2, long long y2) {
+  const std::optional<LinePlan> plan =
+      planLine(x1, y1, x2, y2, clip_.left, clip_.top, clip_.right, clip_.bottom);
+  if (!plan) return;
   touchRows(std::max(std::min(y1, y2), static_cast<long long>(clip_.top)),
             std::min(std::max(y1, y2), static_cast<long long>(clip_.bottom)));
-
-  // The minor offset of step i is the rounded i * minorLength / major; it is found once for the
-  // first step and then carried forward with an error term, which gives the same pixels.
-  const long long denominator = 2 * std::max(major, 1LL);
-  long long minorOffset = first == 0 ? 0 : divideRounded(first * minorLength, major);
-  long long remainder = 2 * first * minorLength + major - minorOffset * denominator;
   const auto colour = static_cast<std::uint8_t>(colour_);
   const bool xorMode = writeMode_ == WriteMode::Xor;
-  const bool dashed = lineStyle_ == LineStyle::Centre;
+  const std::ptrdiff_t width = frame_.width;
+  std::uint8_t* const pixels = frame_.pixels.data();
+  if (lineStyle_ == LineStyle::Solid) {
+    pixelsWritten_ += static_cast<std::uint64_t>(plan->last - plan->first + 1);
+    const std::uint8_t keep = xorMode ? 0xFF : 0x00;
+    plan->xMajor ? writeSolidLine<true>(*plan, pixels, width, colour, keep)
+                 : writeSolidLine<false>(*plan, pixels, width, colour, keep);
+    return;
+  }
+  forEachRun(*plan,
+             [&](bool alongRow, long long minor, long long from, long long to, long long step) {
+               const std::ptrdiff_t stride = alongRow ? 1 : width;
+               std::uint8_t* at = pixels + (alongRow ? minor * width + from : from * width + minor);
+               for (long long i = step; i <= step + (to - from); ++i, at += stride) {
+                 if (((kCentreLinePattern >> (i % 16)) & 1U) == 0) continue;
+                 *at = xorMode ? static_cast<std::uint8_t>(*at ^ colour) : colour;
+                 ++pixelsWritten_;
+               }
+             });
+}
 
-  // Most lines lie wholly inside the clip box: those step a pixel pointer with no checks. The
-  // minor coordinate only moves one way, so its two ends tell.
-  const long long minorLow = xMajor ? clip_.top : clip_.left;
-  const long long minorHigh = xMajor ? clip_.bottom : clip_.right;
-  const long long minorFirst = minorStart + minorStep * minorOffset;
-  const long long lastOffset =
-      last == major ? minorLength : divideRounded(last * minorLength, major);
-  const long long minorLast = minorStart + minorStep * lastOffset;
-  const bool inside =
-      std::min(minorFirst, minorLast) >= minorLow && std::max(minorFirst, minorLast) <= minorHigh;
-  if (inside) {
-    // Inside the clip box every offset lies within the frame, so it fits a pointer difference
-    // on every target.
-    const long long width = frame_.width;
-    const long long a = majorStart + first;
-    const PixelSteps steps{
-        static_cast<std::ptrdiff_t>(xMajor ? minorFirst * width + a : a * width + minorFirst),
-        static_cast<std::ptrdiff_t>(xMajor ? 1 : width),
-        static_cast<std::ptrdiff_t>((xMajor ? width : 1) * minorStep),
-        remainder,
-        2 * minorLength,
-        denominator};
-    std::uint8_t* pixels = frame_.pixels.data();
-    if (xorMode) {
-      dashed ? stepPixels<true, true>(pixels, first, last, steps, colour)
-             : stepPixels<true, false>(pixels, first, last, steps, colour);
-    } else {
-      dashed ? stepPixels<false, true>(pixels, first, last, steps, colour)
-             : stepPixels<false, false>(pixels, first, last, steps, colour);
+void Graphics::writeRun(std::uint8_t* at, std::ptrdiff_t stride, long long count,
+                        std::uint8_t colour, bool xorMode) {
+  if (xorMode) {
+    for (long long i = 0; i < count; ++i, at += stride)
+      *at = static_cast<std::uint8_t>(*at ^ colour);
+  } else if (stride == 1) {
+    std::memset(at, colour, static_cast<std::size_t>(count));
+  } else {
+    for (long long i = 0; i < count; ++i, at += stride)
+      *at = colour;
+  }
+}
+
+LineRuns Graphics::traceLines(std::span<const LineSegment> lines) const {
+  LineRuns traced;
+  const auto width = static_cast<std::int32_t>(frame_.width);
+  for (const LineSegment& l : lines) {
+    const std::optional<LinePlan> plan =
+        planLine(bounded(static_cast<long long>(l.x1) + view_.left),
+                 bounded(static_cast<long long>(l.y1) + view_.top),
+                 bounded(static_cast<long long>(l.x2) + view_.left),
+                 bounded(static_cast<long long>(l.y2) + view_.top), 0, 0, getMaxX(), getMaxY());
+    if (!plan) continue;
+    forEachRun(*plan, [&](bool alongRow, long long minor, long long from, long long to, long long) {
+      // Inside the frame, so every coordinate and offset fits 32 bits.
+      const auto m = static_cast<std::int32_t>(minor);
+      const auto a = static_cast<std::int32_t>(from);
+      const auto b = static_cast<std::int32_t>(to);
+      traced.runs_.push_back({alongRow, m, a, b, alongRow ? m * width + a : a * width + m});
+      const bool firstRun = traced.runs_.size() == 1;
+      const int runLeft = alongRow ? a : m;
+      const int runRight = alongRow ? b : m;
+      const int runTop = alongRow ? m : a;
+      const int runBottom = alongRow ? m : b;
+      traced.left = firstRun ? runLeft : std::min(traced.left, runLeft);
+      traced.right = firstRun ? runRight : std::max(traced.right, runRight);
+      traced.top = firstRun ? runTop : std::min(traced.top, runTop);
+      traced.bottom = firstRun ? runBottom : std::max(traced.bottom, runBottom);
+    });
+  }
+  return traced;
+}
+
+// Calls `write(start, stride, count)` for each traced run, or the part of it inside the clip box.
+template <typename Write>
+void Graphics::forEachClippedRun(const LineRuns& traced, Write write) {
+  if (traced.runs_.empty()) return;
+  const std::ptrdiff_t width = frame_.width;
+  // A shape wholly inside the clip box is written run after run with no test at all.
+  if (traced.left >= clip_.left && traced.right <= clip_.right && traced.top >= clip_.top &&
+      traced.bottom <= clip_.bottom) {
+    touchRows(traced.top, traced.bottom);
+    for (const LineRuns::Run& run : traced.runs_) {
+      const long long count = run.last - run.first + 1;
+      write(run.start, run.alongRow ? 1 : width, count);
+      pixelsWritten_ += static_cast<std::uint64_t>(count);
     }
     return;
   }
-
-  for (long long i = first; i <= last; ++i) {
-    if (!dashed || ((kCentreLinePattern >> (i % 16)) & 1U) != 0) {
-      const long long a = majorStart + i;
-      const long long b = minorStart + minorStep * minorOffset;
-      if (xMajor) {
-        plotClipped(a, b, colour, xorMode);
-      } else {
-        plotClipped(b, a, colour, xorMode);
-      }
+  for (const LineRuns::Run& run : traced.runs_) {
+    // Along a row the run's minor coordinate is its row; down a column, its column.
+    const int minorLow = run.alongRow ? clip_.top : clip_.left;
+    const int minorHigh = run.alongRow ? clip_.bottom : clip_.right;
+    if (run.minor < minorLow || run.minor > minorHigh) continue;
+    const long long from = std::max(run.first, run.alongRow ? clip_.left : clip_.top);
+    const long long to = std::min(run.last, run.alongRow ? clip_.right : clip_.bottom);
+    if (from > to) continue;
+    if (run.alongRow) {
+      ++frame_.rowEdits[static_cast<std::size_t>(run.minor)];
+      write(run.minor * width + from, 1, to - from + 1);
+    } else {
+      touchRows(from, to);
+      write(from * width + run.minor, width, to - from + 1);
     }
-    remainder += 2 * minorLength;
-    if (remainder >= denominator) {
-      remainder -= denominator;
-      ++minorOffset;
-    }
+    pixelsWritten_ += static_cast<std::uint64_t>(to - from + 1);
   }
+}
+
+void Graphics::drawLineRuns(const LineRuns& traced) {
+  const auto colour = static_cast<std::uint8_t>(colour_);
+  const bool xorMode = writeMode_ == WriteMode::Xor;
+  std::uint8_t* const pixels = frame_.pixels.data();
+  forEachClippedRun(traced, [&](std::ptrdiff_t start, std::ptrdiff_t stride, long long count) {
+    writeRun(pixels + start, stride, count, colour, xorMode);
+  });
+}
+
+void Graphics::restoreLineRuns(const LineRuns& traced, const Framebuffer& saved) {
+  if (saved.pixels.size() != frame_.pixels.size()) return;
+  std::uint8_t* const pixels = frame_.pixels.data();
+  const std::uint8_t* const from = saved.pixels.data();
+  forEachClippedRun(traced, [&](std::ptrdiff_t start, std::ptrdiff_t stride, long long count) {
+    for (long long i = 0; i < count; ++i, start += stride)
+      pixels[start] = from[start];
+  });
 }
 
 void Graphics::circle(int x, int y, int radius) {
@@ -282,18 +495,27 @@ void Graphics::drawGlyph(long long x, long long y, unsigned char code) {
   const auto colour = static_cast<std::uint8_t>(colour_);
   const bool inside =
       x >= clip_.left && x + 7 <= clip_.right && y >= clip_.top && y + 7 <= clip_.bottom;
-  if (inside) touchRows(y, y + 7);
-  for (int row = 0; row < 8; ++row) {
-    std::uint8_t* line = inside ? frame_.pixels.data() + (y + row) * frame_.width + x : nullptr;
-    // Only the lit pixels of a row are visited, most significant bit (leftmost) first.
-    for (unsigned bits = rows[static_cast<std::size_t>(row)]; bits != 0; bits &= bits - 1) {
-      const int column = 7 - std::countr_zero(bits);
-      if (inside) {
-        line[column] = colour;
-      } else {
-        plotClipped(x + column, y + row, colour, false);
-      }
+  if (!inside) {
+    for (int row = 0; row < 8; ++row) {
+      for (unsigned bits = rows[static_cast<std::size_t>(row)]; bits != 0; bits &= bits - 1)
+        plotClipped(x + 7 - std::countr_zero(bits), y + row, colour, false);
     }
+    return;
+  }
+  // A glyph row is eight pixels side by side: its lit ones are written at once, through a mask
+  // with a byte for each pixel, leaving the others as they are.
+  touchRows(y, y + 7);
+  const std::uint64_t fill = kEveryByte * colour;
+  std::uint8_t* line = frame_.pixels.data() + y * frame_.width + x;
+  for (int row = 0; row < 8; ++row, line += frame_.width) {
+    const std::uint8_t bits = rows[static_cast<std::size_t>(row)];
+    if (bits == 0) continue;
+    const std::uint64_t mask = kRowMasks[bits];
+    std::uint64_t eight;
+    std::memcpy(&eight, line, sizeof eight);
+    eight = (eight & ~mask) | (fill & mask);
+    std::memcpy(line, &eight, sizeof eight);
+    pixelsWritten_ += kRowPixelCounts[bits];
   }
 }
 

@@ -2,7 +2,9 @@
 // uses on it (viewports with clipping, lines in copy or XOR mode, circles, pixels, 8x8 text).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +24,27 @@ struct Framebuffer {
   std::vector<std::uint32_t> rowEdits;
 
   std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+struct LineSegment {
+  int x1, y1, x2, y2;
+};
+
+// Solid lines traced once into the runs of pixels they cover (a piece of a row where a line is
+// flat, of a column where it is steep), so that a shape drawn again and again costs only its
+// writes: the same pixels as drawing each line with Graphics::line.
+class LineRuns {
+ private:
+  friend class Graphics;
+  struct Run {
+    bool alongRow;
+    std::int32_t minor;  // the row of a run along a row, else its column
+    std::int32_t first, last;
+    std::int32_t start;  // offset of its first pixel in the frame
+  };
+  std::vector<Run> runs_;
+  // The box round every run, empty while there are none.
+  int left = 0, top = 0, right = -1, bottom = -1;
 };
 
 class Graphics {
@@ -44,6 +67,14 @@ class Graphics {
   void lineTo(int x, int y);
   void line(int x1, int y1, int x2, int y2);
   void circle(int x, int y, int radius);
+  // The lines as the current viewport places them, traced for drawLineRuns; only what lies on
+  // the screen is kept.
+  LineRuns traceLines(std::span<const LineSegment> lines) const;
+  // Draws traced lines in the current colour and write mode, clipped to the current viewport.
+  void drawLineRuns(const LineRuns& traced);
+  // Puts back the pixels under traced lines as `saved` (a frame of this size) holds them,
+  // clipped to the current viewport: a shape drawn over a picture taken away again.
+  void restoreLineRuns(const LineRuns& traced, const Framebuffer& saved);
   void putPixel(int x, int y, int colour);
   int getPixel(int x, int y) const;
 
@@ -64,6 +95,10 @@ class Graphics {
 
   const Framebuffer& frame() const { return frame_; }
 
+  // Pixels the drawing has written since the surface was opened, whether or not a write changed
+  // one: what the benchmarks weigh against the pixels that did change.
+  std::uint64_t pixelsWritten() const { return pixelsWritten_; }
+
  private:
   struct Box {
     int left, top, right, bottom;
@@ -73,6 +108,11 @@ class Graphics {
   void touchRows(long long top, long long bottom);
   void plotClipped(long long x, long long y, std::uint8_t colour, bool xorMode);
   void rasterLine(long long x1, long long y1, long long x2, long long y2);
+  template <typename Write>
+  void forEachClippedRun(const LineRuns& traced, Write write);
+  // `count` pixels from `at`, `stride` apart.
+  static void writeRun(std::uint8_t* at, std::ptrdiff_t stride, long long count,
+                       std::uint8_t colour, bool xorMode);
   void drawGlyph(long long x, long long y, unsigned char code);
 
   Framebuffer frame_;
@@ -85,6 +125,7 @@ class Graphics {
   int colour_ = kWhite;
   WriteMode writeMode_ = WriteMode::Copy;
   LineStyle lineStyle_ = LineStyle::Solid;
+  std::uint64_t pixelsWritten_ = 0;
 };
 
 }  // namespace norvane

@@ -83,6 +83,8 @@ class Machine {
 
   Heap& heap() { return heap_; }
   FileService& files() { return *files_; }
+  // How the user finds the files kept (see Backend::keptFilesNote); nothing when a path does.
+  std::optional<std::string> keptFilesNote() const { return backend_->keptFilesNote(); }
 
  private:
   void advanceTo(std::int64_t micros);

@@ -29,6 +29,7 @@ class VirtualClockBackend final : public Backend {
   std::unique_ptr<FileService> keptFiles(std::unique_ptr<FileService> folder) override {
     return display_->keptFiles(std::move(folder));
   }
+  std::optional<std::string> keptFilesNote() const override { return display_->keptFilesNote(); }
 
  private:
   std::unique_ptr<Backend> display_;

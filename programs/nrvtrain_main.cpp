@@ -5,12 +5,8 @@
 // come from the build's list of programs.
 int main(int argc, char** argv) {
   return norvane::runTrainerMain(
-      {{NORVANE_PROGRAM_NAME, NORVANE_PROGRAM_SUMMARY,
-        "[EXERCISE] [--standard faa|easa] [--book FILE]",
-        "  --standard faa|easa  grade by the FAA instrument rating ACS "
-        "(the default) or the EASA instrument rating skill test\n"
-        "  --book FILE          follow the course in FILE, in the book's format, in place of "
-        "the one the trainer carries\n"},
+      {{NORVANE_PROGRAM_NAME, NORVANE_PROGRAM_SUMMARY, norvane::kTrainerArguments,
+        norvane::kTrainerOptions},
        {argv + 1, argv + argc}},
       norvane::windowBackendMaker({NORVANE_WINDOW_CLASS, NORVANE_PROGRAM_TITLE}));
 }

@@ -10,22 +10,136 @@ namespace norvane {
 
 namespace {
 
+// The keypad's flying keys, as each edition reads them.
+constexpr std::array kSimFlying{
+    PadKey{"KP4", "turn left"},
+    PadKey{"KP5", "fly straight"},
+    PadKey{"KP6", "turn right"},
+    PadKey{"KP8", "more thrust"},
+    PadKey{"KP2", "less thrust"},
+    PadKey{"SPACE", "cut the thrust"},
+    PadKey{"+", "OBS up"},
+    PadKey{"-", "OBS down"},
+    PadKey{"K", "keyboard steering"},
+    PadKey{"J", "joystick steering"},
+    PadKey{"Y", "yoke steering"},
+    PadKey{"C", "calibrate"},
+    PadKey{"ESC", "end the flight"},
+};
+constexpr std::array kTitle{
+    PadKey{"ENTER", "start"},
+    PadKey{"ESC", "end the program"},
+};
+constexpr std::array kSimScreens{
+    PadScreen{"Title", kTitle},
+    PadScreen{"Flying", kSimFlying},
+};
+
+// The lesson presses its own keys; the pilot only starts and ends it.
+constexpr std::array kDemoWatching{
+    PadKey{"ESC", "end the lesson"},
+};
+constexpr std::array kDemoScreens{
+    PadScreen{"Title", kTitle},
+    PadScreen{"Lesson", kDemoWatching},
+};
+
+constexpr std::array kTrainerMenu{
+    PadKey{"ENTER", "fly the exercise"},
+    PadKey{"B", "the book"},
+    PadKey{"1", "new VOR radial"},
+    PadKey{"2", "new NDB bearing"},
+    PadKey{"3", "new hold"},
+    PadKey{"4", "new DME arc"},
+    PadKey{"5", "new orientation"},
+    PadKey{"6", "new time and distance"},
+    PadKey{"C", "type a code"},
+    PadKey{"S", "standard"},
+    PadKey{"R", "ADF card or RMI"},
+    PadKey{"W", "wind"},
+    PadKey{"E", "hold arrival"},
+    PadKey{"H", "help"},
+    PadKey{"ESC", "quit"},
+};
+constexpr std::array kTrainerBook{
+    PadKey{"ENTER", "fly the next"},
+    PadKey{"A", "lesson A"},
+    PadKey{"B", "lesson B"},
+    PadKey{"C", "lesson C"},
+    PadKey{"D", "lesson D"},
+    PadKey{"E", "lesson E"},
+    PadKey{"F", "lesson F"},
+    PadKey{"G", "lesson G"},
+    PadKey{"H", "lesson H"},
+    PadKey{"I", "lesson I"},
+    PadKey{"J", "lesson J"},
+    PadKey{"K", "lesson K"},
+    PadKey{"L", "lesson L"},
+    PadKey{"1", "exercise 1"},
+    PadKey{"2", "exercise 2"},
+    PadKey{"3", "exercise 3"},
+    PadKey{"4", "exercise 4"},
+    PadKey{"5", "exercise 5"},
+    PadKey{"V", "replay (then 1 to 5)"},
+    PadKey{"ESC", "back"},
+};
+constexpr std::array kTrainerFlying{
+    PadKey{"KP4", "turn left"},
+    PadKey{"KP5", "roll out"},
+    PadKey{"KP6", "turn right"},
+    PadKey{"KP8", "faster"},
+    PadKey{"KP2", "slower"},
+    PadKey{"+", "OBS up"},
+    PadKey{"-", "OBS down"},
+    PadKey{"N", "next station"},
+    PadKey{"O", "course on the map"},
+    PadKey{"A", "aircraft on the map"},
+    PadKey{"P", "pause"},
+    PadKey{"T", "stopwatch"},
+    PadKey{"ENTER", "answer"},
+    PadKey{"ESC", "end, to the debrief"},
+};
+constexpr std::array kTrainerDebrief{
+    PadKey{"ENTER", "new of this type"},
+    PadKey{"R", "fly it again"},
+    PadKey{"D", "details"},
+    PadKey{"V", "replay"},
+    PadKey{"S", "save the picture"},
+    PadKey{"ESC", "menu"},
+};
+constexpr std::array kTrainerReplay{
+    PadKey{"P", "pause"},      PadKey{"F", "faster"},    PadKey{"SPACE", "a second on"},
+    PadKey{"J", "next event"}, PadKey{"C", "take over"}, PadKey{"ESC", "back"},
+};
+constexpr std::array kTrainerScreens{
+    PadScreen{"Menu", kTrainerMenu},     PadScreen{"Book", kTrainerBook},
+    PadScreen{"Flying", kTrainerFlying}, PadScreen{"Debrief", kTrainerDebrief},
+    PadScreen{"Replay", kTrainerReplay},
+};
+
+// Each program answers --help and --version in the page as on the terminal; the summaries
+// (NORVANE_NRVDEMO_SUMMARY, ...) come from the build's list of programs.
 constexpr std::array kPrograms{
-    ProgramEntry{"nrvdemo", "The lesson: a guided flight through every instrument",
-                 [](int, char**, const BackendMaker& makeWindow) {
-                   return runMain(demoEdition(), makeWindow);
-                 }},
-    ProgramEntry{"nrvsim", "Free flight: the simulator, flown by you",
-                 [](int, char**, const BackendMaker& makeWindow) {
-                   return runMain(simEdition(), makeWindow);
-                 }},
     ProgramEntry{"nrvtrain", "The trainer: graded exercises with a debrief",
                  [](int argc, char** argv, const BackendMaker& makeWindow) {
-                   return runTrainerMain({{"nrvtrain", "Graded exercises with a debrief",
-                                           "[EXERCISE] [--standard faa|easa] [--book FILE]"},
-                                          {argv + 1, argv + argc}},
-                                         makeWindow);
-                 }},
+                   return runTrainerMain(
+                       {{"nrvtrain", NORVANE_NRVTRAIN_SUMMARY, kTrainerArguments, kTrainerOptions},
+                        {argv + 1, argv + argc}},
+                       makeWindow);
+                 },
+                 kTrainerScreens},
+    ProgramEntry{"nrvsim", "Free flight: the simulator, flown by you",
+                 [](int argc, char** argv, const BackendMaker& makeWindow) {
+                   return runMain(simEdition(), makeWindow,
+                                  {{"nrvsim", NORVANE_NRVSIM_SUMMARY}, {argv + 1, argv + argc}});
+                 },
+                 kSimScreens},
+    ProgramEntry{"nrvdemo", "The lesson: a guided flight that plays itself; you watch",
+                 [](int argc, char** argv, const BackendMaker& makeWindow) {
+                   return runMain(demoEdition(), makeWindow,
+                                  {{"nrvdemo", NORVANE_NRVDEMO_SUMMARY}, {argv + 1, argv + argc}});
+                 },
+                 kDemoScreens},
 };
 
 }  // namespace

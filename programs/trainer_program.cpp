@@ -71,19 +71,22 @@ ParsedTrainerArguments parseTrainerArguments(std::span<const std::string_view> a
 namespace {
 
 std::vector<std::string> closingLines(const training::SessionOptions& options,
-                                      const training::SessionReport& report) {
+                                      const training::SessionReport& report,
+                                      const std::optional<std::string>& keptNote) {
   const auto attempts = [](int count) {
     return std::to_string(count) + (count == 1 ? " attempt" : " attempts");
   };
   const std::string file = options.dataFolder.empty()
                                ? std::string()
                                : grading::resultsFilePath(options.dataFolder).string();
+  // Where the backend keeps files somewhere a path means nothing (the browser), it says so.
+  const std::string kept = keptNote ? *keptNote : "kept in " + file;
   std::vector<std::string> lines;
   if (report.kept + report.notKnownSafe + report.notKept == 0) {
-    if (!file.empty()) lines.push_back("No attempt flown; your attempts are kept in " + file);
+    if (!file.empty()) lines.push_back("No attempt flown; your attempts are " + kept);
     return lines;
   }
-  if (report.kept > 0) lines.push_back(attempts(report.kept) + " kept in " + file);
+  if (report.kept > 0) lines.push_back(attempts(report.kept) + " " + kept);
   if (report.notKnownSafe > 0)
     lines.push_back(attempts(report.notKnownSafe) +
                     " kept but not known to be safe: " + report.lastProblem);
@@ -112,7 +115,7 @@ int runTrainerProgram(Run& run, const training::SessionOptions& options) {
   text.write(run.edition.title);
   text.endLine();
   // What happened to this run's attempts, not what the trainer hoped would.
-  for (const std::string& line : closingLines(options, report)) {
+  for (const std::string& line : closingLines(options, report, run.machine.keptFilesNote())) {
     text.write(printable(line, std::numeric_limits<std::size_t>::max()));
     text.endLine();
   }

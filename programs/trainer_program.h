@@ -13,6 +13,16 @@
 
 namespace norvane {
 
+// How nrvtrain's arguments are written, and their lines in --help: one text for the terminal and
+// the page.
+inline constexpr std::string_view kTrainerArguments =
+    "[EXERCISE] [--standard faa|easa] [--book FILE]";
+inline constexpr std::string_view kTrainerOptions =
+    "  --standard faa|easa  grade by the FAA instrument rating ACS "
+    "(the default) or the EASA instrument rating skill test\n"
+    "  --book FILE          follow the course in FILE, in the book's format, in place of "
+    "the one the trainer carries\n";
+
 struct TrainerArguments {
   std::optional<grading::Exercise> exercise;
   grading::Standard standard = grading::Standard::Faa;

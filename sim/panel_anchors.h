@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/framebuffer.h"
+
 namespace norvane {
 
 struct TickLine {
@@ -25,6 +27,8 @@ struct PanelAnchors {
   int longTickRadius = 85;
   int lubberBottomY = 316;
   DiTickTable diTickTable{};
+  // The same ten sets traced for drawing, each as one shape.
+  std::array<LineRuns, 10> diTickRuns{};
 };
 
 }  // namespace norvane

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
 #include "platform/font8x8.h"
 #include "platform/framebuffer.h"
@@ -148,6 +150,133 @@ TEST(Text, OutTextMovesTheCurrentPositionAndLeavesTheBackground) {
   g.outText("  ");
   EXPECT_EQ(g.currentX(), 16);
   EXPECT_EQ(g.getPixel(0, 0), before);
+}
+
+// ---- Drawing by runs against the rule the pixels follow ----
+
+// Step i of a line from its first end lies at minor offset round(i * minor / major), halves up;
+// the line steps from its left end (its top end when steep); only steps inside the box are
+// drawn, and a centre line draws the steps whose bit of its pattern is set.
+struct Box {
+  int left, top, right, bottom;
+};
+
+void drawByTheRule(std::vector<std::uint8_t>& pixels, int width, Box box, int x1, int y1, int x2,
+                   int y2, std::uint8_t colour, bool xorMode, bool dashed) {
+  const bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
+  if (xMajor ? (x1 > x2 || (x1 == x2 && y1 > y2)) : (y1 > y2)) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const long long major = xMajor ? x2 - x1 : y2 - y1;
+  const long long minor = xMajor ? y2 - y1 : x2 - x1;
+  for (long long i = 0; i <= major; ++i) {
+    const long long numerator = 2 * i * std::llabs(minor) + std::max(major, 1LL);
+    const long long offset = numerator / (2 * std::max(major, 1LL)) * (minor < 0 ? -1 : 1);
+    const long long x = xMajor ? x1 + i : x1 + offset;
+    const long long y = xMajor ? y1 + offset : y1 + i;
+    if (x < box.left || x > box.right || y < box.top || y > box.bottom) continue;
+    if (dashed && ((0b0011100011111111U >> (i % 16)) & 1U) == 0) continue;
+    std::uint8_t& pixel = pixels[static_cast<std::size_t>(y * width + x)];
+    pixel = xorMode ? static_cast<std::uint8_t>(pixel ^ colour) : colour;
+  }
+}
+
+TEST(LineRuns, EveryLineIsThePixelsOfTheRuleInEveryBoxAndMode) {
+  Graphics g = openScreen();
+  fillPattern(g);
+  std::vector<std::uint8_t> expected = g.frame().pixels;
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> coordinate(-200, 840);
+  std::uniform_int_distribution<int> shortLength(-12, 12);
+  std::uniform_int_distribution<int> colour(1, 15);
+  const Box boxes[] = {{0, 0, 639, 479}, {37, 21, 500, 300}, {100, 100, 100, 400}, {5, 9, 6, 9}};
+  for (int i = 0; i < 4000; ++i) {
+    const Box& box = boxes[i % 4];
+    const int x1 = coordinate(random);
+    const int y1 = coordinate(random);
+    // Short lines as well as long ones: ticks and outlines are a few pixels long.
+    const bool isShort = i % 2 == 0;
+    const int x2 = isShort ? x1 + shortLength(random) : coordinate(random);
+    const int y2 = isShort ? y1 + shortLength(random) : coordinate(random);
+    const auto c = static_cast<std::uint8_t>(colour(random));
+    const bool xorMode = i % 3 != 0;
+    const bool dashed = i % 5 == 0;
+    g.setViewPort(box.left, box.top, box.right, box.bottom, true);
+    g.setColor(c);
+    g.setWriteMode(xorMode ? WriteMode::Xor : WriteMode::Copy);
+    g.setLineStyle(dashed ? LineStyle::Centre : LineStyle::Solid);
+    g.line(x1 - box.left, y1 - box.top, x2 - box.left, y2 - box.top);
+    drawByTheRule(expected, 640, box, x1, y1, x2, y2, c, xorMode, dashed);
+    ASSERT_EQ(g.frame().pixels, expected)
+        << "line " << x1 << "," << y1 << " to " << x2 << "," << y2 << " in box " << i % 4;
+  }
+}
+
+// Traced once and drawn in any clip box, lines are the pixels Graphics::line draws there.
+TEST(LineRuns, TracedLinesDrawWhatLineDraws) {
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> coordinate(-100, 740);
+  std::uniform_int_distribution<int> shortLength(-15, 15);
+  std::vector<LineSegment> lines;
+  for (int i = 0; i < 300; ++i) {
+    const int x = coordinate(random);
+    const int y = coordinate(random);
+    if (i % 3 == 0) {
+      lines.push_back({x, y, coordinate(random), coordinate(random)});
+    } else {
+      lines.push_back({x, y, x + shortLength(random), y + shortLength(random)});
+    }
+  }
+  const Box boxes[] = {
+      {0, 0, 639, 479}, {37, 21, 500, 300}, {300, 0, 300, 479}, {0, 200, 639, 201}};
+  for (const Box& box : boxes) {
+    for (const WriteMode mode : {WriteMode::Xor, WriteMode::Copy}) {
+      Graphics byLines = openScreen();
+      fillPattern(byLines);
+      Graphics byRuns = byLines;
+      byRuns.setViewPort(0, 0, 639, 479, true);
+      const LineRuns traced = byRuns.traceLines(lines);
+      for (Graphics* g : {&byLines, &byRuns}) {
+        g->setViewPort(box.left, box.top, box.right, box.bottom, true);
+        g->setColor(13);
+        g->setWriteMode(mode);
+      }
+      for (const LineSegment& l : lines)
+        byLines.line(l.x1 - box.left, l.y1 - box.top, l.x2 - box.left, l.y2 - box.top);
+      byRuns.drawLineRuns(traced);
+      ASSERT_EQ(byRuns.frame().pixels, byLines.frame().pixels)
+          << "box " << box.left << "," << box.top << " to " << box.right << "," << box.bottom;
+    }
+  }
+}
+
+// Glyphs are written eight pixels at a time inside the clip box and pixel by pixel across its
+// edge: both leave every unlit pixel as it was.
+TEST(Text, GlyphsCutByTheBoxAtAnyOffsetKeepTheirPixels) {
+  for (int shift = -8; shift <= 8; ++shift) {
+    Graphics g = openScreen();
+    fillPattern(g);
+    std::vector<std::uint8_t> expected = g.frame().pixels;
+    const Box box{40, 40, 80, 60};
+    g.setViewPort(box.left, box.top, box.right, box.bottom, true);
+    g.setColor(9);
+    const std::string text = "W3E#";
+    g.outTextXY(shift, shift, text);
+    for (std::size_t cell = 0; cell < text.size(); ++cell) {
+      const GlyphRows& rows = glyphRows(static_cast<unsigned char>(text[cell]));
+      for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < 8; ++column) {
+          const int x = box.left + shift + 8 * static_cast<int>(cell) + column;
+          const int y = box.top + shift + row;
+          const bool lit = (rows[static_cast<std::size_t>(row)] >> (7 - column)) & 1U;
+          if (lit && x <= box.right && y <= box.bottom && x >= box.left && y >= box.top)
+            expected[static_cast<std::size_t>(y * 640 + x)] = 9;
+        }
+      }
+    }
+    ASSERT_EQ(g.frame().pixels, expected) << "shifted by " << shift;
+  }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "platform/font8x8.h"
 #include "platform/keys.h"
 #include "programs/main_loop.h"
 #include "recording/flight_recorder.h"
@@ -351,6 +353,95 @@ TEST_F(Viewer, TrackDotsInvertThePixelsOfTheSamples) {
   EXPECT_EQ(g.getPixel(cx + 70, cy + 10), before70);  // flipped twice
   EXPECT_EQ(g.getPixel(cx + 80, cy - 20), before80 ^ 15);
   EXPECT_EQ(h.run.state.recorder.flightCursor, h.run.state.recorder.flightHead);
+}
+
+// ---- The heading card after replaying a full recorder ----
+
+constexpr double kDegreeAPass = 1;
+
+// Flies a turn of a degree a pass from `startHeading`, recording every pass, until the recorder
+// is full; gives the number of samples it holds.
+std::size_t recordTurnUntilFull(HeadlessRun& h, double startHeading) {
+  startFlight(h.run);
+  AircraftState& aircraft = h.run.state.aircraft;
+  aircraft.heading = startHeading;
+  aircraft.turnRate = kDegreeAPass;
+  aircraft.thrust = 0.5;
+  h.run.state.recorder.recording = true;
+  while (h.run.state.recorder.recording)
+    runPassAfterCommand(h.run);
+  const RecorderState& recorder = h.run.state.recorder;
+  std::size_t samples = 0;
+  const FlightSample* sample = recorder.flightHead;
+  do {
+    ++samples;
+    sample = sample->next;
+  } while (sample != recorder.flightHead);
+  return samples;
+}
+
+// The text of `cells` cells from (x, y), seen in one colour alone: what the pilot reads there,
+// whatever else runs across it. '?' for a cell that is no character.
+std::string readInColour(const Framebuffer& frame, int x, int y, int cells, int colour) {
+  std::string text;
+  for (int cell = 0; cell < cells; ++cell) {
+    GlyphRows seen{};
+    for (int row = 0; row < 8; ++row) {
+      for (int column = 0; column < 8; ++column) {
+        if (frame.at(x + 8 * cell + column, y + row) == colour)
+          seen[static_cast<std::size_t>(row)] |= static_cast<std::uint8_t>(0x80U >> column);
+      }
+    }
+    char found = '?';
+    for (int code = 33; code <= 126; ++code) {
+      if (glyphRows(static_cast<unsigned char>(code)) == seen) found = static_cast<char>(code);
+    }
+    text.push_back(found);
+  }
+  return text;
+}
+
+// The twelve labels, read in white at the places the card gives them for the state's heading.
+std::vector<std::string> cardLabelsAsRead(const norvane::Run& run) {
+  const PanelAnchors& p = run.panel;
+  const std::int64_t turn = 180 - std::lround(run.state.aircraft.heading);
+  std::vector<std::string> labels;
+  for (const char* label : {"N", "3", "6", "E", "12", "15", "S", "21", "24", "W", "30", "33"}) {
+    const int length = static_cast<int>(std::string(label).size());
+    const std::int64_t cardValue = 30 * static_cast<std::int64_t>(labels.size());
+    const ScreenPoint d = run.tables.tablePoint(0, 0, cardValue + 270 + turn, p.dialRadius, 0.78);
+    labels.push_back(readInColour(run.g.frame(), p.diCentreX + 2 + d.x - 5 * length,
+                                  p.diCentreY + d.y - 3, length, kWhite));
+  }
+  return labels;
+}
+
+// A degree either side of 270 the W stands a column off the lubber line's middle, where the line
+// once took out the strokes that make it a W and it read as an N.
+TEST(ViewerCard, AfterAFullRecorderIsReplayedEveryLabelReads) {
+  const std::vector<std::string> card = {"N", "3",  "6",  "E", "12", "15",
+                                         "S", "21", "24", "W", "30", "33"};
+  Settings smallHeap;
+  smallHeap.heapBytes = 65536;
+  for (const Adapter adapter : test_support::kAdapters) {
+    for (const double pilotHeading : {269.0, 271.0}) {
+      SCOPED_TRACE(std::string(test_support::adapterName(adapter)) + " ending on " +
+                   std::to_string(pilotHeading));
+      HeadlessRun counting(adapter, demoEdition(), smallHeap);
+      const auto samples = static_cast<double>(recordTurnUntilFull(counting, 0));
+      // The last sample is taken `samples` degrees after the start.
+      const double wanted = pilotHeading - 180;
+      const double start = std::fmod(std::fmod(wanted - samples, 360) + 360, 360);
+      HeadlessRun h(adapter, demoEdition(), smallHeap);
+      recordTurnUntilFull(h, start);
+      ASSERT_EQ(messageLine(h.run), "MEM FULL");
+      h.script({});
+      viewFlight(h.run);
+      ASSERT_EQ(messageLine(h.run), "VIEW DONE");
+      ASSERT_EQ(h.run.state.aircraft.heading, wanted);
+      EXPECT_EQ(cardLabelsAsRead(h.run), card);
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/keys.h"
 #include "platform/palette.h"
+#include "training/drill_screen.h"
 #include "training/fitted_text.h"
 #include "training/text_screens.h"
 
@@ -23,6 +24,8 @@ constexpr int kNoticeRow = 25;
 constexpr int kProblemColour = kLightRed;
 constexpr int kKeysRow = 26;
 constexpr int kRowWidth = 72;
+constexpr std::string_view kBookKeys =
+    "[A-M] lesson [1-5] fly one [V][1-5] replay its last [ENTER] next [ESC] menu";
 constexpr int kTipTitleRow = 4;
 constexpr int kTipCodeRow = 6;
 constexpr int kTipHeadingRow = 9;
@@ -96,8 +99,34 @@ std::size_t lessonOf(const grading::Progress& progress) {
   return 0;
 }
 
+// The quick drills as a lesson of their own kind after the book's lessons: its row, and each
+// drill's progress under it when it is the lesson shown.
+void drawDrillsLesson(Run& run, std::size_t index, bool shown,
+                      const std::vector<grading::DrillProgress>& drills) {
+  const grading::LessonState state = grading::drillLessonState(drills);
+  const std::string stateName(grading::lessonStateName(state));
+  std::string text = std::string(1, static_cast<char>('A' + index)) + " - Quick drills";
+  text.resize(kRowWidth - stateName.size(), ' ');
+  writeRow(run, kFirstLessonRow + static_cast<int>(index),
+           shown ? kShownLessonColour : stateColour(state), text + stateName);
+  if (!shown) return;
+  writeRow(run, kExercisesHeadingRow, kHeadingColour,
+           padded("  Quick drills: answers, right, streak, quickest right answer"));
+  for (std::size_t i = 0; i < drills.size(); ++i) {
+    std::string line = std::to_string(i + 1) + " " +
+                       std::string(grading::drillTitle(drills[i].kind)) + ": " +
+                       drillProgressText(drills[i]);
+    writeRow(run, kExercisesHeadingRow + 1 + static_cast<int>(i),
+             grading::drillPassed(drills[i])
+                 ? kPassedColour
+                 : (drills[i].answers > 0 ? kDoneColour : kNotYetColour),
+             padded(line));
+  }
+}
+
 void drawBook(Run& run, const grading::Book& book, const grading::Progress& progress,
-              std::size_t shown, const std::string& warning, const std::string& notice) {
+              std::size_t shown, const std::vector<grading::DrillProgress>& drills,
+              const std::string& warning, const std::string& notice) {
   beginFramedScreen(run);
   writeRow(run, kTitleRow, kScreenTitleColour, book.title);
   for (std::size_t i = 0; i < progress.lessons.size() && i < kMostLessonsShown; ++i) {
@@ -108,22 +137,25 @@ void drawBook(Run& run, const grading::Book& book, const grading::Progress& prog
     writeRow(run, kFirstLessonRow + static_cast<int>(i),
              i == shown ? kShownLessonColour : stateColour(lesson.state), text + state);
   }
-  const grading::LessonProgress& lesson = progress.lessons[shown];
-  writeRow(run, kExercisesHeadingRow, kHeadingColour,
-           padded("  " + lesson.lesson->title + ": attempts, passes, the last five"));
-  for (std::size_t i = 0; i < lesson.exercises.size() && i < kMostExercisesShown; ++i) {
-    const grading::ExerciseProgress& exercise = lesson.exercises[i];
-    writeRow(
-        run, kExercisesHeadingRow + 1 + static_cast<int>(i),
-        exercise.advanced ? kPassedColour : (exercise.attempts > 0 ? kDoneColour : kNotYetColour),
-        exerciseLine(i + 1, exercise));
+  const std::size_t lessons = std::min(progress.lessons.size(), kMostLessonsShown);
+  drawDrillsLesson(run, lessons, shown == lessons, drills);
+  if (shown < lessons) {
+    const grading::LessonProgress& lesson = progress.lessons[shown];
+    writeRow(run, kExercisesHeadingRow, kHeadingColour,
+             padded("  " + lesson.lesson->title + ": attempts, passes, the last five"));
+    for (std::size_t i = 0; i < lesson.exercises.size() && i < kMostExercisesShown; ++i) {
+      const grading::ExerciseProgress& exercise = lesson.exercises[i];
+      writeRow(
+          run, kExercisesHeadingRow + 1 + static_cast<int>(i),
+          exercise.advanced ? kPassedColour : (exercise.attempts > 0 ? kDoneColour : kNotYetColour),
+          exerciseLine(i + 1, exercise));
+    }
   }
   if (!warning.empty())
     writeRow(run, kWarningRow, kProblemColour, fitToColumns(warning, kRowWidth));
   writeRow(run, kOfferRow, kOfferColour, padded(offerLine(progress)));
   if (!notice.empty()) writeRow(run, kNoticeRow, kProblemColour, fitToColumns(notice, kRowWidth));
-  writeRow(run, kKeysRow, kScreenKeysColour,
-           "[A-L] lesson [1-5] fly one [V][1-5] replay its last [ENTER] next [ESC] menu");
+  writeRow(run, kKeysRow, kScreenKeysColour, kBookKeys);
 }
 
 }  // namespace
@@ -136,10 +168,14 @@ std::string offerLine(const grading::Progress& progress) {
 }
 
 std::optional<BookChoice> showBook(Run& run, const grading::Book& book,
-                                   const grading::Progress& progress, const std::string& warning,
-                                   const std::string& notice) {
-  std::size_t shown = lessonOf(progress);
-  drawBook(run, book, progress, shown, warning, notice);
+                                   const grading::Progress& progress,
+                                   const std::vector<grading::DrillProgress>& drills,
+                                   const std::string& warning, const std::string& notice,
+                                   bool drillsShown) {
+  // The drills' lesson follows the book's.
+  const std::size_t drillsLesson = std::min(progress.lessons.size(), kMostLessonsShown);
+  std::size_t shown = drillsShown ? drillsLesson : lessonOf(progress);
+  drawBook(run, book, progress, shown, drills, warning, notice);
   bool replay = false;
   for (;;) {
     const std::uint8_t code = waitForKey(run);
@@ -151,16 +187,20 @@ std::optional<BookChoice> showBook(Run& run, const grading::Book& book,
     if (code == key::kEsc) return std::nullopt;
     if (code == key::kEnter && progress.offer)
       return BookChoice{progress.offer->code, progress.offer->review, progress.offer->exercise,
-                        false};
-    if (code >= 'A' && code < 'A' + std::min(progress.lessons.size(), kMostLessonsShown)) {
+                        false, std::nullopt};
+    if (code >= 'A' && code <= 'A' + drillsLesson) {
       shown = static_cast<std::size_t>(code - 'A');
-      drawBook(run, book, progress, shown, warning, "");
+      drawBook(run, book, progress, shown, drills, warning, "");
+    } else if (shown == drillsLesson) {
+      const std::size_t index = static_cast<std::size_t>(code - '1');
+      if (code >= '1' && index < drills.size())
+        return BookChoice{"", false, nullptr, false, drills[index].kind};
     } else if (code >= '1' && code <= '0' + kMostExercisesShown) {
       const std::size_t index = static_cast<std::size_t>(code - '1');
       const auto& exercises = progress.lessons[shown].exercises;
       if (index < exercises.size())
-        return BookChoice{exercises[index].exercise->code, false, exercises[index].exercise,
-                          replay};
+        return BookChoice{exercises[index].exercise->code, false, exercises[index].exercise, replay,
+                          std::nullopt};
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "grading/book.h"
+#include "grading/drill_results.h"
 #include "grading/progress.h"
 #include "sim/run.h"
 
@@ -17,14 +18,20 @@ struct BookChoice {
   bool review = false;
   const grading::BookExercise* exercise = nullptr;  // none for a review
   bool replay = false;                              // replay its last attempt, not fly it
+  std::optional<grading::DrillKind> drill;          // a round of this drill instead
 };
 
-// Shows the book until the pilot picks an exercise to fly (or, after V, to replay), or goes
-// back (none). `warning`: what the results file lost (lines skipped, or not read at all), shown
-// in red with its file; `notice`: why the last replay could not be shown, in red.
+// Shows the book until the pilot picks an exercise to fly (or, after V, to replay) or a drill
+// of the quick drills' lesson after the book's own, or goes back (none). It opens at the
+// lesson of what comes next, or at the drills' when `drillsShown` (back from a round).
+// `warning`: what the results file lost (lines skipped, or not read at all), shown in red with
+// its file; `notice`: why the last replay could not be shown, or what became of the last
+// drill's round.
 std::optional<BookChoice> showBook(Run& run, const grading::Book& book,
-                                   const grading::Progress& progress, const std::string& warning,
-                                   const std::string& notice);
+                                   const grading::Progress& progress,
+                                   const std::vector<grading::DrillProgress>& drills,
+                                   const std::string& warning, const std::string& notice,
+                                   bool drillsShown = false);
 
 // The exercise's name, tip and the rule for moving on; false when the pilot goes back (ESC).
 bool showTip(Run& run, const grading::BookExercise& exercise);

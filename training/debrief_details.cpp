@@ -9,6 +9,7 @@
 #include "grading/debrief_data.h"
 #include "platform/palette.h"
 #include "sim/display.h"
+#include "training/debrief_layout.h"
 #include "training/fitted_text.h"
 #include "training/profile_view.h"
 #include "training/text_screens.h"
@@ -24,6 +25,13 @@ constexpr int kMeasuredColour = kLightRed;
 constexpr int kHeadingColour = kLightCyan;
 constexpr int kCoachColour = kWhite;
 constexpr int kKeysColour = kLightGreen;
+
+constexpr int kMargin = 8;  // the page's texts and charts from its left and right edges
+constexpr int kChartGap = 6;
+constexpr int kTitleInset = 4;       // the chart's title from its left edge
+constexpr int kTitleRowPixels = 10;  // the marks' lines begin below the title's row
+constexpr int kLetterRight = 3;      // a mark's letter right of its line
+constexpr int kLetterAbove = 8;      // the E of established above the chart's bottom
 
 struct ChartBox {
   int left, top, right, bottom;
@@ -55,7 +63,7 @@ void drawChart(Run& run, const grading::StripChart& chart, double endTime, const
   std::snprintf(scale, sizeof scale, "%s  scale +/-%.3g %s", chart.title.c_str(), largest,
                 chart.unit.c_str());
   g.setColor(kHeadingColour);
-  g.outTextXY(box.left + 4, box.top, scale);
+  g.outTextXY(box.left + kTitleInset, box.top, scale);
 
   g.setColor(kTraceColour);
   bool drawing = false;
@@ -77,16 +85,17 @@ void drawChart(Run& run, const grading::StripChart& chart, double endTime, const
   g.setColor(kMeasuredColour);
   for (const grading::ChartMark& mark : chart.marks) {
     const int x = xOf(mark.time);
-    g.line(x, box.top + 10, x, box.bottom);
-    g.outTextXY(x + 3, box.top + 10, mark.kind == grading::EventKind::OvershootPeak ? "X" : "D");
+    g.line(x, box.top + kTitleRowPixels, x, box.bottom);
+    g.outTextXY(x + kLetterRight, box.top + kTitleRowPixels,
+                mark.kind == grading::EventKind::OvershootPeak ? "X" : "D");
   }
   if (chart.establishedTime) {
     const int x = xOf(*chart.establishedTime);
     g.setColor(kEstablishedColour);
     g.setLineStyle(LineStyle::Centre);
-    g.line(x, box.top + 10, x, box.bottom);
+    g.line(x, box.top + kTitleRowPixels, x, box.bottom);
     g.setLineStyle(LineStyle::Solid);
-    g.outTextXY(x + 3, box.bottom - 8, "E");
+    g.outTextXY(x + kLetterRight, box.bottom - kLetterAbove, "E");
   }
 }
 
@@ -104,13 +113,13 @@ void drawDebriefDetails(Run& run, const grading::Exercise& exercise, grading::St
                         const grading::Book& book) {
   Graphics& g = run.g;
   clearWholeScreen(run);
-  const int step = run.display.adapterKind == Adapter::Vga ? 11 : 9;
-  const int right = g.getMaxX() - 8;
+  const int step = debriefRowPixels(run.display.adapterKind);
+  const int right = g.getMaxX() - kMargin;
   const double endTime = track.samples.empty() ? 0 : track.samples.back().time;
-  int y = 4;
+  int y = kDebriefSectionGap;
   g.setColor(kHeadingColour);
-  g.outTextXY(8, y, grading::exerciseCode(exercise) + "  flown " + clockText(endTime));
-  y += step + 4;
+  g.outTextXY(kMargin, y, grading::exerciseCode(exercise) + "  flown " + clockText(endTime));
+  y += step + kDebriefSectionGap;
 
   // The strip charts fill the upper half; beneath a profile, somewhat more of the screen.
   int chartsBottom = g.getMaxY() / 2;
@@ -131,46 +140,48 @@ void drawDebriefDetails(Run& run, const grading::Exercise& exercise, grading::St
   }
   const std::vector<grading::StripChart> charts =
       grading::stripCharts(exercise, standard, track, grade);
-  const int chartHeight = (chartsBottom - y) / std::max<int>(1, int(charts.size())) - 6;
+  const int chartHeight = (chartsBottom - y) / std::max<int>(1, int(charts.size())) - kChartGap;
   for (const grading::StripChart& chart : charts) {
-    drawChart(run, chart, endTime, {8, y, right, y + chartHeight});
-    y += chartHeight + 6;
+    drawChart(run, chart, endTime, {kMargin, y, right, y + chartHeight});
+    y += chartHeight + kChartGap;
   }
   if (!charts.empty()) {
     g.setColor(kAxisColour);
-    g.outTextXY(8, y, "0:00");
+    g.outTextXY(kMargin, y, "0:00");
     g.outTextXY(right - Graphics::textWidth(clockText(endTime)), y, clockText(endTime));
-    y += step + 4;
+    y += step + kDebriefSectionGap;
   }
 
   const std::vector<grading::HoldLeg> legs = grading::holdLegs(grade, endTime);
   if (!legs.empty()) {
     g.setColor(kHeadingColour);
-    g.outTextXY(8, y, "The hold, leg by leg            begins   lasts");
+    g.outTextXY(kMargin, y, "The hold, leg by leg            begins   lasts");
     y += step;
     g.setColor(kAxisColour);
     for (const grading::HoldLeg& leg : legs) {
       char text[80];
       std::snprintf(text, sizeof text, "%-32s %6s  %4.0f s", leg.name.c_str(),
                     clockText(leg.begins).c_str(), leg.seconds);
-      g.outTextXY(8, y, text);
+      g.outTextXY(kMargin, y, text);
       y += step;
     }
-    y += 4;
+    y += kDebriefSectionGap;
   }
 
   const std::vector<std::string> coaching = grading::coachingLines(grade, book);
   g.setColor(kHeadingColour);
-  g.outTextXY(8, y, coaching.empty() ? "Nothing to correct: well flown." : "What to do next time:");
+  g.outTextXY(kMargin, y,
+              coaching.empty() ? "Nothing to correct: well flown." : "What to do next time:");
   y += step;
   g.setColor(kCoachColour);
   for (const std::string& line : coaching) {
     if (y > g.getMaxY() - 2 * step) break;
-    g.outTextXY(8, y, line);
+    g.outTextXY(kMargin, y, line);
     y += step;
   }
   g.setColor(kKeysColour);
-  g.outTextXY(8, g.getMaxY() - step, "[D] the table  [V] replay  [S] save picture  [ESC] back");
+  g.outTextXY(kMargin, g.getMaxY() - step,
+              "[D] the table  [V] replay  [S] save picture  [ESC] back");
 }
 
 }  // namespace norvane::training

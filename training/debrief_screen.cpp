@@ -11,6 +11,7 @@
 #include "grading/debrief_data.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
+#include "training/debrief_layout.h"
 #include "training/fitted_text.h"
 #include "training/map_view.h"
 #include "training/menu_screen.h"
@@ -32,6 +33,15 @@ constexpr int kFailColour = kLightRed;
 constexpr int kShownOnlyColour = kLightGrey;
 constexpr int kHeadingColour = kLightCyan;
 
+constexpr int kTextLeft = 4;  // the page's texts, and the legend's within the map
+// An event's mark on the map: a small circle, its letter up and to the right of it.
+constexpr int kMarkRadius = 3;
+constexpr int kMarkLetterRight = 5;
+constexpr int kMarkLetterAbove = 10;
+// The flight fills the map but for a margin of this share of its size, and at least this.
+constexpr double kMapMarginShare = 0.08;
+constexpr double kLeastMapMarginNm = 0.3;
+
 struct EventMark {
   char letter;
   int colour;
@@ -40,25 +50,25 @@ struct EventMark {
 EventMark markOf(EventKind kind) {
   switch (kind) {
     case EventKind::Established:
-      return {'E', 10};
+      return {'E', kLightGreen};
     case EventKind::StationPassage:
-      return {'S', 11};
+      return {'S', kLightCyan};
     case EventKind::EntryBegan:
-      return {'B', 13};
+      return {'B', kLightMagenta};
     case EventKind::EntryJoined:
       return {'J', kLightMagenta};
     case EventKind::EntryFlown:
-      return {'F', 13};
+      return {'F', kLightMagenta};
     case EventKind::OutboundTiming:
-      return {'O', 9};
+      return {'O', kLightBlue};
     case EventKind::InboundTurn:
-      return {'I', 9};
+      return {'I', kLightBlue};
     case EventKind::ArcTurn:
-      return {'A', 13};
+      return {'A', kLightMagenta};
     case EventKind::FinalTurn:
-      return {'L', 13};
+      return {'L', kLightMagenta};
     case EventKind::Answered:
-      return {'?', 15};
+      return {'?', kWhite};
     case EventKind::OvershootPeak:
       return {'X', kLightRed};
     case EventKind::Largest:
@@ -72,7 +82,7 @@ EventMark markOf(EventKind kind) {
     case EventKind::MissedApproach:
       return {'M', kLightMagenta};
   }
-  return {'*', 15};
+  return {'*', kWhite};
 }
 
 // The box around the flight: every sample, and what the flight's map showed.
@@ -107,7 +117,7 @@ void writeLegend(Run& run, const MapView& view, const std::vector<std::string>& 
   run.g.setColor(kShownOnlyColour);
   int y = view.bottom - view.top - kLineHeight * static_cast<int>(lines.size());
   for (const std::string& line : lines) {
-    run.g.outTextXY(4, y, line);
+    run.g.outTextXY(kTextLeft, y, line);
     y += kLineHeight;
   }
 }
@@ -132,7 +142,7 @@ void drawFlightPicture(Run& run, const grading::Exercise& exercise, grading::Sta
   const grading::Area area = flightArea(exercise, standard, track);
   const double size =
       std::max(area.northEast.x - area.southWest.x, area.northEast.y - area.southWest.y);
-  const double margin = std::max(0.3, size * 0.08);
+  const double margin = std::max(kLeastMapMarginNm, size * kMapMarginShare);
   const std::optional<grading::ApproachProfile> profile =
       grading::approachProfile(exercise, standard, track, grade);
   MapView view = fitMap(run, area, margin);
@@ -159,8 +169,9 @@ void drawFlightPicture(Run& run, const grading::Exercise& exercise, grading::Sta
     const ScreenPoint p = toScreen(view, event.place);
     run.g.setViewPort(view.left, view.top, view.right, view.bottom, true);
     run.g.setColor(mark.colour);
-    run.g.circle(p.x - view.left, p.y - view.top, 3);
-    run.g.outTextXY(p.x - view.left + 5, p.y - view.top - 10, std::string(1, mark.letter));
+    run.g.circle(p.x - view.left, p.y - view.top, kMarkRadius);
+    run.g.outTextXY(p.x - view.left + kMarkLetterRight, p.y - view.top - kMarkLetterAbove,
+                    std::string(1, mark.letter));
     const std::string entry =
         std::string(1, mark.letter) + " " + std::string(eventName(event.kind));
     if (std::find(legend.begin(), legend.end(), entry) == legend.end()) legend.push_back(entry);
@@ -184,7 +195,7 @@ std::string withUnit(const std::string& text, const std::string& unit) {
 
 // The table's columns, in characters; a cell too long for its column goes on in the next line
 // of the row, broken between words, so nothing is cut.
-constexpr std::array<std::size_t, 5> kColumns{30, 10, 20, 9, 6};
+constexpr std::array<std::size_t, 5> kColumns{grading::kDisplayNameWidth, 10, 20, 9, 6};
 
 std::vector<std::string> wrappedCell(const std::string& text, std::size_t width) {
   std::vector<std::string> lines{""};
@@ -247,42 +258,42 @@ int overallColour(grading::Overall overall) {
 void drawTable(Run& run, const grading::Exercise& exercise, grading::Standard standard,
                const grading::Grade& grade, const DebriefNote& note) {
   Graphics& g = run.g;
-  const int step = run.display.adapterKind == Adapter::Vga ? 11 : 9;
-  int y = run.display.mapBottomY + 4;
+  const int step = debriefRowPixels(run.display.adapterKind);
+  int y = run.display.mapBottomY + kDebriefSectionGap;
   std::string overall(grading::overallName(grade.overall));
   std::transform(overall.begin(), overall.end(), overall.begin(), ::toupper);
   g.setColor(overallColour(grade.overall));
-  g.outTextXY(4, y, overall);
+  g.outTextXY(kTextLeft, y, overall);
   g.setColor(kHeadingColour);
-  g.outTextXY(4 + Graphics::textWidth(overall + "  "), y,
+  g.outTextXY(kTextLeft + Graphics::textWidth(overall + "  "), y,
               std::string(standardLongName(standard)) + "  " + grading::exerciseCode(exercise));
   y += step;
   g.setColor(kShownOnlyColour);
-  g.outTextXY(4, y, tableRow({"Criterion", "Flown", "Limit", "Source", "Result"}).front());
+  g.outTextXY(kTextLeft, y, tableRow({"Criterion", "Flown", "Limit", "Source", "Result"}).front());
   y += step;
   const int lastRow = g.getMaxY() - 2 * step - 2;
   for (const grading::Criterion& c : grade.criteria) {
     const bool counts = c.role == grading::Role::Graded;
-    const std::string result = std::string(c.passed ? "pass" : "fail") + (counts ? "" : "*");
+    const std::string result = std::string(grading::resultName(c.passed)) + (counts ? "" : "*");
     const std::vector<std::string> lines = tableRow(
         {std::string(grading::criterionSpec(c.id).displayName), withUnit(c.valueText, c.unit),
          withUnit(c.limitText, c.unit), std::string(shortSourceName(c.source)), result});
     if (y + step * static_cast<int>(lines.size()) > lastRow) break;
     g.setColor(counts ? (c.passed ? kPassColour : kFailColour) : kShownOnlyColour);
     for (const std::string& line : lines) {
-      g.outTextXY(4, y, line);
+      g.outTextXY(kTextLeft, y, line);
       y += step;
     }
   }
   g.setColor(kShownOnlyColour);
-  g.outTextXY(4, y, "* advisory: shown and coached, not counted");
+  g.outTextXY(kTextLeft, y, "* advisory: shown and coached, not counted");
   // The reason stays whole on one line: a long path is what gets shortened.
   if (note.failure) g.setColor(kFailColour);
   const std::size_t columns =
-      static_cast<std::size_t>((g.getMaxX() + 1 - 4) / Graphics::textWidth(" "));
-  g.outTextXY(4, g.getMaxY() - 2 * step, fitToColumns(note.text, columns));
+      static_cast<std::size_t>((g.getMaxX() + 1 - kTextLeft) / Graphics::textWidth(" "));
+  g.outTextXY(kTextLeft, g.getMaxY() - 2 * step, fitToColumns(note.text, columns));
   g.setColor(kPassColour);
-  g.outTextXY(4, g.getMaxY() - step,
+  g.outTextXY(kTextLeft, g.getMaxY() - step,
               "[R] again [ENTER] new [D] details [V] replay [S] save [ESC] menu");
 }
 

@@ -36,14 +36,16 @@ class Flight {
         setup_(setup),
         state_(setup.handOver ? *setup.handOver : startState(exercise)),
         screen_(run, exercise, setup.standard, setup.card),
-        log_(grading::exerciseCode(exercise), std::string(grading::standardName(setup.standard))) {}
+        log_(grading::exerciseCode(exercise), std::string(grading::standardName(setup.standard))) {
+    screen_.showHeadingReadout(setup.headingReadout);
+  }
 
   FlownExercise fly() {
     screen_.drawPanel();
     record();
     log_.record(state_);
     for (;;) {
-      takeKey();
+      takeKeys();
       if (state_.endRequested) break;
       if (!state_.stick.keyboardControl) steerFromStick(state_, run_.machine.readJoystick());
       if (!state_.paused && !answer_.open) advance();
@@ -63,11 +65,23 @@ class Flight {
   }
 
  private:
+  // Every key waiting is taken in the same pass, so keys typed while the flight stood still
+  // act together as it goes on.
+  void takeKeys() {
+    while (!state_.endRequested && run_.machine.keyPressed())
+      takeKey();
+  }
+
   void takeKey() {
-    if (!run_.machine.keyPressed()) return;
-    // An extended key does nothing in the trainer; its scan code is used up with it.
-    const std::uint8_t code = readPlainKey(run_);
-    if (code == key::kExtended) return;
+    std::uint8_t code = run_.machine.readKey();
+    if (code == key::kExtended) {
+      // Its scan code is used up with it, whether or not it means anything here.
+      if (!run_.machine.keyPressed()) return;
+      const std::uint8_t scan = run_.machine.readKey();
+      if (!answer_.open) applyPilotScanKey(state_, scan);
+      return;
+    }
+    code = upCase(code);
     if (answer_.open) {
       typeAnswer(code);
       return;

@@ -23,6 +23,7 @@ struct FlightSetup {
   grading::Standard standard = grading::Standard::Faa;
   AdfCard card = AdfCard::Fixed;
   PassWatcher watcher;
+  bool headingReadout = false;  // the heading in three digits over its indicator
   // Taken over from a replay: the flight goes on from this state, not the exercise's start,
   // and the answers given before the hand-over (their times before zero) still count.
   std::optional<TrainerState> handOver;

@@ -13,6 +13,15 @@ constexpr int kRunwayColour = kWhite;
 
 }  // namespace
 
+bool FlightScreen::onlyTheAircraftMoved(const MapPicture& shown, const MapPicture& wanted) {
+  if (!shown.aircraftShown || !wanted.aircraftShown || shown == wanted) return false;
+  MapPicture withTheAircraftShown = wanted;
+  withTheAircraftShown.aircraftX = shown.aircraftX;
+  withTheAircraftShown.aircraftY = shown.aircraftY;
+  withTheAircraftShown.aircraftHeading = shown.aircraftHeading;
+  return withTheAircraftShown == shown;
+}
+
 FlightScreen::FlightScreen(Run& run, const grading::Exercise& exercise, grading::Standard standard,
                            AdfCard card)
     : run_(run),
@@ -29,8 +38,9 @@ void FlightScreen::draw(const TrainerState& state, const std::string& caption,
                         const grading::Polyline* track) {
   const grading::Station& station =
       exercise_.stations[static_cast<std::size_t>(state.selectedStation)];
-  const PanelReadings readings = readPanel(
-      run_, state, station, grading::stationIls(exercise_, station), exercise_.windHidden);
+  PanelReadings readings = readPanel(run_, state, station, grading::stationIls(exercise_, station),
+                                     exercise_.windHidden);
+  readings.headingReadout = headingReadout_;
   updateTrainerPanel(run_, panel_, readings, card_);
 
   MapPicture picture;
@@ -46,7 +56,13 @@ void FlightScreen::draw(const TrainerState& state, const std::string& caption,
   picture.selected = state.selectedStation;
   picture.caption = caption;
   const bool trackGoneBack = track && track->size() < trackDrawn_;
-  if (!mapDrawn_ || !(picture == map_) || trackGoneBack) {
+  if (mapDrawn_ && !track && onlyTheAircraftMoved(map_, picture)) {
+    // The rest of the map stays: the old outline is taken off and the new one drawn.
+    map_ = picture;
+    eraseMapAircraft(run_, view_, aircraftDrawn_, mapUnderAircraft_);
+    aircraftDrawn_ = drawMapAircraft(run_, view_, state.aircraft);
+    leaveMap(run_);
+  } else if (!mapDrawn_ || !(picture == map_) || trackGoneBack) {
     map_ = picture;
     mapDrawn_ = true;
     drawMap(state);
@@ -69,12 +85,15 @@ void FlightScreen::drawMap(const TrainerState& state) {
     drawCourseLine(run_, view_, selected.place, map_.course);
   drawMapStations(run_, view_, exercise_.stations, map_.selected);
   drawScaleBar(run_, view_);
-  if (map_.aircraftShown) drawMapAircraft(run_, view_, state.aircraft);
   if (!map_.caption.empty()) {
     writeMapCaption(run_, view_, map_.caption, kCaptionColour);
   } else {
     writeMapCaption(run_, view_, grading::exerciseCode(exercise_), kCodeColour);
   }
+  // What lies under the aircraft is kept, so that a move only redraws the outline.
+  mapUnderAircraft_.pixels = run_.g.frame().pixels;
+  aircraftDrawn_ = {};
+  if (map_.aircraftShown) aircraftDrawn_ = drawMapAircraft(run_, view_, state.aircraft);
   leaveMap(run_);
 }
 

@@ -24,6 +24,9 @@ class FlightScreen {
   // The panel's frame, before the first pass.
   void drawPanel();
 
+  // The heading in three digits over its indicator, or not (the default).
+  void showHeadingReadout(bool shown) { headingReadout_ = shown; }
+
   // The panel and the map for `state`; the map is drawn again only when what it shows changes.
   // `track`, when given, is the track flown so far, drawn on the map (the replay's).
   void draw(const TrainerState& state, const std::string& caption,
@@ -43,6 +46,8 @@ class FlightScreen {
     bool operator==(const MapPicture&) const = default;
   };
 
+  // Whether the maps differ only in the aircraft's place or heading.
+  static bool onlyTheAircraftMoved(const MapPicture& shown, const MapPicture& wanted);
   void drawMap(const TrainerState& state);
   void drawTrack(const grading::Polyline& track, std::size_t from);
 
@@ -54,7 +59,10 @@ class FlightScreen {
   PanelMemory panel_;
   MapPicture map_;
   bool mapDrawn_ = false;
-  std::size_t trackDrawn_ = 0;  // points of the track on the map
+  Framebuffer mapUnderAircraft_;  // the screen as the map was drawn, before the aircraft
+  LineRuns aircraftDrawn_;        // the aircraft's pixels on the map
+  std::size_t trackDrawn_ = 0;    // points of the track on the map
+  bool headingReadout_ = false;
 };
 
 }  // namespace norvane::training

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "grading/criterion_table.h"
+#include "grading/exercise_type.h"
 #include "grading/standards.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
@@ -23,32 +24,69 @@ struct HelpLine {
 
 // The flight's keys come first, from the trainer's table of them (trainer_keys.h).
 constexpr int kFlightKeyColour = kLightRed;
+constexpr int kScreenKeyColour = kLightCyan;  // the keys of the other screens
+constexpr int kHeadingColour = kYellow;
+constexpr int kTextColour = kLightGrey;
+constexpr int kNoteColour = kWhite;
+// In the tables: a graded criterion, or a number of one standard, stands out from the rest.
+constexpr int kStandsOutColour = kWhite;
+constexpr int kBackgroundRowColour = kCyan;
+constexpr int kPageKeyColour = kLightGreen;
+
+// Rows closer together than the title screen's, so a page holds the whole table.
+constexpr int kVgaRowPixels = 14;
+constexpr int kOtherRowPixels = 10;
+constexpr int kRowsAboveFirstLine = 2;
+constexpr int kLeftMargin = 8;
+constexpr int kBottomMargin = 20;
+// Under the standards' table: a gap, the source key's lines and the page key.
+constexpr int kRowsBelowStandards = 7;
 
 constexpr std::array kMoreKeys{
-    HelpLine{11, "Menu B: the book of exercises, its progress and what to fly next"},
-    HelpLine{11, "Debrief D details, S picture, V replay: P F SPACE J, C takes the controls"},
+    HelpLine{kScreenKeyColour, "Menu B: the book of exercises, its progress and what to fly next"},
+    HelpLine{kScreenKeyColour,
+             "Menu D: quick drills (hold entries, radials, bearings); I: heading readout"},
+    HelpLine{kScreenKeyColour,
+             "Debrief D details, S picture, V replay: P F SPACE J, C takes the controls"},
 };
 
 constexpr std::array kInstruments{
-    HelpLine{14, "Instruments"},
-    HelpLine{7, "DI  heading card; the DME below it shows --.- when the station has none"},
-    HelpLine{7, "VOR linear needle, full scale 10 degrees (dots every 2), pegged beyond;"},
-    HelpLine{7, "    TO when the course is within 90 degrees of the bearing to the station,"},
-    HelpLine{7, "    FROM otherwise, OFF when the station sends no VOR"},
-    HelpLine{7, "ADF fixed card, or RMI whose card turns with the heading; without an NDB"},
-    HelpLine{7, "    it shows NO NDB and no needle"},
-    HelpLine{7, "Turn scale with marks at standard rate (3 degrees a second) left and right;"},
-    HelpLine{7, "    airspeed in knots, the wind as direction/knots, the stopwatch mm:ss"},
-    HelpLine{7, "ILS on the VOR dial: LOC, the localizer's needle (full scale 2.5 degrees,"},
-    HelpLine{7, "    no TO/FROM, the OBS moves nothing) and across it the glideslope's"},
-    HelpLine{7, "    (full scale 0.7 degrees, up: the path is above); OFF and GS are flags"},
-    HelpLine{7, "Altimeter in the ADF's place on an approach: the hundreds hand, the"},
-    HelpLine{7, "    thousands in its window, the altitude and the vertical speed (VS)"},
-    HelpLine{14, "What the trainer leaves out"},
-    HelpLine{15, "No terrain, no airspeed error, no bank, no instrument errors: the aircraft"},
-    HelpLine{15, "turns at the rate set and flies at the airspeed set, in the wind given;"},
-    HelpLine{15, "the vertical speed is set directly too: no aircraft performance. An ILS"},
-    HelpLine{15, "has no back course: behind the localizer's antenna it shows OFF."},
+    HelpLine{kHeadingColour, "Instruments"},
+    HelpLine{kTextColour,
+             "DI  heading card; the DME below it shows --.- when the station has none"},
+    HelpLine{kTextColour,
+             "VOR linear needle, full scale 10 degrees (dots every 2), pegged beyond;"},
+    HelpLine{kTextColour,
+             "    TO when the course is within 90 degrees of the bearing to the station,"},
+    HelpLine{kTextColour, "    FROM otherwise, OFF when the station sends no VOR"},
+    HelpLine{kTextColour,
+             "ADF fixed card, or RMI whose card turns with the heading; without an NDB"},
+    HelpLine{kTextColour, "    it shows NO NDB and no needle"},
+    HelpLine{kTextColour,
+             "Turn scale with marks at standard rate (3 degrees a second) left and right;"},
+    HelpLine{kTextColour,
+             "    airspeed in knots, the wind as direction/knots, the stopwatch mm:ss"},
+    HelpLine{kTextColour,
+             "ILS on the VOR dial: LOC, the localizer's needle (full scale 2.5 degrees,"},
+    HelpLine{kTextColour, "    no TO/FROM, the OBS moves nothing) and across it the glideslope's"},
+    HelpLine{kTextColour,
+             "    (full scale 0.7 degrees, up: the path is above); OFF and GS are flags"},
+    HelpLine{kTextColour, "Altimeter in the ADF's place on an approach: the hundreds hand, the"},
+    HelpLine{kTextColour, "    thousands in its window, the altitude and the vertical speed (VS)"},
+    HelpLine{kHeadingColour, "What the trainer leaves out"},
+    HelpLine{kNoteColour,
+             "No terrain, no airspeed error, no bank, no instrument errors: the aircraft"},
+    HelpLine{kNoteColour,
+             "turns at the rate set and flies at the airspeed set, in the wind given;"},
+    HelpLine{kNoteColour,
+             "the vertical speed is set directly too: no aircraft performance. An ILS"},
+    HelpLine{kNoteColour, "has no back course: behind the localizer's antenna it shows OFF."},
+};
+
+// What every code has after its type's fields.
+constexpr std::array<std::string_view, 2> kEveryCode{
+    "Each code ends in its seed, S0 to S999999, and may add a wind: -WIND270/15 or",
+    "  -HIDDENWIND270/15 for one the pilot is not told. Letters in either case.",
 };
 
 // How the grading judges, in the words of its rules.
@@ -100,24 +138,19 @@ std::string standardsLine(const grading::StandardsRow& row) {
   return text;
 }
 
-// Rows closer together than the title screen's, so a page holds the whole table.
 int lineTop(const Run& run, int line) {
-  return (run.display.adapterKind == Adapter::Vga ? 14 : 10) * (line + 2);
-}
-
-// The last line a page's table may take, leaving room for the prompt below it.
-int lastLine(const Run& run) {
-  return (run.g.getMaxY() - 20) / (lineTop(run, 1) - lineTop(run, 0)) - 2;
+  return (run.display.adapterKind == Adapter::Vga ? kVgaRowPixels : kOtherRowPixels) *
+         (line + kRowsAboveFirstLine);
 }
 
 void writeLine(Run& run, int line, int colour, std::string_view text) {
   run.g.setColor(colour);
-  run.g.outTextXY(8, lineTop(run, line), text);
+  run.g.outTextXY(kLeftMargin, lineTop(run, line), text);
 }
 
 bool waitForPage(Run& run, int line, bool last) {
   writeLine(
-      run, line, 10,
+      run, line, kPageKeyColour,
       last ? "Any key: back to the menu" : "Any key: next page        [ESC] back to the menu");
   return waitForKey(run) != key::kEsc;
 }
@@ -127,7 +160,7 @@ bool waitForPage(Run& run, int line, bool last) {
 void showHelp(Run& run) {
   beginFramedScreen(run);
   int line = 0;
-  writeLine(run, line++, 14, "Keys");
+  writeLine(run, line++, kHeadingColour, "Keys");
   for (const KeyHelp& key : flightKeys())
     writeLine(run, line++, kFlightKeyColour, keyRow(key));
   for (const HelpLine& help : kMoreKeys)
@@ -140,38 +173,61 @@ void showHelp(Run& run) {
     writeLine(run, line++, help.colour, help.text);
   if (!waitForPage(run, line + 1, false)) return;
 
+  beginFramedScreen(run);
+  writeLine(run, 0, kHeadingColour, "The exercises and their codes");
+  line = 1;
+  for (const grading::ExerciseTypeSpec* type : grading::exerciseTypes()) {
+    writeLine(run, line++, type->menuColour, type->name);
+    for (const std::string_view help : type->help)
+      if (!help.empty()) writeLine(run, line++, kTextColour, help);
+  }
+  ++line;
+  for (const std::string_view common : kEveryCode)
+    writeLine(run, line++, kTextColour, common);
+  if (!waitForPage(run, line + 1, false)) return;
+
+  // As many pages as the criteria need, each leaving room for its prompt.
   const auto criteria = grading::criterionTable();
+  const int lastCriterionLine =
+      (run.g.getMaxY() - kBottomMargin) / (lineTop(run, 1) - lineTop(run, 0)) - 2;
   for (std::size_t next = 0; next < criteria.size();) {
     beginFramedScreen(run);
-    writeLine(run, 0, 14, "What is judged: each criterion, its number's source and its role");
-    writeLine(run, 1, 7, "criterion                      FAA       role    EASA      role");
+    writeLine(run, 0, kHeadingColour,
+              "What is judged: each criterion, its number's source and its role");
+    writeLine(run, 1, kTextColour,
+              "criterion                      FAA       role    EASA      role");
     line = 2;
-    for (; next < criteria.size() && line < lastLine(run); ++next)
-      writeLine(run, line++, criteria[next].faaRole == grading::Role::Graded ? 15 : 3,
-                criterionLine(criteria[next]));
+    for (; next < criteria.size() && line < lastCriterionLine; ++next)
+      writeLine(
+          run, line++,
+          criteria[next].faaRole == grading::Role::Graded ? kStandsOutColour : kBackgroundRowColour,
+          criterionLine(criteria[next]));
     if (!waitForPage(run, line + 1, false)) return;
   }
 
   beginFramedScreen(run);
-  writeLine(run, 0, 14, "How the grading judges");
+  writeLine(run, 0, kHeadingColour, "How the grading judges");
   line = 1;
   for (const std::string_view rule : kRules)
-    writeLine(run, line++, 7, rule);
+    writeLine(run, line++, kTextColour, rule);
   if (!waitForPage(run, line + 1, false)) return;
 
   const auto table = grading::standardsTable();
   std::size_t next = 0;
   while (next < table.size()) {
     beginFramedScreen(run);
-    writeLine(run, 0, 14, "The numbers the grading uses, and where each comes from");
-    writeLine(run, 1, 7,
+    writeLine(run, 0, kHeadingColour, "The numbers the grading uses, and where each comes from");
+    writeLine(run, 1, kTextColour,
               "what                                               who  value unit  source");
+    const int last = (run.g.getMaxY() - kBottomMargin) / (lineTop(run, 1) - lineTop(run, 0)) -
+                     kRowsBelowStandards;
     line = 2;
-    for (; next < table.size() && line < lastLine(run) - 5; ++next)
-      writeLine(run, line++, table[next].standard ? 15 : 3, standardsLine(table[next]));
+    for (; next < table.size() && line < last; ++next)
+      writeLine(run, line++, table[next].standard ? kStandsOutColour : kBackgroundRowColour,
+                standardsLine(table[next]));
     ++line;
     for (const std::string_view key : kSourceKey)
-      writeLine(run, line++, 7, key);
+      writeLine(run, line++, kTextColour, key);
     if (!waitForPage(run, line + 1, next == table.size())) return;
   }
 }

@@ -153,7 +153,7 @@ void drawCourseLine(Run& run, const MapView& view, const Position& station, doub
       kCourseLineColour, LineStyle::Centre);
 }
 
-void drawMapAircraft(Run& run, const MapView& view, const Aircraft& aircraft) {
+LineRuns drawMapAircraft(Run& run, const MapView& view, const Aircraft& aircraft) {
   setMapClip(run, view);
   const ScreenPoint s = toScreen(view, aircraft.position);
   const int turn =
@@ -161,8 +161,19 @@ void drawMapAircraft(Run& run, const MapView& view, const Aircraft& aircraft) {
   // The outline is centred on its own middle, not 7 pixels above it as on the dials.
   const auto outline = placeShape(run, kAircraftFirstRow, kAircraftPoints, s.x - view.left,
                                   s.y - view.top, 0.25, turn);
+  std::vector<LineSegment> lines;
+  for (std::size_t i = 0; i + 1 < outline.size(); ++i)
+    lines.push_back({outline[i].x, outline[i].y, outline[i + 1].x, outline[i + 1].y});
+  LineRuns drawn = run.g.traceLines(lines);
   run.g.setColor(kAircraftColour);
-  joinPoints(run.g, outline, 0, outline.size() - 1);
+  run.g.drawLineRuns(drawn);
+  return drawn;
+}
+
+void eraseMapAircraft(Run& run, const MapView& view, const LineRuns& drawn,
+                      const Framebuffer& under) {
+  setMapClip(run, view);
+  run.g.restoreLineRuns(drawn, under);
 }
 
 void writeMapCaption(Run& run, const MapView& view, std::string_view text, int colour) {

@@ -35,7 +35,11 @@ void drawMapPolyline(Run& run, const MapView& view, const grading::Polyline& lin
 void drawScaleBar(Run& run, const MapView& view);
 // The selected course through the station, dashed, the whole width of the map.
 void drawCourseLine(Run& run, const MapView& view, const Position& station, double course);
-void drawMapAircraft(Run& run, const MapView& view, const Aircraft& aircraft);
+// The aircraft over everything else on the map; gives the pixels it covers, for taking it off.
+LineRuns drawMapAircraft(Run& run, const MapView& view, const Aircraft& aircraft);
+// Takes the aircraft off again: its pixels as `under`, the frame before it was drawn, held them.
+void eraseMapAircraft(Run& run, const MapView& view, const LineRuns& drawn,
+                      const Framebuffer& under);
 // A caption at the bottom left of the map.
 void writeMapCaption(Run& run, const MapView& view, std::string_view text, int colour);
 // The full-screen viewport again.

@@ -1,6 +1,7 @@
 #include "menu_screen.h"
 
 #include <array>
+#include <stdexcept>
 #include <string>
 
 #include "display/panel.h"
@@ -19,25 +20,43 @@ using grading::ExerciseType;
 using grading::HoldArrival;
 
 // The rows stop short of the turning aircraft at the bottom left, whose nose reaches more than
-// four rows up on the 350-line screens.
+// four rows up on the 350-line screens; so they follow each other without a blank row between.
 constexpr int kTitleRow = 1;
-constexpr int kFirstIntroductionRow = 3;
-constexpr int kFirstTypeRow = 6;  // right under the introduction: seven types and the choices
-constexpr int kBookRow = 13;
-constexpr int kStandardRow = 14;
-constexpr int kCardRow = 15;
-constexpr int kWindRow = 16;
-constexpr int kArrivalRow = 17;
-constexpr int kHelpRow = 18;
-constexpr int kCodeLabelRow = 19;
-constexpr int kCodeRow = 20;
-constexpr int kKeysRow = 21;
+constexpr int kFirstIntroductionRow = 2;
+constexpr int kFirstTypeRow = 4;  // under the two lines of the introduction
+// One row a type of the type table; a type past these needs the rows below moved down, and the
+// silhouette leaves no room for that without a row freed above.
+constexpr int kTypeRowsRoom = 7;
+constexpr int kBookRow = kFirstTypeRow + kTypeRowsRoom;
+constexpr int kDrillsRow = kBookRow + 1;
+constexpr int kStandardRow = kBookRow + 2;
+constexpr int kCardRow = kBookRow + 3;
+constexpr int kWindRow = kBookRow + 4;
+constexpr int kArrivalRow = kBookRow + 5;
+constexpr int kReadoutRow = kBookRow + 6;
+constexpr int kHelpRow = kBookRow + 7;
+constexpr int kCodeLabelRow = kBookRow + 8;
+constexpr int kCodeRow = kBookRow + 9;
+constexpr int kKeysRow = kBookRow + 10;
 constexpr int kSilhouetteRow = 26;
+constexpr int kSilhouetteRowsUp = 5;  // the rows its nose reaches, counting its own
+static_assert(kKeysRow <= kSilhouetteRow - kSilhouetteRowsUp,
+              "the menu's rows stop short of the silhouette");
 constexpr int kChoiceColour = kLightGreen;
 constexpr int kHelpColour = kCyan;
 constexpr int kBookColour = kYellow;
+constexpr int kDrillsColour = kLightCyan;
 constexpr int kCodeColour = kYellow;
 constexpr int kProblemColour = kLightRed;
+
+// The types are chosen by their place in the menu: 1 for the first.
+char typeKey(std::size_t index) {
+  return static_cast<char>('1' + index);
+}
+
+char lastTypeKey() {
+  return typeKey(grading::exerciseTypes().size() - 1);
+}
 
 // Every row of the menu is the same width, so its left edges line up when centred.
 std::string padded(std::string text) {
@@ -88,11 +107,6 @@ std::optional<HoldArrival> nextArrival(const std::optional<HoldArrival>& arrival
   }
 }
 
-// The types are chosen by their place in the menu: 1 for the first.
-char typeKey(std::size_t index) {
-  return static_cast<char>('1' + index);
-}
-
 void writeChoices(Run& run, const MenuChoices& c) {
   run.g.setWriteMode(WriteMode::Copy);
   writeRow(run, kStandardRow, kChoiceColour,
@@ -103,6 +117,9 @@ void writeChoices(Run& run, const MenuChoices& c) {
   writeRow(run, kWindRow, kChoiceColour, padded("W - wind: " + std::string(windName(c.wind))));
   writeRow(run, kArrivalRow, kChoiceColour,
            padded("E - hold: " + std::string(arrivalName(c.holdArrival))));
+  writeRow(run, kReadoutRow, kChoiceColour,
+           padded(std::string("I - heading readout: ") +
+                  (c.headingReadout ? "three digits over the indicator" : "off")));
   if (c.exercise) {
     writeRow(run, kCodeLabelRow, kScreenTextColour,
              std::string(grading::exerciseTypeName(c.exercise->type)) +
@@ -110,8 +127,8 @@ void writeChoices(Run& run, const MenuChoices& c) {
     writeRow(run, kCodeRow, kCodeColour, grading::exerciseCode(*c.exercise));
   } else {
     writeRow(run, kCodeLabelRow, kScreenTextColour,
-             std::string("Choose an exercise with 1 to ") +
-                 typeKey(grading::exerciseTypes().size() - 1) + ", or type its code after C.");
+             std::string("Choose an exercise with 1 to ") + lastTypeKey() +
+                 ", or type its code after C.");
     writeRow(run, kCodeRow, kCodeColour, "");
   }
   run.g.setWriteMode(WriteMode::Xor);
@@ -211,12 +228,12 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
   beginFramedScreen(run);
   writeRow(run, kTitleRow, kScreenTitleColour, run.edition.title);
   writeRow(run, kFirstIntroductionRow, kScreenTextColour,
-           "Graded exercises for the instrument pilot: radials and bearings,");
+           "Graded instrument exercises: radials, bearings, holds, DME arcs,");
   writeRow(run, kFirstIntroductionRow + 1, kScreenTextColour,
-           "holds, DME arcs, orientation, time and distance, the ILS, flown by the");
-  writeRow(run, kFirstIntroductionRow + 2, kScreenTextColour,
-           "instruments and debriefed against the tolerances of a check ride.");
+           "orientation, time and distance, the ILS: debriefed as on a check ride.");
   const auto types = grading::exerciseTypes();
+  if (types.size() > static_cast<std::size_t>(kTypeRowsRoom))
+    throw std::logic_error("more exercise types than the menu has rows for");
   for (std::size_t i = 0; i < types.size(); ++i) {
     writeRow(run, kFirstTypeRow + static_cast<int>(i), types[i]->menuColour,
              padded(std::string(1, typeKey(i)) + " - " + std::string(types[i]->menuLine)));
@@ -224,8 +241,10 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
   writeRow(run, kHelpRow, kHelpColour,
            padded("H - help: keys, instruments, the standards' numbers"));
   writeRow(run, kBookRow, kBookColour, padded("B - the book: " + choices.bookLine));
+  writeRow(run, kDrillsRow, kDrillsColour,
+           padded("D - quick drills: hold entries, radials, bearings"));
   writeRow(run, kKeysRow, kScreenKeysColour,
-           std::string("Select [1-") + typeKey(types.size() - 1) +
+           std::string("Select [1-") + lastTypeKey() +
                "] exercise or [C]ode, [ENTER] fly it, [ESC]-quit");
   writeChoices(run, choices);
   drawFirstSilhouette(run);
@@ -249,6 +268,8 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
       return MenuAction::Help;
     } else if (code == 'B') {
       return MenuAction::Book;
+    } else if (code == 'D') {
+      return MenuAction::Drills;
     } else if (code == 'S') {
       choices.standard = choices.standard == grading::Standard::Faa ? grading::Standard::Easa
                                                                     : grading::Standard::Faa;
@@ -260,6 +281,8 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
                                                          : WindChoice::Calm;
     } else if (code == 'E') {
       choices.holdArrival = nextArrival(choices.holdArrival);
+    } else if (code == 'I') {
+      choices.headingReadout = !choices.headingReadout;
     } else {
       continue;
     }

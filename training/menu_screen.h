@@ -17,13 +17,14 @@ enum class WindChoice { Calm, Shown, Hidden };
 struct MenuChoices {
   grading::Standard standard = grading::Standard::Faa;
   AdfCard card = AdfCard::Fixed;
+  bool headingReadout = false;  // three digits over the heading indicator
   WindChoice wind = WindChoice::Calm;
   std::optional<grading::HoldArrival> holdArrival;  // none: any arrival heading
   std::optional<grading::Exercise> exercise;        // the one drawn last
   std::string bookLine;                             // what the book offers next
 };
 
-enum class MenuAction { Fly, Help, Book, Quit };
+enum class MenuAction { Fly, Help, Book, Drills, Quit };
 
 // Shows the menu until the pilot flies the drawn exercise, asks for help, or quits.
 MenuAction showMenu(Run& run, MenuChoices& choices);

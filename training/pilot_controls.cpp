@@ -120,6 +120,14 @@ KeyEffect applyPilotKey(TrainerState& state, std::uint8_t code) {
   }
 }
 
+void applyPilotScanKey(TrainerState& state, std::uint8_t scan) {
+  int step = 0;
+  if (scan == key::kScanPgUp) step = kObsFastStep;
+  if (scan == key::kScanPgDn) step = -kObsFastStep;
+  // 1 up to 360 as the OBS reads, whole degrees kept whole.
+  if (step != 0) state.obs = std::fmod(state.obs - 1 + step + 360, 360.0) + 1;
+}
+
 void calibrateStick(StickSetup& stick, const JoystickReading& reading) {
   stick.centreX = reading.ax;
   stick.centreY = reading.ay;

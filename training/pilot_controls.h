@@ -26,6 +26,12 @@ enum class KeyEffect { None, Answer, NextStation, Calibrate };
 // the caller does it on KeyEffect::Calibrate.
 KeyEffect applyPilotKey(TrainerState& state, std::uint8_t code);
 
+// The OBS moves by this much with PgUp and PgDn, by 1 with + and -.
+inline constexpr int kObsFastStep = 10;
+
+// Carries out one extended key by its scan code: PgUp and PgDn turn the OBS by kObsFastStep.
+void applyPilotScanKey(TrainerState& state, std::uint8_t scan);
+
 // Takes the stick's centre and lever position as they are now; the airspeed stays as it is.
 void calibrateStick(StickSetup& stick, const JoystickReading& reading);
 

@@ -1,5 +1,6 @@
 #include "training/replay_screen.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -11,27 +12,46 @@
 namespace norvane::training {
 namespace {
 
-std::string replayCaption(const ReplayControl& control) {
+// `reached`: the events the last jump reached, named in the caption until the next key.
+std::string replayCaption(const ReplayControl& control, const std::string& reached) {
   const std::int64_t seconds = control.position() / kPassesPerSecond;
-  char text[64];
-  std::snprintf(text, sizeof text, "REPLAY %s %02d:%02d  P F SPACE J C ESC",
+  char text[128];
+  std::snprintf(text, sizeof text, "REPLAY %s %02d:%02d  %s%sP F SPACE J C ESC",
                 control.paused() ? "PAUSED"
                                  : (control.speed() == 1   ? "1X"
                                     : control.speed() == 4 ? "4X"
                                                            : "16X"),
-                static_cast<int>(seconds / 60), static_cast<int>(seconds % 60));
+                static_cast<int>(seconds / 60), static_cast<int>(seconds % 60), reached.c_str(),
+                reached.empty() ? "" : "  ");
   return text;
+}
+
+std::int64_t passOf(const grading::Event& event) {
+  return std::llround(event.time * kPassesPerSecond);
+}
+
+// The events marked at `pass`, in capitals, joined by "+"; empty when none is.
+std::string eventsAt(const grading::Grade& grade, std::int64_t pass) {
+  std::string names;
+  for (const grading::Event& event : grade.events) {
+    if (passOf(event) != pass) continue;
+    if (!names.empty()) names += " + ";
+    for (const char c : grading::eventName(event.kind))
+      names += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return names;
 }
 
 }  // namespace
 
 std::optional<HandOver> replayFlight(Run& run, const grading::Exercise& exercise,
                                      grading::Standard standard, AdfCard card, const FlightLog& log,
-                                     const grading::Grade& grade, const ReplayWatcher& watcher) {
+                                     const grading::Grade& grade, const ReplayWatcher& watcher,
+                                     bool headingReadout) {
   if (log.states.empty()) return std::nullopt;
   std::vector<std::int64_t> marks;
   for (const grading::Event& event : grade.events)
-    marks.push_back(std::llround(event.time * kPassesPerSecond));
+    marks.push_back(passOf(event));
   ReplayControl control(log.lastPass, marks);
   // The track as a point a flight second, the way the live track was sampled.
   grading::Polyline everySecond;
@@ -41,10 +61,15 @@ std::optional<HandOver> replayFlight(Run& run, const grading::Exercise& exercise
   clearWholeScreen(run);
   FlightScreen screen(run, exercise, standard, card);
   screen.drawPanel();
+  screen.showHeadingReadout(headingReadout);
   grading::Polyline track;
+  std::string reached;
   for (;;) {
     if (run.machine.keyPressed()) {
-      switch (control.key(readPlainKey(run))) {
+      const std::uint8_t code = readPlainKey(run);
+      const ReplayRequest request = control.key(code);
+      reached = code == 'J' ? eventsAt(grade, control.position()) : "";
+      switch (request) {
         case ReplayRequest::Back:
           return std::nullopt;
         case ReplayRequest::TakeOver: {
@@ -62,7 +87,7 @@ std::optional<HandOver> replayFlight(Run& run, const grading::Exercise& exercise
     const std::size_t seconds = static_cast<std::size_t>(control.position() / kPassesPerSecond);
     track.assign(everySecond.begin(), everySecond.begin() + static_cast<std::ptrdiff_t>(std::min(
                                                                 seconds + 1, everySecond.size())));
-    screen.draw(state, replayCaption(control), &track);
+    screen.draw(state, replayCaption(control, reached), &track);
     if (watcher) watcher(state);
     run.machine.endPass();
     control.pass();

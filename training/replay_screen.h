@@ -24,10 +24,10 @@ struct HandOver {
 // Called after each replayed pass is drawn, with the state shown; a test compares screens.
 using ReplayWatcher = std::function<void(const TrainerState&)>;
 
-// Replays until ESC (none) or C (the hand-over).
+// Replays until ESC (none) or C (the hand-over); `headingReadout` as the flight was flown.
 std::optional<HandOver> replayFlight(Run& run, const grading::Exercise& exercise,
                                      grading::Standard standard, AdfCard card, const FlightLog& log,
-                                     const grading::Grade& grade,
-                                     const ReplayWatcher& watcher = {});
+                                     const grading::Grade& grade, const ReplayWatcher& watcher = {},
+                                     bool headingReadout = false);
 
 }  // namespace norvane::training

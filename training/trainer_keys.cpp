@@ -17,6 +17,7 @@ constexpr std::array kFlightKeys{
     KeyHelp{"Keypad 9 / 3", "approaches: vertical speed +/- 100 ft/min (stick: fore and aft)"},
     KeyHelp{"Keypad 7", "approaches: level off"},
     KeyHelp{"+ / -", "OBS by 1 degree"},
+    KeyHelp{"PgUp / PgDn", "OBS by 10 degrees"},
     KeyHelp{"N", "next station"},
     KeyHelp{"O", "the selected course on the map"},
     KeyHelp{"A", "aircraft on the map (the results note that it was used)"},
@@ -36,14 +37,16 @@ constexpr std::array kMenuKeys{
     KeyHelp{"R", "the ADF on a fixed card or on an RMI"},
     KeyHelp{"W", "the wind of new exercises: calm, shown on the panel, hidden"},
     KeyHelp{"E", "hold arrivals: any, direct, teardrop, parallel, by a sector edge"},
+    KeyHelp{"I", "the heading readout over the heading indicator, on or off"},
     KeyHelp{"H", "the help: keys, instruments, the grading's numbers and sources"},
     KeyHelp{"B", "the book of exercises, its progress and what to fly next"},
+    KeyHelp{"D", "quick drills: hold entry, VOR orientation, ADF bearing"},
     KeyHelp{"ESC", "end the program"},
 };
 
 constexpr std::array kBookKeys{
-    KeyHelp{"A to L", "show that lesson"},
-    KeyHelp{"1 to 5", "fly that exercise of the lesson, after its tip"},
+    KeyHelp{"A to M", "show that lesson; after the book's own, the quick drills"},
+    KeyHelp{"1 to 5", "fly that exercise of the lesson, after its tip (drills: a round)"},
     KeyHelp{"V, 1 to 5", "replay that exercise's last kept attempt"},
     KeyHelp{"ENTER", "fly the next exercise, or the review"},
     KeyHelp{"ESC", "back to the menu"},
@@ -62,7 +65,7 @@ constexpr std::array kReplayKeys{
     KeyHelp{"P", "pause; at the end, start again"},
     KeyHelp{"F", "flight speed, 4 or 16 times faster"},
     KeyHelp{"SPACE", "a flight second on"},
-    KeyHelp{"J", "to the next marked event"},
+    KeyHelp{"J", "to the next marked event, named in the caption"},
     KeyHelp{"C", "take the controls from the replayed state: a new attempt"},
     KeyHelp{"ESC", "back to the debrief"},
 };

@@ -25,6 +25,13 @@ struct TrainerPanelLayout {
   int dmeNumberLeft = -16;
   int dialLabelLeft = -12;  // "DME", "ADF", "RMI"
 
+  // The heading readout's window at the top of the heading card, under the lubber line's foot
+  // (one pixel below the long ticks' top), wide for three digits and their margins.
+  int readoutLeft = -13;
+  int readoutRight = 12;
+  int readoutBelowTicks = 1;
+  int readoutHeight = 9;
+
   // The flag and OBS windows inside the VOR dial, from its centre.
   int vorWindowLeft = 30;
   int vorFlagTop = -30;  // above the centre

@@ -92,6 +92,16 @@ int lowerTextY(const Run& run, int cy, int row) {
   return cy + layout.lowerTextTop + layout.lowerTextStep * row;
 }
 
+// The heading readout's window at the top of the card, under the lubber line's foot: it
+// covers the card's label there, which reads the same heading.
+TextBox readoutWindow(const Run& run, int cx, int cy) {
+  const TrainerPanelLayout layout = layoutOf(run);
+  const int top = cy -
+                  static_cast<int>(roundReal(run.panel.longTickRadius * run.display.aspectRatio)) +
+                  layout.readoutBelowTicks;
+  return {cx + layout.readoutLeft, top, cx + layout.readoutRight, top + layout.readoutHeight};
+}
+
 std::string dmeText(int tenths) {
   if (tenths < 0) return "--.-";
   char text[16];
@@ -117,6 +127,14 @@ void drawHeadingDial(Run& run, const PanelReadings& r) {
   const TrainerPanelLayout layout = layoutOf(run);
   run.g.outTextXY(cx + layout.dmeNumberLeft, lowerTextY(run, cy, 0), dmeText(r.dmeTenths));
   run.g.outTextXY(cx + layout.dialLabelLeft, lowerTextY(run, cy, 1), "DME");
+  if (r.headingReadout) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%03d", r.heading == 0 ? 360 : r.heading);
+    const TextBox window = readoutWindow(run, cx, cy);
+    clearBox(run, window);
+    run.g.setColor(kReadoutColour);
+    run.g.outTextXY(window.left + 1, window.top + 1, digits);
+  }
 }
 
 // The glideslope's needle across the VOR dial, up when the path lies above; its flag "GS" on
@@ -407,7 +425,9 @@ void updateTrainerPanel(Run& run, PanelMemory& memory, const PanelReadings& r, A
   run.g.setWriteMode(WriteMode::Copy);
   const PanelAnchors& p = run.panel;
   const TrainerPanelPlaces l = trainerPanelPlaces(run);
-  if (all || r.heading != old.heading || r.dmeTenths != old.dmeTenths) drawHeadingDial(run, r);
+  if (all || r.heading != old.heading || r.dmeTenths != old.dmeTenths ||
+      r.headingReadout != old.headingReadout)
+    drawHeadingDial(run, r);
   if (all || r.vorFlag != old.vorFlag || r.vorNeedle != old.vorNeedle || r.obs != old.obs ||
       r.localizer != old.localizer || r.glideslopeReceived != old.glideslopeReceived ||
       r.glideslopeNeedle != old.glideslopeNeedle)

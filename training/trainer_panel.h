@@ -32,7 +32,8 @@ struct PanelReadings {
   int windKnots = 0;
   int stopwatchSeconds = 0;
   bool stopwatchRunning = false;
-  std::string station;  // the selected station's name and what it sends
+  std::string station;          // the selected station's name and what it sends
+  bool headingReadout = false;  // the heading in three digits over its indicator
   // An ILS on the VOR dial: the localizer's needle (vorFlag To while it is received, as it
   // shows no TO or FROM) and the glideslope's.
   bool localizer = false;

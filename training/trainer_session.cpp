@@ -17,8 +17,10 @@
 #include "training/clearance_screen.h"
 #include "training/debrief_details.h"
 #include "training/debrief_screen.h"
+#include "training/drill_screen.h"
 #include "training/help_screen.h"
 #include "training/menu_screen.h"
+#include "training/remembered_choices.h"
 #include "training/text_screens.h"
 
 namespace norvane::training {
@@ -32,6 +34,7 @@ struct Attempt {
   FlightLog log;
   std::string kind;    // grading::kReviewAttempt, kTakeOverAttempt or empty
   std::string record;  // the results line's time, naming the log and the picture
+  bool headingReadout = false;
 };
 
 // The session's files: the results followed as they grow, and what became of each attempt.
@@ -82,7 +85,7 @@ std::string flightLogNote(Kept kept, const std::string& error) {
 
 // Keeps the attempt's flight log and its line in the results file; the line under the debrief
 // says where, or why not, and the report counts it.
-DebriefNote keepResult(Session& session, const grading::Exercise& exercise,
+DebriefNote keepResult(Run& run, Session& session, const grading::Exercise& exercise,
                        grading::Standard standard, Attempt& attempt) {
   const SessionOptions& options = session.options;
   SessionReport& report = session.report;
@@ -95,6 +98,7 @@ DebriefNote keepResult(Session& session, const grading::Exercise& exercise,
   auto record = grading::makeResultRecord(exercise, standard, attempt.grade,
                                           std::chrono::system_clock::now());
   record.attempt = attempt.kind;
+  record.headingReadoutUsed = attempt.headingReadout;
   attempt.record = record.time;
   // A log that cannot be saved costs the replay, not the result.
   std::string logError;
@@ -108,6 +112,7 @@ DebriefNote keepResult(Session& session, const grading::Exercise& exercise,
     case Kept::Yes:
       ++report.kept;
       if (!logNote.empty()) return {"Result kept" + logNote, true};
+      if (const auto note = run.machine.keptFilesNote()) return {"Result " + *note, false};
       return {"Result kept in " + file.string(), false};
     case Kept::NotKnownSafe:
       ++report.notKnownSafe;
@@ -126,6 +131,24 @@ DebriefNote keepResult(Session& session, const grading::Exercise& exercise,
   return {"Result not kept: " + error, true};
 }
 
+// A drill's round counts in the report as an attempt's result does.
+void countRound(Session& session, const DrillRoundEnd& end) {
+  if (!end.answered) return;
+  SessionReport& report = session.report;
+  switch (end.kept) {
+    case Kept::Yes:
+      ++report.kept;
+      return;
+    case Kept::NotKnownSafe:
+      ++report.notKnownSafe;
+      break;
+    case Kept::No:
+      ++report.notKept;
+      break;
+  }
+  report.lastProblem = end.problem;
+}
+
 // The debrief on the screen as an indexed PNG beside the results.
 DebriefNote savePicture(Run& run, const SessionOptions& options, const grading::Exercise& exercise,
                         const Attempt& attempt) {
@@ -136,6 +159,7 @@ DebriefNote savePicture(Run& run, const SessionOptions& options, const grading::
   const std::filesystem::path path = options.dataFolder / name;
   if (!writePalettePng(path.string(), run.g.frame()))
     return {"Picture not saved: " + path.string(), true};
+  if (const auto note = run.machine.keptFilesNote()) return {"Picture " + *note, false};
   return {"Picture saved in " + path.string(), false};
 }
 
@@ -160,7 +184,8 @@ void flyUntilMenu(Run& run, Session& session, MenuChoices& choices, std::string 
   for (;;) {
     if (!handOver && !clear && !showClearance(run, exercise, choices.standard, choices.card))
       return;
-    FlightSetup setup{choices.standard, choices.card, options.watcher, std::nullopt, {}};
+    FlightSetup setup{choices.standard,       choices.card, options.watcher,
+                      choices.headingReadout, std::nullopt, {}};
     if (handOver) {
       setup.handOver = handOver->state;
       const double handOverSeconds = handOver->pass * kSecondsPerPass;
@@ -168,7 +193,7 @@ void flyUntilMenu(Run& run, Session& session, MenuChoices& choices, std::string 
           grading::answersBefore(trackUntil(replayed, handOverSeconds), handOverSeconds);
     }
     const FlownExercise flown = flyExercise(run, exercise, setup);
-    Attempt attempt{flown.track, {}, flown.log, kind, ""};
+    Attempt attempt{flown.track, {}, flown.log, kind, "", choices.headingReadout};
     if (handOver) {
       attempt.kind = std::string(grading::kTakeOverAttempt);
       attempt.grade = grading::gradeTakeOver(exercise, choices.standard,
@@ -180,13 +205,13 @@ void flyUntilMenu(Run& run, Session& session, MenuChoices& choices, std::string 
     }
     handOver.reset();
     kind.clear();
-    DebriefNote note = keepResult(session, exercise, choices.standard, attempt);
+    DebriefNote note = keepResult(run, session, exercise, choices.standard, attempt);
     if (attempt.kind == grading::kTakeOverAttempt) note.text = "Take-over. " + note.text;
     bool again = false;
     // V on the debrief or its details page; a take-over flies at once.
     const auto replay = [&] {
       handOver = replayFlight(run, exercise, choices.standard, choices.card, attempt.log,
-                              attempt.grade, options.replayWatcher);
+                              attempt.grade, options.replayWatcher, attempt.headingReadout);
       if (handOver) {
         replayed = attempt.track;
         again = true;
@@ -210,8 +235,10 @@ void flyUntilMenu(Run& run, Session& session, MenuChoices& choices, std::string 
         case DebriefAction::Details: {
           drawDebriefDetails(run, exercise, choices.standard, attempt.track, attempt.grade,
                              options.book);
-          const std::uint8_t code = waitForKey(run);
-          if (code == 'S') note = savePicture(run, options, exercise, attempt);
+          // S saves the details as they are and leaves them on the screen.
+          std::uint8_t code = waitForKey(run);
+          for (; code == 'S'; code = waitForKey(run))
+            note = savePicture(run, options, exercise, attempt);
           if (code == 'V') replay();
           break;
         }
@@ -268,7 +295,8 @@ std::string replayLastAttempt(Run& run, Session& session, MenuChoices& choices,
   const grading::Track track = logTrack(*log.log);
   const grading::Grade grade = grading::gradeAttempt(*exercise, *standard, track, false);
   std::optional<HandOver> handOver =
-      replayFlight(run, *exercise, *standard, choices.card, *log.log, grade, options.replayWatcher);
+      replayFlight(run, *exercise, *standard, choices.card, *log.log, grade, options.replayWatcher,
+                   last->headingReadoutUsed);
   if (!handOver) return "";
   choices.exercise = exercise;
   choices.standard = *standard;
@@ -281,12 +309,21 @@ std::string replayLastAttempt(Run& run, Session& session, MenuChoices& choices,
 void flyFromBook(Run& run, Session& session, MenuChoices& choices) {
   const SessionOptions& options = session.options;
   std::string notice;
+  bool fromDrill = false;
   for (;;) {
     const grading::Progress progress = progressNow(session);  // a copy: a flight changes it
     const std::optional<BookChoice> choice =
-        showBook(run, options.book, progress, session.history.warning(), notice);
+        showBook(run, options.book, progress, session.history.drills(), session.history.warning(),
+                 notice, fromDrill);
     notice.clear();
     if (!choice) return;
+    fromDrill = choice->drill.has_value();
+    if (choice->drill) {
+      const DrillRoundEnd end = flyDrillRound(run, *choice->drill, options.dataFolder);
+      countRound(session, end);
+      if (end.answered && end.kept != Kept::Yes) notice = end.note;
+      continue;
+    }
     if (choice->replay) {
       notice = replayLastAttempt(run, session, choices, choice->code);
       continue;
@@ -311,13 +348,22 @@ void runTrainerSession(Run& run, const SessionOptions& options, SessionReport& r
   prepareScreens(run);
   MenuChoices choices;
   choices.standard = options.standard;
+  RememberedChoices remembered = rememberedChoices(options.dataFolder);
+  choices.headingReadout = remembered.headingReadout;
   if (options.exercise) {
     choices.exercise = options.exercise;
     flyUntilMenu(run, session, choices);
   }
   for (;;) {
     if (!options.book.lessons.empty()) choices.bookLine = menuBookLine(progressNow(session));
-    switch (showMenu(run, choices)) {
+    const MenuAction action = showMenu(run, choices);
+    if (choices.headingReadout != remembered.headingReadout) {
+      remembered.headingReadout = choices.headingReadout;
+      // A choice not kept is chosen again next time; nothing else is lost.
+      std::string ignored;
+      rememberChoices(options.dataFolder, remembered, ignored);
+    }
+    switch (action) {
       case MenuAction::Fly:
         flyUntilMenu(run, session, choices);
         break;
@@ -326,6 +372,15 @@ void runTrainerSession(Run& run, const SessionOptions& options, SessionReport& r
         break;
       case MenuAction::Book:
         if (!options.book.lessons.empty()) flyFromBook(run, session, choices);
+        break;
+      case MenuAction::Drills:
+        showDrills(
+            run, options.dataFolder,
+            [&] {
+              refreshHistory(session);
+              return session.history.drills();
+            },
+            [&](const DrillRoundEnd& end) { countRound(session, end); });
         break;
       case MenuAction::Quit:
         return;

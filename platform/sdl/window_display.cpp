@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/backend.h"
@@ -158,43 +159,72 @@ SDL_Rect WindowDisplay::drawArea(const Framebuffer& frame, const FrameArea& area
   return window;
 }
 
-// The runs of rows that differ from what the window shows, each narrowed to the columns that
-// differ in it.
+namespace {
+
+// The first column from `from` on, before `to`, where the two rows differ; `to` when none.
+// Eight pixels are compared at a time.
+int firstDifference(const std::uint8_t* a, const std::uint8_t* b, int from, int to) {
+  int x = from;
+  for (; x + 8 <= to; x += 8) {
+    std::uint64_t left = 0;
+    std::uint64_t right = 0;
+    std::memcpy(&left, a + x, sizeof left);
+    std::memcpy(&right, b + x, sizeof right);
+    if (left != right) break;
+  }
+  while (x < to && a[x] == b[x])
+    ++x;
+  return x;
+}
+
+}  // namespace
+
+// The parts of the frame that differ from what the window shows: in each row, the pieces of
+// differing pixels (pieces less than kJoinGap apart count as one), and pieces that overlap a
+// piece of the row above joined into one area with it. So a needle on one dial and the card of
+// another are sent as two small areas, not as one box round both.
 std::vector<WindowDisplay::FrameArea> WindowDisplay::changedAreas(const Framebuffer& frame) const {
-  const auto width = static_cast<std::size_t>(frame.width);
+  constexpr int kJoinGap = 32;
+  const int width = frame.width;
   std::vector<FrameArea> areas;
-  bool inRun = false;
+  std::vector<std::size_t> open;  // the areas that reach the row above
+  std::vector<std::size_t> reaching;
   const bool edits = frame.rowEdits.size() == static_cast<std::size_t>(frame.height) &&
                      shownEdits_.size() == frame.rowEdits.size();
   for (int y = 0; y < frame.height; ++y) {
+    reaching.clear();
+    const std::uint8_t* shown = shownPixels_.data() + static_cast<std::ptrdiff_t>(y) * width;
+    const std::uint8_t* now = frame.pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
     // A row nobody drew in since the last present is as it was.
-    if (edits &&
-        frame.rowEdits[static_cast<std::size_t>(y)] == shownEdits_[static_cast<std::size_t>(y)]) {
-      inRun = false;
-      continue;
+    const bool untouched = edits && frame.rowEdits[static_cast<std::size_t>(y)] ==
+                                        shownEdits_[static_cast<std::size_t>(y)];
+    const bool same = untouched || std::memcmp(shown, now, static_cast<std::size_t>(width)) == 0;
+    for (int x = 0; !same && x < width;) {
+      const int left = firstDifference(shown, now, x, width);
+      if (left == width) break;
+      int right = left + 1;
+      for (;;) {
+        const int reach = std::min(width, right + kJoinGap);
+        const int next = firstDifference(shown, now, right, reach);
+        if (next == reach) break;
+        right = next + 1;
+      }
+      const auto joined = std::find_if(open.begin(), open.end(), [&](std::size_t i) {
+        return areas[i].left < right && left < areas[i].right;
+      });
+      if (joined != open.end()) {
+        FrameArea& area = areas[*joined];
+        area.left = std::min(area.left, left);
+        area.right = std::max(area.right, right);
+        area.bottom = y + 1;
+        reaching.push_back(*joined);
+      } else {
+        areas.push_back(FrameArea{left, right, y, y + 1});
+        reaching.push_back(areas.size() - 1);
+      }
+      x = right;
     }
-    const std::uint8_t* shown = shownPixels_.data() + static_cast<std::size_t>(y) * width;
-    const std::uint8_t* now = frame.pixels.data() + static_cast<std::size_t>(y) * width;
-    if (std::memcmp(shown, now, width) == 0) {
-      inRun = false;
-      continue;
-    }
-    const std::uint8_t* first = std::mismatch(shown, shown + width, now).first;
-    const auto last =
-        std::mismatch(std::make_reverse_iterator(shown + width), std::make_reverse_iterator(shown),
-                      std::make_reverse_iterator(now + width))
-            .first;
-    const int left = static_cast<int>(first - shown);
-    const int right = static_cast<int>(last.base() - shown);
-    if (inRun) {
-      FrameArea& area = areas.back();
-      area.left = std::min(area.left, left);
-      area.right = std::max(area.right, right);
-      area.bottom = y + 1;
-    } else {
-      areas.push_back(FrameArea{left, right, y, y + 1});
-      inRun = true;
-    }
+    open.swap(reaching);
   }
   return areas;
 }
@@ -232,8 +262,11 @@ void WindowDisplay::present(const Framebuffer& frame) {
   } else {
     const auto width = static_cast<std::ptrdiff_t>(frame.width);
     for (const FrameArea& area : areas) {
-      std::copy(frame.pixels.begin() + area.top * width, frame.pixels.begin() + area.bottom * width,
-                shownPixels_.begin() + area.top * width);
+      for (std::ptrdiff_t y = area.top; y < area.bottom; ++y) {
+        std::copy(frame.pixels.begin() + y * width + area.left,
+                  frame.pixels.begin() + y * width + area.right,
+                  shownPixels_.begin() + y * width + area.left);
+      }
     }
   }
 

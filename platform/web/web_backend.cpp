@@ -23,6 +23,7 @@ EM_JS(void, norvane_draw_area,
   Module.norvane.drawArea(rgba, width, height, left, right, top, bottom);
 });
 EM_JS(void, norvane_close_canvas, (), { Module.norvane.closeCanvas(); });
+EM_JS(void, norvane_machine_started, (double at), { Module.norvane.machineStartedAt = at; });
 EM_JS(int, norvane_next_key, (), { return Module.norvane.nextKey(); });
 EM_JS(int, norvane_screenshot_wanted, (), { return Module.norvane.takeScreenshotRequest() ? 1 : 0; });
 EM_JS(void, norvane_download_png, (const char* bytes, int length), {
@@ -39,8 +40,8 @@ EM_ASYNC_JS(void, norvane_end_in_page, (int exitCode), {
   await Module.norvane.writeBack();
   Module.norvane.ended(exitCode);
 });
-EM_ASYNC_JS(void, norvane_next_animation_frame, (), {
-  await new Promise((resolve) => requestAnimationFrame(resolve));
+EM_ASYNC_JS(void, norvane_next_animation_frames, (int frames), {
+  for (let i = 0; i < frames; ++i) await new Promise((resolve) => requestAnimationFrame(resolve));
 });
 // clang-format on
 
@@ -52,10 +53,19 @@ constexpr std::int64_t kFrameMicros = 1000000 / 60;
 // A pass due within half a frame runs at this animation frame rather than the next, so that the
 // passes and the picture both come from one wake-up a frame, and no pass is lost to rounding.
 constexpr std::int64_t kEarlyMicros = kFrameMicros / 2;
+// The picture goes to the canvas at most 30 times a second (the window shows 25): every frame
+// the browser composites a changed canvas costs it more than the program's passes and drawing.
+// A present due within half a frame counts as due, so that a 60 Hz display presents every
+// other frame.
+constexpr std::int64_t kPresentMicros = 1000000 / 30;
+// A program waiting for its next pass sleeps two animation frames at a time and then runs the
+// passes that came due meanwhile one after the other: half the wake-ups, the same passes.
+constexpr int kFramesAWake = 2;
+constexpr std::int64_t kLongestLateMicros = 2 * kFramesAWake * kFrameMicros;
 
 class WebBackend final : public Backend {
  public:
-  WebBackend() : start_(emscripten_get_now()) {}
+  WebBackend() : start_(emscripten_get_now()) { norvane_machine_started(start_); }
 
   void openDisplay(const Framebuffer& frame, Adapter adapter) override {
     frame_ = &frame;
@@ -79,6 +89,7 @@ class WebBackend final : public Backend {
   }
 
   bool followsRealTime() const override { return true; }
+  std::int64_t longestLateMicros() const override { return kLongestLateMicros; }
 
   // A pass let run up to half a frame early counts as on time: the clock never reads before a
   // time already waited for.
@@ -88,7 +99,7 @@ class WebBackend final : public Backend {
     for (;;) {
       poll(keys);
       if (realMicros() + kEarlyMicros >= micros) break;
-      nextFrame(keys);
+      nextFrame(keys, kFramesAWake);
     }
     reached_ = std::max(reached_, micros);
   }
@@ -98,7 +109,7 @@ class WebBackend final : public Backend {
   void poll(KeyBuffer& keys) override {
     if (norvane_page_closed() != 0) throw WindowClosed{};
     takeInput(keys);
-    if (realMicros() - lastFrame_ >= kFrameMicros) nextFrame(keys);
+    if (realMicros() - lastFrame_ >= kFrameMicros) nextFrame(keys, 1);
   }
 
   std::optional<JoystickReading> joystick() override {
@@ -111,16 +122,23 @@ class WebBackend final : public Backend {
     return keepInBrowserStorage(std::move(folder));
   }
 
+  std::optional<std::string> keptFilesNote() const override {
+    return "saved to the browser; download from the page";
+  }
+
  private:
   std::int64_t realMicros() const {
     return static_cast<std::int64_t>((emscripten_get_now() - start_) * 1000.0);
   }
 
-  // What the program drew so far goes to the canvas, which the browser shows at its coming
-  // frame; the program goes on from that frame's callback.
-  void nextFrame(KeyBuffer& keys) {
-    present();
-    norvane_next_animation_frame();
+  // What the program drew so far goes to the canvas when a present is due, which the browser
+  // shows at its coming frame; the program goes on from the callback `frames` frames on.
+  void nextFrame(KeyBuffer& keys, int frames) {
+    if (realMicros() - lastPresent_ + kEarlyMicros >= kPresentMicros) {
+      present();
+      lastPresent_ = realMicros();
+    }
+    norvane_next_animation_frames(frames);
     lastFrame_ = realMicros();
     if (norvane_page_closed() != 0) throw WindowClosed{};
     takeInput(keys);
@@ -195,6 +213,7 @@ class WebBackend final : public Backend {
   std::vector<std::uint32_t> rgba_;          // what the canvas shows
   std::int64_t reached_ = 0;
   std::int64_t lastFrame_ = 0;
+  std::int64_t lastPresent_ = -kPresentMicros;  // the first picture goes at once
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The module's side in the page: the canvas, the keyboard and gamepads, full screen, the
-// screenshots' downloads and the files kept in the browser's storage. The page hands in
-// Module.canvas (a focusable canvas inside the element the picture is laid out in).
+// The module's side in the page: the canvas, the keyboard, the on-screen pad and gamepads, full
+// screen, the screenshots' downloads and the files kept in the browser's storage. The page
+// hands in Module.canvas (a focusable canvas inside the element the picture is laid out in)
+// and Module.norvaneDemoUrl (where DEMO.NRV is).
 
 Module.norvane = (function () {
   // The program's folder and, inside it, the user's data folder: one storage database, so that
@@ -14,15 +15,29 @@ Module.norvane = (function () {
   let colourNumbers = null;
   let frameWidth = 0;
   let writing = Promise.resolve(true);
+  let gamepadButtonsHeld = [];
+  let gamepadLookedAt = 0;
+  // DEMO.NRV is fetched at once, while the module downloads and compiles.
+  const demoScript = fetch(Module.norvaneDemoUrl || 'DEMO.NRV')
+    .then((response) => (response.ok ? response.arrayBuffer() : null))
+    .catch(() => null);
 
   const self = {
     storageKept: false,
     closed: false,
-    // When the first picture reached the canvas, in ms since the page started loading.
+    // When the first picture reached the canvas, and when the machine's clock started (its
+    // time 0), in ms since the page started loading.
     firstFrameAt: null,
+    machineStartedAt: null,
 
     nextKey() {
+      if (keys.length === 0) lookAtGamepadButtons();
       return keys.length > 0 ? keys.shift() : -1;
+    },
+
+    // The on-screen pad's keys, as codes the program reads.
+    pressKeys(codes) {
+      keys.push(...codes);
     },
 
     takeScreenshotRequest() {
@@ -102,6 +117,51 @@ Module.norvane = (function () {
       return writing;
     },
 
+    inFolder,
+
+    // The user's files in the folder, for the page's downloads: [{ path, name, bytes }].
+    userFiles() {
+      const found = [];
+      const visit = (path) => {
+        let names;
+        try {
+          names = FS.readdir(path);
+        } catch (error) {
+          return;
+        }
+        for (const name of names) {
+          if (name === '.' || name === '..') continue;
+          const child = path + '/' + name;
+          const stat = FS.stat(child);
+          if (FS.isDir(stat.mode)) visit(child);
+          else if (child !== folder + '/DEMO.NRV') {
+            found.push({ path: child, name: child.slice(folder.length + 1), bytes: stat.size });
+          }
+        }
+      };
+      visit(folder);
+      return found.sort((a, b) => a.name.localeCompare(b.name));
+    },
+
+    readFile(path) {
+      return FS.readFile(path);
+    },
+
+    // Puts a file taken from elsewhere at `name` in the folder (making its folders), then
+    // writes back; true once the storage holds it.
+    putFile(name, bytes) {
+      const parts = name.split('/');
+      let path = folder;
+      for (const part of parts.slice(0, -1)) {
+        path += '/' + part;
+        if (!FS.analyzePath(path).exists) FS.mkdir(path);
+      }
+      FS.writeFile(folder + '/' + name, bytes);
+      return self.writeBack();
+    },
+
+    dataFolder: folder + '/data/norvane',
+
     layOut() {
       const canvas = Module.canvas;
       const area = canvas.parentElement;
@@ -148,6 +208,20 @@ Module.norvane = (function () {
     }, 0);
   }
 
+  // A gamepad's start and select press ENTER and ESC on any screen, whatever the steering.
+  function lookAtGamepadButtons() {
+    const now = performance.now();
+    if (now - gamepadLookedAt < 15 || !navigator.getGamepads) return;
+    gamepadLookedAt = now;
+    for (const gamepad of navigator.getGamepads()) {
+      if (!gamepad || !gamepad.connected) continue;
+      const pressed = norvaneGamepadKeys(gamepad, gamepadButtonsHeld);
+      gamepadButtonsHeld = pressed.held;
+      keys.push(...pressed.codes);
+      return;
+    }
+  }
+
   function inFolder(path) {
     const absolute = String(path).startsWith('/') ? String(path) : FS.cwd() + '/' + path;
     return absolute === folder || absolute.startsWith(folder + '/');
@@ -162,8 +236,8 @@ Module.norvane = (function () {
     };
   }
 
-  // The folder is loaded from storage before the program starts, while the module compiles;
-  // DEMO.NRV comes with the page, fetched meanwhile.
+  // The folder is loaded from storage once the module is ready (its memory exists only then),
+  // before the program starts; DEMO.NRV comes with the page, fetched meanwhile.
   function loadFolder() {
     FS.mkdir(folder);
     FS.mount(IDBFS, {}, folder);
@@ -171,11 +245,8 @@ Module.norvane = (function () {
     writeBackAfter('rename', (from, to) => inFolder(from) || inFolder(to));
     writeBackAfter('unlink', (path) => inFolder(path));
     addRunDependency('norvane-folder');
-    const script = fetch('DEMO.NRV')
-      .then((response) => (response.ok ? response.arrayBuffer() : null))
-      .catch(() => null);
     const stored = new Promise((resolve) => FS.syncfs(true, resolve));
-    Promise.all([stored, script]).then(([error, demo]) => {
+    Promise.all([stored, demoScript]).then(([error, demo]) => {
       // A browser that refuses storage still flies; saving then fails as on a full disk.
       self.storageKept = !error;
       if (error) Module.printErr('norvane: the browser keeps no files here: ' + error);
@@ -187,7 +258,7 @@ Module.norvane = (function () {
     });
   }
 
-  Module.preInit = [].concat(Module.preInit || [], loadFolder);
+  Module.preRun = [].concat(Module.preRun || [], loadFolder);
   Module.canvas.addEventListener('keydown', keyDown);
   window.addEventListener('resize', () => self.layOut());
   document.addEventListener('fullscreenchange', () => self.layOut());

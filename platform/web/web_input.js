@@ -77,6 +77,59 @@ function norvaneGamepadReading(gamepad) {
   ];
 }
 
+// A standard gamepad's start and select buttons.
+const norvaneGamepadStart = 9;
+const norvaneGamepadSelect = 8;
+const norvaneButtonKeys = [{ button: norvaneGamepadStart, code: 13 },
+  { button: norvaneGamepadSelect, code: 27 }];
+
+// The keys a gamepad's start and select give, ENTER and ESC, once a press: `held` is the
+// buttons held at the last reading; gives the codes of the new presses and the buttons held now.
+function norvaneGamepadKeys(gamepad, held) {
+  if (gamepad.mapping !== 'standard') return { codes: [], held: [] };
+  const codes = [];
+  const now = [];
+  // (No destructuring in the loop's head: the build's JavaScript optimiser cannot read it.)
+  for (const press of norvaneButtonKeys) {
+    if (!norvanePressed(gamepad, press.button)) continue;
+    now.push(press.button);
+    if (!held.includes(press.button)) codes.push(press.code);
+  }
+  return { codes, held: now };
+}
+
+// The on-screen pad of one program from the module's key table (one key a line: program,
+// screen, key name, codes separated by commas, what it does, between tabs): its screens in
+// the table's order, each with its keys; the keypad's digits go in a grid at their places on
+// the keypad ({ row, column }), the other keys in the order given.
+function norvanePadScreens(table, program) {
+  const screens = [];
+  for (const line of table.split('\n')) {
+    const [name, screen, key, codes, does] = line.split('\t');
+    if (name !== program || codes === undefined) continue;
+    let entry = screens.find((s) => s.name === screen);
+    if (!entry) {
+      entry = { name: screen, keys: [] };
+      screens.push(entry);
+    }
+    const digit = /^KP([1-9])$/.exec(key);
+    const place = digit
+      ? { row: 2 - Math.floor((Number(digit[1]) - 1) / 3), column: (Number(digit[1]) - 1) % 3 }
+      : null;
+    entry.keys.push({ key, codes: codes.split(',').filter((c) => c !== '').map(Number), does,
+      place });
+  }
+  return screens;
+}
+
+// What a key is called on the pad and what a laptop presses for it: the keypad's digits are
+// the top row's, which give the same characters.
+function norvanePadLabel(key) {
+  const digit = /^KP([0-9])$/.exec(key);
+  if (digit) return { label: digit[1], laptop: digit[1] + ' (top row)' };
+  return { label: key === 'SPACE' ? 'SPACE' : key, laptop: key };
+}
+
 // Where the picture goes in an area of the page: a 4:3 picture (every adapter drove a 4:3
 // monitor) at the largest whole scale of the frame's width that fits, centred; smaller than
 // one scale, shrunk to fit.
@@ -98,5 +151,8 @@ function norvanePictureRect(areaW, areaH, frameWidth) {
 }
 
 if (typeof module !== 'undefined' && module.exports) {
-  module.exports = { norvaneKeyMeaning, norvaneGamepadReading, norvanePcAxis, norvanePictureRect };
+  module.exports = {
+    norvaneKeyMeaning, norvaneGamepadReading, norvanePcAxis, norvanePictureRect,
+    norvaneGamepadKeys, norvanePadScreens, norvanePadLabel,
+  };
 }

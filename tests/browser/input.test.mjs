@@ -98,3 +98,60 @@ test('the picture is 4:3 at the largest whole scale that fits, centred', () => {
     assert.deepEqual(norvanePictureRect(w, h, frameWidth), rect, `${w}x${h} for ${frameWidth}`);
   }
 });
+
+const { norvaneImportPlace, norvaneMergeLines, norvaneTar } =
+  require('../../platform/web/web_transfer.js');
+
+test('a file loaded into the page goes where the programs read it, or is refused', () => {
+  const data = '/norvane/data/norvane';
+  const cases = [
+    ['results.jsonl', 'data/norvane/results.jsonl', true],
+    ['C:\\Users\\pilot\\results.jsonl', 'data/norvane/results.jsonl', true],
+    ['2026-12-20T08-29-45Z-VOR-R045-TO-I60-S4821.log',
+      'data/norvane/flights/2026-12-20T08-29-45Z-VOR-R045-TO-I60-S4821.log', false],
+    ['debrief-2026-12-20T08-29-45Z-ORIENT-S11.png',
+      'data/norvane/debrief-2026-12-20T08-29-45Z-ORIENT-S11.png', false],
+    ['nrv17.mrk', 'NRV17.MRK', false],
+  ];
+  for (const [name, relative, merge] of cases) {
+    assert.deepEqual(norvaneImportPlace(name, data),
+      { name: relative, path: '/norvane/' + relative, merge }, name);
+  }
+  for (const name of ['DEMO.NRV', 'holiday.png', '.log', 'a b.log', 'results.jsonl.bak']) {
+    assert.equal(norvaneImportPlace(name, data), null, name);
+  }
+});
+
+test('loaded results join those kept, each line once, every line ending', () => {
+  const bytes = (text) => new TextEncoder().encode(text);
+  const merged = (kept, loaded) => new TextDecoder().decode(
+    norvaneMergeLines(bytes(kept), bytes(loaded)));
+  assert.equal(merged('', '{"a":1}\n'), '{"a":1}\n');
+  assert.equal(merged('{"a":1}\n{"b":2}\n', '{"b":2}\r\n{"c":3}'), '{"a":1}\n{"b":2}\n{"c":3}\n');
+  assert.equal(merged('{"a":1}', '\n\n{"a":1}\n'), '{"a":1}\n');
+});
+
+test('the archive of all files is one tar opens, long names included', async () => {
+  const { execFileSync } = await import('node:child_process');
+  const { mkdtempSync, rmSync, writeFileSync, readFileSync } = await import('node:fs');
+  const { tmpdir } = await import('node:os');
+  const { join } = await import('node:path');
+  // Past the header's 100 bytes in all, its folders going in the prefix.
+  const long = 'norvane/flights/2026-12-20T08-29-45Z-HOLD-NDB-R030-RIGHT-H250-S12-HIDDENWIND270-15' +
+    '-WITH-A-LONGER-NAME-2.log';
+  const files = [
+    { name: 'norvane/results.jsonl', bytes: new TextEncoder().encode('{"code":"ORIENT-S11"}\n') },
+    { name: long, bytes: new Uint8Array(600).fill(7) },
+    { name: 'NRV17.MRK', bytes: new Uint8Array(0) },
+  ];
+  const dir = mkdtempSync(join(tmpdir(), 'norvane-tar-'));
+  try {
+    writeFileSync(join(dir, 'all.tar'), norvaneTar(files));
+    execFileSync('tar', ['-xf', 'all.tar'], { cwd: dir });
+    for (const file of files) {
+      assert.deepEqual(new Uint8Array(readFileSync(join(dir, file.name))), file.bytes, file.name);
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});

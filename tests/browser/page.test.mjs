@@ -1,9 +1,11 @@
 // The built page in a real Chromium: the start page, the picture against the headless
 // backend's, the keys, the files kept in the browser's storage, and the whole lesson.
 import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
+import { promisify } from 'node:util';
 import {
   assembleScript, canvasColours, desktopBuild, firstDifference, launchBrowser, openPage,
   readPalettePng, removeFolder, runHeadless, startServer, waitForEnd,
@@ -46,31 +48,51 @@ function assertSamePicture(actual, expected, what) {
 }
 
 describe('the start page', () => {
-  test('offers every program and the adapters, and starts the one chosen', async () => {
-    const context = await browser.newContext();
-    const page = await context.newPage();
-    await page.goto(server.url);
-    await page.waitForFunction(() => document.body.dataset.state === 'choosing');
-    // Every program of the module's table, each with its title.
-    const programs = await page.locator('#program option').evaluateAll(
-      (options) => options.map((o) => [o.value, o.textContent]));
-    for (const name of ['nrvdemo', 'nrvsim', 'nrvtrain']) {
-      assert.ok(programs.some(([value, text]) => value === name && text.length > name.length + 5),
-        JSON.stringify(programs));
-    }
-    await page.selectOption('#program', 'nrvsim');
-    await page.selectOption('select[name="NORVANE_ADAPTER"]', 'ega');
-    await page.click('#fly');
-    await page.waitForFunction(() => document.body.dataset.state === 'running');
-    const url = new URL(page.url());
-    assert.equal(url.searchParams.get('program'), 'nrvsim');
-    assert.equal(url.searchParams.get('NORVANE_ADAPTER'), 'ega');
-    await page.waitForFunction(() => document.getElementById('screen').height === 350);
-    // The EGA picture is stretched to 4:3 on the page.
-    const box = await page.locator('#screen').boundingBox();
-    assert.equal(Math.round(box.width * 3 / 4), Math.round(box.height));
-    await context.close();
-  });
+  test('offers every program of the module, the trainer first, and starts the one chosen',
+    async () => {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      await page.goto(server.url);
+      await page.waitForFunction(() => document.body.dataset.state === 'choosing');
+      // The page's list is the module's table, in its order, each with what it is.
+      await page.waitForFunction(() => window.Module?._norvane_program_list !== undefined &&
+        document.querySelector('#key-list dl') !== null);
+      const offered = await page.locator('#programs input').evaluateAll(
+        (inputs) => inputs.map((input) => input.value));
+      const table = await page.evaluate(() => Module.UTF8ToString(Module._norvane_program_list())
+        .split('\n').filter((line) => line !== '').map((line) => line.split('\t')[0]));
+      assert.deepEqual(offered, table);
+      assert.equal(offered[0], 'nrvtrain');
+      // The keys shown are the chosen program's.
+      assert.match(await page.locator('#key-list').textContent(), /next station/);
+      await page.check('#programs input[value="nrvsim"]');
+      assert.match(await page.locator('#key-list').textContent(), /cut the thrust/);
+      await page.selectOption('select[name="NORVANE_ADAPTER"]', 'ega');
+      await page.click('#fly');
+      await page.waitForFunction(() => document.body.dataset.state === 'running');
+      const url = new URL(page.url());
+      assert.equal(url.searchParams.get('program'), 'nrvsim');
+      assert.equal(url.searchParams.get('NORVANE_ADAPTER'), 'ega');
+      assert.equal(url.searchParams.get('args'), null);
+      await page.waitForFunction(() => document.getElementById('screen').height === 350);
+      // The EGA picture is stretched to 4:3 on the page.
+      const box = await page.locator('#screen').boundingBox();
+      assert.equal(Math.round(box.width * 3 / 4), Math.round(box.height));
+      await context.close();
+    });
+
+  test('takes the program and the settings in any case, and answers --help as the terminal',
+    async () => {
+      const context = await browser.newContext();
+      const page = await openPage(context, server.url,
+        { program: 'NRVSIM', norvane_adapter: 'ega' });
+      await page.waitForFunction(() => document.getElementById('screen').height === 350);
+      const help = await openPage(context, server.url, { program: 'nrvtrain', args: '--help' });
+      assert.equal(await waitForEnd(help), 0);
+      const { stdout } = await promisify(execFile)(join(desktopBuild, 'nrvtrain'), ['--help']);
+      assert.equal((await help.locator('#output').textContent()).trim(), stdout.trim());
+      await context.close();
+    });
 
   test('fits the picture to the page at whole scales and shows when keys do not reach it',
     async () => {
@@ -377,9 +399,10 @@ describe('files kept in the browser', () => {
       shown = await pageRun(context, 'nrvdemo', settings);
     });
     assert.equal(shown.exitCode, 3, shown.text);
-    // On the desktop a save fails the same way when the file being saved cannot be made.
+    // On the desktop a save fails the same way when the marks cannot be put in place (a folder
+    // stands where they go).
     const expected = await headlessExitScreen('nrvdemo', settings,
-      { 'DEMO.NRV': save, 'NRV17.MRK.new': null });
+      { 'DEMO.NRV': save, 'NRV17.MRK': null });
     const saving = await headlessExitScreen('nrvdemo', settings, { 'DEMO.NRV': save });
     assert.notEqual(firstDifference(expected.screen, saving.screen), null,
       'a failed save shows on the screen');

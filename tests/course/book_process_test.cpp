@@ -5,6 +5,7 @@
 #include <string>
 
 #include "grading/results_file.h"
+#include "tests/support/palette_png.h"
 #include "tests/support/process_run.h"
 #include "tests/support/temp_folder.h"
 #include "training/flight_log.h"
@@ -94,6 +95,24 @@ TEST(BookProcess, TheBooksNextExerciseIsFlownSavedReplayedAndTakenOver) {
   ASSERT_EQ(again.size(), 3u);
   EXPECT_EQ(again[2].code, "ORIENT-S11");
   EXPECT_EQ(again[2].attempt, grading::kTakeOverAttempt);
+}
+
+// S on the debrief's details page saves the details and stays on them.
+TEST(BookProcess, SOnTheDetailsPageSavesItAndStaysThere) {
+  test_support::TempFolder folder("trainer-details");
+  const std::filesystem::path shown = folder.path() / "shown.png";
+  const ProcessResult r = test_support::runInFolder(
+      folder.path(), "env XDG_DATA_HOME='" + folder.path().string() +
+                         "' NORVANE_VIDEO=headless NORVANE_KEYS='500:ENTER 3000:ESC 4000:D "
+                         "5000:S 8000:ESC 9000:ESC 10000:ESC' NORVANE_SCREENSHOTS='7000:" +
+                         shown.string() + "' '" NORVANE_NRVTRAIN "' ORIENT-S11");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::optional<test_support::PalettePng> saved;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "norvane"))
+    if (entry.path().extension() == ".png") saved = test_support::readPalettePng(entry.path());
+  const auto onScreen = test_support::readPalettePng(shown.string());
+  ASSERT_TRUE(saved && onScreen);
+  EXPECT_TRUE(saved->pixels == onScreen->pixels) << "the screen after S is the details saved";
 }
 
 }  // namespace

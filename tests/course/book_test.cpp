@@ -7,6 +7,7 @@
 #include <string>
 
 #include "grading/default_book.h"
+#include "grading/exercise_type.h"
 #include "tests/support/temp_folder.h"
 
 namespace norvane::grading {
@@ -41,7 +42,7 @@ TEST(Book, ReadsLessonsExercisesTipsAndAdvanceRules) {
             (std::vector<std::string>{"Set the radial first.", "Roll out as the needle centres."}));
   EXPECT_EQ(radial.advance, (AdvanceRule{2, true}));
   EXPECT_EQ(radial.line, 6);
-  EXPECT_EQ(book.coaching.at("Radial found: error"), "Centre the needle with FROM.");
+  EXPECT_EQ(book.coaching.at(CriterionId::RadialFound), "Centre the needle with FROM.");
   const BookExercise& hold = book.lessons[1].exercises.at(0);
   EXPECT_EQ(hold.name, "");
   EXPECT_EQ(hold.advance, (AdvanceRule{1, false}));
@@ -100,6 +101,12 @@ TEST(Book, EveryFaultNamesTheFileAndLine) {
       {"book: B\ncoach: Overshoot = Lead.\n" + head.substr(8) + complete +
            "coach: Overshoot = Again.\n",
        "b.txt:7: \"Overshoot\" is already coached on line 2"},
+      // A misspelt name would coach nothing; the debrief's shorter name is not the key either.
+      {head + complete + "coach: Overshot = Lead the turn.\n",
+       "b.txt:6: \"Overshot\" is no criterion: a coach line names one as the results file does"},
+      {head + complete + "coach: Largest deviation, established = Correct early.\n",
+       "b.txt:6: \"Largest deviation, established\" is no criterion: a coach line names one as "
+       "the results file does"},
       {head + complete + "just words\n",
        "b.txt:6: expected \"entry: value\", as in \"tip: Lead the turn.\""},
   };
@@ -190,7 +197,7 @@ TEST(Book, TheShippedCourseReadsAndCoversEveryExerciseType) {
     types.insert(parsed.exercise->type);
     EXPECT_FALSE(exercise->name.empty()) << exercise->code;
   }
-  EXPECT_EQ(types.size(), 6u);
+  EXPECT_EQ(types.size(), exerciseTypes().size()) << "an exercise of every type of the table";
   EXPECT_GE(bookExercises(*shipped.book).size(), 20u);
 }
 

@@ -75,7 +75,7 @@ TEST(HoldLegs, FollowTheEventsOfTheHoldWithTheirTimes) {
 
 TEST(Coaching, ALineForEachFailedCriterionInTheBooksWords) {
   Book book;
-  book.coaching.emplace("Overshoot", "Lead the turn.");
+  book.coaching.emplace(CriterionId::Overshoot, "Lead the turn.");
   Grade grade;
   grade.criteria = {{CriterionId::Overshoot, "Overshoot", 12.0, "12", "at most 10", "deg",
                      Source::Trainer, Role::Advisory, false, std::nullopt},

@@ -36,13 +36,14 @@ ResultRecord attempt(std::string_view code, Overall overall, int failed, double 
   record.code = code;
   record.standard = "FAA";
   const ExerciseType type = parseExerciseCode(code).exercise->type;
-  record.criteria.push_back({std::string(mainCriterionName(type)), value, "", "", "", "FAA IR ACS",
-                             "graded", failed == 0});
+  record.criteria.push_back({std::string(mainCriterionName(type)), mainCriterion(type), value, "",
+                             "", "", "FAA IR ACS", "graded", failed == 0});
   for (int i = 1; i < failed; ++i)
-    record.criteria.push_back({"Another", 1.0, "", "", "", "FAA IR ACS", "graded", false});
+    record.criteria.push_back(
+        {"Another", std::nullopt, 1.0, "", "", "", "FAA IR ACS", "graded", false});
   // The trainer's own criteria never count as failures to review.
-  record.criteria.push_back(
-      {"Time to establish", 500.0, "", "", "s", "trainer", "trainer's own", false});
+  record.criteria.push_back({"Time to establish", CriterionId::TimeToEstablish, 500.0, "", "", "s",
+                             "trainer", "trainer's own", false});
   record.overall = overallName(overall);
   record.attempt = kind;
   return record;

@@ -9,6 +9,7 @@
 #include "grading/take_over.h"
 #include "platform/keys.h"
 #include "sim/edition.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/test_support.h"
 #include "training/exercise_runner.h"
 
@@ -129,6 +130,27 @@ TEST_F(ReplayedFlight, ATakeOverFliesOnFromExactlyTheReplayedState) {
             grading::gradeAttempt(exercise_, grading::Standard::Faa, takeOver.track, true)
                 .criteria.size())
       << "not yet established at the hand-over: every criterion is graded";
+}
+
+TEST_F(ReplayedFlight, AJumpNamesTheEventItReachedInTheCaption) {
+  flyLive({{21000, "J"}, {22000, "J"}, {23000, "SPACE"}, {24000, "ESC"}});
+  // Marks at 5 and 12 s, two of them at 12.
+  grade_.events = {{grading::EventKind::Established, 5, {}},
+                   {grading::EventKind::StationPassage, 12, {}},
+                   {grading::EventKind::EntryBegan, 12, {}}};
+  std::map<std::int64_t, std::string> captions;  // by the pass replayed, as last seen there
+  const int captionY = screen_->run.display.mapBottomY - 11;
+  replayFlight(screen_->run, exercise_, grading::Standard::Faa, AdfCard::Fixed, flown_.log, grade_,
+               [&](const TrainerState& state) {
+                 captions[state.passes] =
+                     test_support::readScreenText(screen_->run.g.frame(), 5, captionY, 70);
+               });
+  const auto captionHas = [&](std::int64_t pass, std::string_view words) {
+    return captions.contains(pass) && captions[pass].find(words) != std::string::npos;
+  };
+  EXPECT_TRUE(captionHas(500, "REPLAY PAUSED 00:05  ESTABLISHED  P F")) << captions[500];
+  EXPECT_TRUE(captionHas(1200, "00:12  STATION PASSAGE + ENTRY BEGAN  P F")) << captions[1200];
+  EXPECT_TRUE(captionHas(1300, "REPLAY PAUSED 00:13  P F")) << "a step on: no event named";
 }
 
 }  // namespace

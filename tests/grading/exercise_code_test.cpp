@@ -8,6 +8,7 @@
 
 #include "flight_builder.h"
 #include "grading/exercise.h"
+#include "grading/exercise_type.h"
 #include "grading/hold_entry.h"
 
 namespace norvane::grading {
@@ -143,10 +144,34 @@ TEST(ExerciseCode, EveryBadCodeIsRefusedNamingWhatIsAccepted) {
   }
 }
 
-constexpr std::array kTypes{ExerciseType::VorRadial,   ExerciseType::NdbBearing,
-                            ExerciseType::Hold,        ExerciseType::DmeArc,
-                            ExerciseType::Orientation, ExerciseType::TimeDistance,
-                            ExerciseType::IlsApproach};
+// Every type of the table, so a type added there is drawn, written and read back here too.
+std::vector<ExerciseType> allTypes() {
+  std::vector<ExerciseType> types;
+  for (const ExerciseTypeSpec* spec : exerciseTypes())
+    types.push_back(spec->type);
+  return types;
+}
+
+// Each type has one row, found by its id, with a code word no other type starts with and help
+// that fits the help screen.
+TEST(ExerciseTypes, EachTypeHasOneRowAndAWordOfItsOwn) {
+  const std::vector<ExerciseType> types = allTypes();
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    const ExerciseTypeSpec& spec = exerciseTypeSpec(types[i]);
+    EXPECT_EQ(spec.type, types[i]);
+    EXPECT_EQ(std::count(types.begin(), types.end(), types[i]), 1);
+    for (std::size_t j = 0; j < types.size(); ++j) {
+      if (j != i) {
+        EXPECT_NE(spec.codeWord, exerciseTypeSpec(types[j]).codeWord);
+      }
+    }
+    EXPECT_FALSE(spec.help.front().empty()) << spec.name;
+    for (const std::string_view help : spec.help)
+      EXPECT_LE(help.size(), kHelpLineWidth) << help;
+    const Exercise drawn = randomExercise(types[i], 1);
+    EXPECT_EQ(exerciseCode(drawn).rfind(std::string(spec.codeWord) + "-", 0), 0u);
+  }
+}
 
 TEST(RandomExercise, EveryDrawnExerciseGivesItsCodeAndTheCodeGivesTheSameFlight) {
   std::vector<RandomOptions> options(4);
@@ -154,7 +179,7 @@ TEST(RandomExercise, EveryDrawnExerciseGivesItsCodeAndTheCodeGivesTheSameFlight)
   options[2].wind = true;
   options[2].hideWind = true;
   options[3].holdArrival = HoldArrival::Edge;
-  for (const ExerciseType type : kTypes) {
+  for (const ExerciseType type : allTypes()) {
     for (std::uint32_t seed = 0; seed < 40; ++seed) {
       for (const RandomOptions& option : options) {
         const Exercise drawn = randomExercise(type, seed * 7919, option);

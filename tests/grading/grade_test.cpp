@@ -7,6 +7,7 @@
 
 #include "flight_builder.h"
 #include "grading/criteria.h"
+#include "grading/exercise_type.h"
 
 namespace norvane::grading {
 namespace {
@@ -15,10 +16,8 @@ namespace {
 // its number comes from that standard (or the trainer or the procedure rules), and the result
 // follows from the graded ones alone.
 TEST(Grade, EveryCriterionHasItsTablesRoleAndOnlyTheChosenStandardsNumbers) {
-  constexpr std::array kTypes{ExerciseType::VorRadial,   ExerciseType::NdbBearing,
-                              ExerciseType::Hold,        ExerciseType::DmeArc,
-                              ExerciseType::Orientation, ExerciseType::TimeDistance};
-  for (const ExerciseType type : kTypes) {
+  for (const ExerciseTypeSpec* spec : exerciseTypes()) {
+    const ExerciseType type = spec->type;
     for (std::uint32_t seed = 0; seed < 5; ++seed) {
       RandomOptions options;
       options.wind = seed % 2 == 1;

@@ -65,6 +65,23 @@ TEST(ResultsFile, ALineHoldsEveryFieldOfTheAttemptAsJson) {
   EXPECT_TRUE(largest["value"].is_number());
 }
 
+// A stored name is read back as its criterion, so a renamed display name changes nothing; a
+// name the table no longer knows still reads, as no criterion.
+TEST(ResultsFile, StoredNamesAreReadBackAsTheirCriteria) {
+  nlohmann::json object =
+      nlohmann::json::parse(resultLine(attempt("VOR-R090-FROM-I45-S1", Standard::Faa, false)));
+  object["criteria"][0]["name"] = "A criterion of another version";
+  const ParsedResultLine parsed = parseResultLine(object.dump());
+  ASSERT_TRUE(parsed.record) << parsed.error;
+  const auto& criteria = parsed.record->criteria;
+  ASSERT_GT(criteria.size(), 3u);
+  EXPECT_EQ(criteria[0].id, std::nullopt);
+  EXPECT_EQ(criteria[3].name, "Largest deviation after established");
+  EXPECT_EQ(criteria[3].id, CriterionId::LargestDeviation);
+  for (std::size_t i = 1; i < criteria.size(); ++i)
+    EXPECT_TRUE(criteria[i].id.has_value()) << criteria[i].name;
+}
+
 TEST(ResultsFile, AttemptsAppendedAreReadBackAsTheyWereInAFolderMadeForThem) {
   TempFolder folder("results");
   const auto file = resultsFilePath(folder / "norvane");
@@ -137,6 +154,9 @@ TEST(ResultsFile, ALineReadsOnlyWithEveryFieldOfItsType) {
       {replaced("\"code\":\"ORIENT-S3\"", "\"code\":3"), "has a wrong code"},
       {replaced("\"map_used\":true", "\"map_used\":{}"), "has a wrong map_used"},
       {replaced("\"map_used\":true,", ""), "lacks the field map_used"},
+      {replaced("\"heading_readout\":false", "\"heading_readout\":0"),
+       "has a wrong heading_readout"},
+      {replaced(",\"heading_readout\":false", ""), ""},
       {replaced("\"result\":\"fail\"", "\"result\":\"maybe\""), "has a wrong result"},
       {replaced("\"role\":", "\"rôle\":"), "has a criterion without role"},
       {replaced("\"criteria\":[", "\"criteria\":[7,"), "has a criterion that is no object"},
@@ -150,6 +170,20 @@ TEST(ResultsFile, ALineReadsOnlyWithEveryFieldOfItsType) {
       EXPECT_EQ(parsed.record, parseResultLine(good).record) << c.line;
     }
   }
+}
+
+// A drill's round is neither an attempt nor damage once whole; torn, it is damaged as any line.
+TEST(ResultsFile, ADrillsRoundIsPassedOverWhenWholeAndDamagedWhenTorn) {
+  const std::string round =
+      R"({"answers":[{"answer":"direct"}],"attempts":1,"drill":"hold-entry","right":0,)"
+      R"("time":"2026-12-20T08:15:00Z","version":"2.0.0"})";
+  const ParsedResultLine whole = parseResultLine(round);
+  EXPECT_TRUE(whole.drill);
+  EXPECT_EQ(whole.record, std::nullopt);
+  EXPECT_EQ(whole.error, "");
+  const ParsedResultLine torn = parseResultLine(round.substr(0, round.size() - 1));
+  EXPECT_FALSE(torn.drill);
+  EXPECT_EQ(torn.error, "is not a JSON object");
 }
 
 TEST(ResultsFile, AMissingFileHasNoResultsAndNoWarning) {

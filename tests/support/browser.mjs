@@ -2,30 +2,51 @@
 // Chromium driven by playwright-core, the canvas read back as colour numbers, and the desktop
 // build's headless runs to compare with.
 import { execFile } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, existsSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { extname, join, normalize, resolve } from 'node:path';
 import { promisify } from 'node:util';
 import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 const here = new URL('.', import.meta.url).pathname;
 export const sourceDir = normalize(join(here, '..', '..'));
-export const siteDir = process.env.NORVANE_SITE || join(sourceDir, 'build-web', 'site');
-export const desktopBuild = process.env.NORVANE_BUILD || join(sourceDir, 'build');
+// Relative folders are taken from where the tests start (the desktop's programs run elsewhere).
+export const siteDir = resolve(process.env.NORVANE_SITE || join(sourceDir, 'build-web', 'site'));
+export const desktopBuild = resolve(process.env.NORVANE_BUILD || join(sourceDir, 'build'));
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.NRV': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml', '.png': 'image/png',
 };
 
-// Serves the site; `overrides` maps a path ('/DEMO.NRV') to the bytes served in its place.
-export async function startServer(overrides = {}) {
+// The site's own name for a file built under a name with its hash: 'norvane.wasm' is
+// '/norvane-1a2b3c4d5e6f.wasm'.
+export function siteName(plain) {
+  const dot = plain.lastIndexOf('.');
+  const pattern = new RegExp('^' + plain.slice(0, dot) + '-[0-9a-f]{12}' + plain.slice(dot).replace('.', '\\.') + '$');
+  const found = readdirSync(siteDir).find((name) => pattern.test(name));
+  if (!found) throw new Error(`${plain}: not in ${siteDir}`);
+  return '/' + found;
+}
+
+// Serves the site; `overrides` maps a path ('/DEMO.NRV', as built, before its hash) to the
+// bytes served in its place, `types` an extension to the type served for it, and `missing`
+// lists paths answered with 404.
+export async function startServer(overrides = {}, options = {}) {
+  const served = { ...types, ...(options.types || {}) };
+  const missing = new Set(options.missing || []);
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const name = path === '/' ? '/index.html' : path;
-    let body = overrides[name];
+    const plain = name.replace(/-[0-9a-f]{12}(\.[A-Za-z]+)$/, '$1');
+    if (missing.has(plain)) {
+      response.writeHead(404).end();
+      return;
+    }
+    let body = overrides[plain];
     if (body === undefined) {
       const file = normalize(join(siteDir, name));
       if (!file.startsWith(siteDir) || !existsSync(file)) {
@@ -34,7 +55,7 @@ export async function startServer(overrides = {}) {
       }
       body = readFileSync(file);
     }
-    response.writeHead(200, { 'Content-Type': types[extname(name)] || 'application/octet-stream',
+    response.writeHead(200, { 'Content-Type': served[extname(name)] || 'application/octet-stream',
       'Cache-Control': 'no-store' });
     response.end(body);
   });
@@ -48,13 +69,18 @@ export async function startServer(overrides = {}) {
 
 // Debian's Chromium, found on PATH unless NORVANE_CHROMIUM names another; nothing is downloaded.
 // playwright-core passes --no-sandbox itself.
+// Its contexts keep no service worker unless asked ({ serviceWorkers: 'allow' }), so that a
+// test's own DEMO.NRV is not answered from an earlier page's cache.
 export async function launchBrowser() {
-  return chromium.launch({
+  const browser = await chromium.launch({
     executablePath: process.env.NORVANE_CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
   });
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = (options = {}) => newContext({ serviceWorkers: 'block', ...options });
+  return browser;
 }
 
 // Opens the page with the query and waits until the program runs or has ended.

@@ -140,6 +140,28 @@ x_session_start_xvfb() {
   export DISPLAY
 }
 
+# x_session_start_openbox: openbox on the screen of x_session_start_xvfb, with no key or mouse
+# bindings of its own, so that every key reaches the window that has the focus, and new windows
+# get the focus as on a desktop; returns once it manages the screen.
+x_session_openbox_ready() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+x_session_start_openbox() {
+  cat >"$work/openbox.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <placement><policy>Smart</policy></placement>
+  <desktops><number>1</number></desktops>
+  <keyboard></keyboard>
+  <mouse></mouse>
+</openbox_config>
+XML
+  openbox --sm-disable --config-file "$work/openbox.xml" >"$work/openbox.log" 2>&1 &
+  x_session_register $!
+  wait_for 30 "openbox to manage the screen" x_session_openbox_ready
+}
+
 # picture_matches FILE [FRAME_SIZE] CONDITION...: each CONDITION is QUERY=ANSWER or
 # QUERY>=LEAST, QUERY as the picture probe, $probe, takes it. What was seen goes to $seen.
 picture_matches() {

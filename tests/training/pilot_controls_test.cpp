@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/keys.h"
+
 namespace norvane::training {
 namespace {
 
@@ -43,6 +45,28 @@ TEST(TrainerControls, TheObsGoesRoundWithoutASeam) {
   s.obs = 1;
   EXPECT_EQ(after("-", s).obs, 360);
   EXPECT_EQ(after("---+", s).obs, 359);
+}
+
+TEST(TrainerControls, PgUpAndPgDnTurnTheObsByTenAcross360) {
+  struct Case {
+    double obs;
+    std::uint8_t scan;
+    double expected;
+  };
+  for (const Case c :
+       {Case{360, key::kScanPgUp, 10}, Case{355, key::kScanPgUp, 5}, Case{5, key::kScanPgDn, 355},
+        Case{10, key::kScanPgDn, 360}, Case{1, key::kScanPgDn, 351}, Case{351, key::kScanPgUp, 1},
+        Case{90, key::kScanUp, 90}, Case{90, key::kScanPgUp, 100}}) {
+    TrainerState s;
+    s.obs = c.obs;
+    applyPilotScanKey(s, c.scan);
+    EXPECT_EQ(s.obs, c.expected) << c.obs << " scan " << int(c.scan);
+  }
+  TrainerState reciprocal;
+  reciprocal.obs = 45;
+  for (int i = 0; i < 18; ++i)
+    applyPilotScanKey(reciprocal, key::kScanPgUp);
+  EXPECT_EQ(reciprocal.obs, 225) << "the reciprocal in 18 presses";
 }
 
 TEST(TrainerControls, TheStopwatchStartsStopsAndGoesBackToZero) {

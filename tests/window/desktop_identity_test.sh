@@ -37,21 +37,7 @@ x_session_begin norvane-identity "The programs' output is kept"
 
 step "starting Xvfb and openbox"
 x_session_start_xvfb 1600x1200
-cat >"$work/openbox.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
-  <desktops><number>1</number></desktops>
-  <keyboard></keyboard>
-  <mouse></mouse>
-</openbox_config>
-XML
-openbox --sm-disable --config-file "$work/openbox.xml" >"$work/openbox.log" 2>&1 &
-x_session_register $!
-wm_ready() {
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-}
-wait_for "$start_timeout" "openbox to manage the screen" wm_ready
+x_session_start_openbox
 
 # entry_key ENTRY KEY: the value of KEY in the menu entry.
 entry_key() {

@@ -98,7 +98,10 @@ aircraft_x() {
   echo "${centre%% *}"
 }
 
-# travel SECONDS: sets $moved to how far the aircraft moves in that many seconds of real time.
+# travel SECONDS: sets $moved to how far the aircraft moves in a second of real time, over about
+# that many seconds. The real time is the one between the two pictures' writes by the program,
+# not the script's sleep: on a loaded machine a key press and a screenshot's wait take long and
+# uneven times, which would count as travel.
 moved=""
 travel() {
   screenshot
@@ -106,7 +109,8 @@ travel() {
   sleep "$1"
   screenshot
   moved=$(awk -v a="$(aircraft_x "$from")" -v b="$(aircraft_x "$shot")" \
-    'BEGIN { printf "%.1f", b - a }')
+    -v ta="$(stat -c %.6Y "$from")" -v tb="$(stat -c %.6Y "$shot")" \
+    'BEGIN { printf "%.1f", (tb > ta ? (b - a) / (tb - ta) : 0) }')
 }
 
 # ratio_near_two A B: A / B lies within 15 % of 2.
@@ -140,14 +144,14 @@ press ctrl+F12
 expect_title "Norvane Lesson - 2x"
 travel 2
 double=$moved
-ratio_near_two "$double" "$normal" || fail "at 2x the aircraft moved $double, at 1x $normal"
-echo "in two seconds: $normal pixels at 1x, $double at 2x"
+ratio_near_two "$double" "$normal" || fail "at 2x the aircraft moved $double pixels a second, at 1x $normal"
+echo "pixels a second: $normal at 1x, $double at 2x"
 press ctrl+F11 ctrl+F11
 expect_title "Norvane Lesson - 0.5x"
 travel 2
 half=$moved
-ratio_near_two "$normal" "$half" || fail "at 0.5x the aircraft moved $half, at 1x $normal"
-echo "in two seconds: $half pixels at 0.5x"
+ratio_near_two "$normal" "$half" || fail "at 0.5x the aircraft moved $half pixels a second, at 1x $normal"
+echo "pixels a second: $half at 0.5x"
 press ctrl+F12
 expect_title "Norvane Lesson"
 

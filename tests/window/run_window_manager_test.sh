@@ -33,24 +33,7 @@ x_session_begin norvane-wm "Pictures and output are kept"
 step "starting Xvfb and openbox"
 x_session_start_xvfb "${screen_w}x${screen_h}"
 
-# Openbox with no key or mouse bindings of its own, so that every key reaches the window that
-# has the focus, and new windows get the focus as on a desktop.
-cat >"$work/openbox.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
-  <placement><policy>Smart</policy></placement>
-  <desktops><number>1</number></desktops>
-  <keyboard></keyboard>
-  <mouse></mouse>
-</openbox_config>
-XML
-openbox --sm-disable --config-file "$work/openbox.xml" >"$work/openbox.log" 2>&1 &
-x_session_register $!
-wm_ready() {
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-}
-wait_for "$start_timeout" "openbox to manage the screen" wm_ready
+x_session_start_openbox
 echo "display $DISPLAY under openbox"
 
 # --- The program ----------------------------------------------------------------------------
