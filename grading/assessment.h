@@ -31,6 +31,9 @@ Assessment assessArc(const Exercise& exercise, Standard standard, const Track& t
 IdealPath plannedArc(const Exercise& exercise, Standard standard);
 
 Assessment assessOrientation(const Exercise& exercise, Standard standard, const Track& track);
+Assessment assessIls(const Exercise& exercise, Standard standard, const Track& track);
+IdealPath plannedIls(const Exercise& exercise, Standard standard);
+
 Assessment assessTimeDistance(const Exercise& exercise, Standard standard, const Track& track);
 
 // The course an orientation's flight to the station is judged on: the bearing of the station

@@ -50,6 +50,8 @@ std::string stationLabel(const Station& station) {
       return station.name + " VOR/DME and NDB";
     case StationKind::Vor:
       return station.name + " VOR (no DME)";
+    case StationKind::Ils:
+      return station.name + " ILS/DME";
   }
   return station.name;
 }

@@ -51,6 +51,15 @@ enum class CriterionId {
   MinutesToStation,
   TrueMinutes,
   HeadingWhileTiming,
+  VectorHeading,
+  ApproachAltitude,
+  ApproachAirspeed,
+  InterceptLocalizer,
+  FinalLocalizer,
+  FinalGlideslope,
+  BelowDecisionAltitude,
+  MissedApproachStart,
+  EarlyGoAround,
 };
 
 struct CriterionSpec {
@@ -66,7 +75,9 @@ struct CriterionSpec {
   // The event that begins the phase it judges, which a take-over after that event leaves out:
   // the intercept is over once established, a hold's entry begins over the fix, the arc's lead
   // where the turn onto it began, the lead radial where the turn off it began, an answer when
-  // given. None for criteria that judge whatever is flown from the hand-over on.
+  // given, an approach's vectors once the localizer is alive, its level flight and intercept
+  // on the glideslope, its final at the DA. None for criteria that judge whatever is flown from
+  // the hand-over on.
   std::optional<EventKind> phase;
   Role roleUnder(Standard standard) const { return standard == Standard::Faa ? faaRole : easaRole; }
   // What a book's coach line names it by: its stored name, so every book written so far reads.

@@ -1,7 +1,10 @@
 #include "grading/debrief_data.h"
 
+#include <algorithm>
+
 #include "grading/chart_maker.h"
 #include "grading/exercise_type.h"
+#include "grading/ils_type.h"
 
 namespace norvane::grading {
 namespace {
@@ -49,6 +52,35 @@ std::vector<HoldLeg> holdLegs(const Grade& grade, double endTime) {
     legs.push_back({name, event.time, endTime - event.time});
   }
   return legs;
+}
+
+std::optional<ApproachProfile> approachProfile(const Exercise& exercise, Standard standard,
+                                               const Track& track, const Grade& grade) {
+  const std::optional<Ils> ils = stationIls(exercise, taskStation(exercise));
+  if (!ils) return std::nullopt;
+  ApproachProfile profile;
+  profile.glidePathDegrees = ils->glidePathDegrees;
+  profile.antennaNm = kGlideslopeSetbackFeet / kFeetPerNm;
+  profile.bandDegrees =
+      limitFor(Limit::GlideslopeDeviation, standard).value / kPercent * kGlideslopeFullScaleDegrees;
+  profile.decisionAltitude = kDecisionAltitudeFeet;
+  const auto pointOf = [&](const TrackSample& sample) {
+    return ProfilePoint{-courseOffset(sample.position, ils->threshold, ils->course).along,
+                        sample.altitude};
+  };
+  for (const TrackSample& sample : track.samples) {
+    profile.flown.push_back(pointOf(sample));
+    profile.farthestNm = std::max(profile.farthestNm, profile.flown.back().distanceNm);
+  }
+  for (const Criterion& criterion : grade.criteria) {
+    if (criterion.passed || !criterion.measuredAt) continue;
+    for (const TrackSample& sample : track.samples) {
+      if (sample.time < *criterion.measuredAt) continue;
+      profile.failed.push_back({pointOf(sample), criterion.id});
+      break;
+    }
+  }
+  return profile;
 }
 
 std::vector<std::string> coachingLines(const Grade& grade, const Book& book) {

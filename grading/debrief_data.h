@@ -50,6 +50,30 @@ struct HoldLeg {
 // The hold from the first event of its entry to the end of the flight, leg by leg.
 std::vector<HoldLeg> holdLegs(const Grade& grade, double endTime);
 
+// An approach seen from the side: altitude against the distance before the threshold, with the
+// glideslope and its band under the standard, the DA, the profile flown and where each failed
+// criterion measured it.
+struct ProfilePoint {
+  double distanceNm = 0;  // before the threshold, along the final approach course
+  double altitude = 0;    // feet
+};
+struct ProfileMark {
+  ProfilePoint at;
+  CriterionId criterion = CriterionId::FinalGlideslope;
+};
+struct ApproachProfile {
+  double glidePathDegrees = 3;
+  double antennaNm = 0;    // the glideslope antenna past the threshold
+  double bandDegrees = 0;  // the standard's tolerance either side of the path
+  double decisionAltitude = 0;
+  double farthestNm = 0;  // where the profile begins
+  std::vector<ProfilePoint> flown;
+  std::vector<ProfileMark> failed;
+};
+// None for an exercise without altitude.
+std::optional<ApproachProfile> approachProfile(const Exercise& exercise, Standard standard,
+                                               const Track& track, const Grade& grade);
+
 // One line for each failed criterion, graded or advisory: the book's own words for it when the
 // book has them, else the trainer's; and, where the true time to the station is shown beside
 // the rule's, why the two differ.

@@ -16,22 +16,35 @@
 
 namespace norvane::grading {
 
-enum class ExerciseType { VorRadial, NdbBearing, Hold, DmeArc, Orientation, TimeDistance };
+enum class ExerciseType {
+  VorRadial,
+  NdbBearing,
+  Hold,
+  DmeArc,
+  Orientation,
+  TimeDistance,
+  IlsApproach,
+};
 
 // "VOR radial", "NDB bearing", "Hold", "DME arc", "Orientation", "Time and distance".
 std::string_view exerciseTypeName(ExerciseType type);
 
 // What a station sends; each instrument shows only that. A VOR without DME is time and
 // distance's, so the answer must be timed; an arc's station has an NDB beside it, so the ADF
-// can keep it on the wing tip.
-enum class StationKind { VorDme, Ndb, VorDmeNdb, Vor };
+// can keep it on the wing tip. An ILS sends a localizer and a glideslope to its runway, and a
+// DME that reads the distance to the threshold.
+enum class StationKind { VorDme, Ndb, VorDmeNdb, Vor, Ils };
 
 struct Station {
   std::string name;  // "KORVA"
   Position place;
   StationKind kind = StationKind::VorDme;
-  bool sendsVor() const { return kind != StationKind::Ndb; }
-  bool sendsDme() const { return kind == StationKind::VorDme || kind == StationKind::VorDmeNdb; }
+  bool sendsVor() const { return kind != StationKind::Ndb && kind != StationKind::Ils; }
+  bool sendsDme() const {
+    return kind == StationKind::VorDme || kind == StationKind::VorDmeNdb ||
+           kind == StationKind::Ils;
+  }
+  bool sendsIls() const { return kind == StationKind::Ils; }
   bool sendsNdb() const { return kind == StationKind::Ndb || kind == StationKind::VorDmeNdb; }
   friend bool operator==(const Station&, const Station&) = default;
 };
@@ -74,6 +87,16 @@ struct ArcTask {
   friend bool operator==(const ArcTask&, const ArcTask&) = default;
 };
 
+// Radar vectors on `vectorHeading` at the intercept altitude to join the localizer of the
+// runway whose final approach course is `course`, then the ILS down its glideslope to the DA;
+// there the runway is in sight, or the missed approach is begun.
+struct ApproachTask {
+  int course = 360;
+  bool runwayInSight = true;
+  int vectorHeading = 30;  // 1..360; drawn from the seed, 30 degrees to the course
+  friend bool operator==(const ApproachTask&, const ApproachTask&) = default;
+};
+
 struct Exercise {
   ExerciseType type = ExerciseType::VorRadial;
   std::uint32_t seed = 0;  // 0..kMaxSeed
@@ -83,6 +106,7 @@ struct Exercise {
   CourseTask course;                              // VorRadial, NdbBearing
   HoldTask hold;                                  // Hold
   ArcTask arc;                                    // DmeArc
+  ApproachTask approach;                          // IlsApproach
   std::optional<Wind> wind;                       // none: still air
   bool windHidden = false;                        // the pilot is not told the wind
 
@@ -90,8 +114,9 @@ struct Exercise {
   std::vector<Station> stations;  // the station of the task first
   Position startPlace;
   double startHeading = 360;
-  double startAirspeed = 90;      // knots
-  double timeLimitSeconds = 600;  // flight seconds; the runner ends the exercise there
+  double startAirspeed = 90;            // knots
+  std::optional<double> startAltitude;  // feet; none where altitude is not flown
+  double timeLimitSeconds = 600;        // flight seconds; the runner ends the exercise there
 
   friend bool operator==(const Exercise&, const Exercise&) = default;
 };

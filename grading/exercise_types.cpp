@@ -6,6 +6,7 @@
 #include "grading/arc_type.h"
 #include "grading/course_types.h"
 #include "grading/hold_type.h"
+#include "grading/ils_type.h"
 #include "grading/orientation_type.h"
 #include "grading/time_distance_type.h"
 
@@ -20,6 +21,7 @@ constexpr auto kTypes = std::to_array<const ExerciseTypeSpec*>({
     &kDmeArcType,
     &kOrientationType,
     &kTimeDistanceType,
+    &kIlsApproachType,
 });
 
 }  // namespace

@@ -55,6 +55,14 @@ std::string_view eventName(EventKind kind) {
       return "largest overshoot";
     case EventKind::Largest:
       return "largest deviation";
+    case EventKind::LocalizerAlive:
+      return "localizer alive";
+    case EventKind::GlideslopeCapture:
+      return "glideslope";
+    case EventKind::DecisionAltitude:
+      return "DA";
+    case EventKind::MissedApproach:
+      return "missed approach";
   }
   return "";
 }

@@ -27,6 +27,7 @@ struct Criterion {
   Source source = Source::Trainer;
   Role role = Role::Advisory;
   bool passed = false;
+  std::optional<double> measuredAt;  // flight seconds of the sample judged, where it is one
 };
 
 struct Event {

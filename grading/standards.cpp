@@ -61,6 +61,22 @@ constexpr auto kTable = std::to_array<StandardsRow>({
     {TimedBearingChange, kBoth, 10, "deg", kOwn, "bearing change timed for the minutes to go"},
     {DirectionMadeGood, kBoth, 90, "deg", kOwn, "direction made good within this of the course"},
     {NearStation, kBoth, 2, "nm", kOwn, "nearer the station: judged by distance off course"},
+    {VectorHeading, kFaa, 10, "deg", kAcs, "heading on radar vectors"},
+    {VectorHeading, kEasa, 5, "deg", kEasaTest, "heading on radar vectors"},
+    {ApproachAltitude, kFaa, 100, "ft", kAcs, "altitude cleared, before the final approach"},
+    {ApproachAltitude, kEasa, 100, "ft", kEasaTest, "height, before the final approach"},
+    {ApproachAirspeed, kFaa, 10, "kt", kAcs, "approach speed cleared, before the final"},
+    {ApproachAirspeed, kEasa, 5, "kt", kEasaTest, "approach speed cleared, before the final"},
+    {LocalizerDeviation, kFaa, 75, "%", kAcs, "localizer, of full scale (three-quarter)"},
+    {LocalizerDeviation, kEasa, 50, "%", kEasaTest, "localizer, of full scale (half)"},
+    {GlideslopeDeviation, kFaa, 75, "%", kAcs, "glideslope, of full scale (three-quarter)"},
+    {GlideslopeDeviation, kEasa, 50, "%", kEasaTest, "glideslope, of full scale (half)"},
+    {BelowDecisionAltitude, kFaa, 0, "ft", kAcs, "below the DA before the missed approach"},
+    {BelowDecisionAltitude, kEasa, 0, "ft", kEasaTest, "below the DA before the go-around"},
+    {MissedApproachStart, kBoth, 3, "s", kOwn, "missed approach begun within, after the DA"},
+    {EarlyGoAround, kFaa, 50, "ft", kOwn, "go-around begun at most this above the DA"},
+    {EarlyGoAround, kEasa, 50, "ft", kEasaTest, "go-around begun at DA +50/-0 ft"},
+    {MissedApproachClimb, kBoth, 500, "ft", kOwn, "climbed this above the DA ends the exercise"},
 });
 
 }  // namespace

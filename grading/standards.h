@@ -59,6 +59,15 @@ enum class Limit {
   TimedBearingChange,     // deg of bearing change timed for the time to a station
   DirectionMadeGood,      // deg: the direction made good within this of the course
   NearStation,            // nm: nearer the station an angle is judged by the distance it means
+  VectorHeading,          // deg: the heading given by radar vectors
+  ApproachAltitude,       // ft: the altitude cleared, held level before the final approach
+  ApproachAirspeed,       // kt: the approach speed cleared
+  LocalizerDeviation,     // % of full scale off the localizer course
+  GlideslopeDeviation,    // % of full scale off the glideslope
+  BelowDecisionAltitude,  // ft below the DA before the missed approach began
+  MissedApproachStart,    // s after the DA that the missed approach has begun
+  EarlyGoAround,          // ft above the DA that the missed approach may begin
+  MissedApproachClimb,    // ft above the DA climbed on the missed approach that ends the exercise
 };
 
 struct StandardsRow {

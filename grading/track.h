@@ -19,6 +19,8 @@ struct TrackSample {
   double obs = 0;           // the course selected on the VOR
   int selectedStation = 0;  // index into Exercise::stations
   bool mapAircraftShown = false;
+  double altitude = 0;       // feet; 0 where altitude is not flown
+  double verticalSpeed = 0;  // feet a minute
 };
 
 // ENTER where the exercise asks a question: in orientation the radial (the OBS then), in time

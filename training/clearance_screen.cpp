@@ -27,6 +27,8 @@ std::string stationLine(const grading::Station& station) {
       return station.name + ": VOR/DME and NDB at one place";
     case grading::StationKind::Vor:
       return station.name + ": VOR without DME";
+    case grading::StationKind::Ils:
+      return station.name + ": ILS with DME at the threshold";
   }
   return station.name;
 }

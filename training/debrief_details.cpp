@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <string>
 
+#include "grading/criterion_table.h"
 #include "grading/debrief_data.h"
 #include "platform/palette.h"
 #include "sim/display.h"
 #include "training/debrief_layout.h"
+#include "training/fitted_text.h"
+#include "training/profile_view.h"
 #include "training/text_screens.h"
 
 namespace norvane::training {
@@ -118,9 +121,26 @@ void drawDebriefDetails(Run& run, const grading::Exercise& exercise, grading::St
   g.outTextXY(kMargin, y, grading::exerciseCode(exercise) + "  flown " + clockText(endTime));
   y += step + kDebriefSectionGap;
 
+  // The strip charts fill the upper half; beneath a profile, somewhat more of the screen.
+  int chartsBottom = g.getMaxY() / 2;
+  if (const auto profile = grading::approachProfile(exercise, standard, track, grade)) {
+    chartsBottom += g.getMaxY() / 6;
+    const int height = g.getMaxY() / 4;
+    drawProfile(run, *profile, {8, y, right, y + height});
+    y += height + 6;
+    if (!profile->failed.empty()) {
+      g.setColor(kMeasuredColour);
+      std::string failed = "x failed:";
+      for (const grading::ProfileMark& mark : profile->failed)
+        failed += " " + std::string(grading::criterionSpec(mark.criterion).displayName) + ";";
+      failed.pop_back();
+      g.outTextXY(8, y, fitToColumns(failed, static_cast<std::size_t>((right - 8) / 8)));
+      y += step + 2;
+    }
+  }
   const std::vector<grading::StripChart> charts =
       grading::stripCharts(exercise, standard, track, grade);
-  const int chartHeight = (g.getMaxY() / 2 - y) / std::max<int>(1, int(charts.size())) - kChartGap;
+  const int chartHeight = (chartsBottom - y) / std::max<int>(1, int(charts.size())) - kChartGap;
   for (const grading::StripChart& chart : charts) {
     drawChart(run, chart, endTime, {kMargin, y, right, y + chartHeight});
     y += chartHeight + kChartGap;

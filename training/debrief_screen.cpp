@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "display/message_line.h"
+#include "grading/debrief_data.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
 #include "training/debrief_layout.h"
 #include "training/fitted_text.h"
 #include "training/map_view.h"
 #include "training/menu_screen.h"
+#include "training/profile_view.h"
 #include "training/source_labels.h"
 #include "training/text_screens.h"
 #include "training/trainer_keys.h"
@@ -71,6 +74,14 @@ EventMark markOf(EventKind kind) {
       return {'X', kLightRed};
     case EventKind::Largest:
       return {'D', kLightRed};
+    case EventKind::LocalizerAlive:
+      return {'V', kLightGreen};
+    case EventKind::GlideslopeCapture:
+      return {'G', kLightGreen};
+    case EventKind::DecisionAltitude:
+      return {'H', kYellow};
+    case EventKind::MissedApproach:
+      return {'M', kLightMagenta};
   }
   return {'*', kWhite};
 }
@@ -112,12 +123,36 @@ void writeLegend(Run& run, const MapView& view, const std::vector<std::string>& 
   }
 }
 
+// The map's share that the plan view keeps above an approach's profile.
+constexpr double kPlanViewShare = 0.6;
+
+// The view that shows `area` with its margin above `bottom`, the rest of the map being the
+// profile's.
+MapView fitAbove(const Run& run, const grading::Area& area, double marginNm, int bottom) {
+  MapView view = fitMap(run, area, marginNm);
+  view.bottom = bottom;
+  const double width = std::max(area.northEast.x - area.southWest.x, 0.1) + 2 * marginNm;
+  const double height = std::max(area.northEast.y - area.southWest.y, 0.1) + 2 * marginNm;
+  view.pixelsPerNm = std::min((view.right - view.left) / width,
+                              (view.bottom - view.top) / (height * view.aspectRatio));
+  return view;
+}
+
 void drawFlightPicture(Run& run, const grading::Exercise& exercise, grading::Standard standard,
                        const grading::Track& track, const grading::Grade& grade) {
   const grading::Area area = flightArea(exercise, standard, track);
   const double size =
       std::max(area.northEast.x - area.southWest.x, area.northEast.y - area.southWest.y);
-  const MapView view = fitMap(run, area, std::max(kLeastMapMarginNm, size * kMapMarginShare));
+  const double margin = std::max(kLeastMapMarginNm, size * kMapMarginShare);
+  const std::optional<grading::ApproachProfile> profile =
+      grading::approachProfile(exercise, standard, track, grade);
+  MapView view = fitMap(run, area, margin);
+  if (profile) {
+    view = fitAbove(run, area, margin,
+                    view.top + static_cast<int>((view.bottom - view.top) * kPlanViewShare));
+    // The whole map is cleared first: the plan view's own clearing keeps to its part.
+    clearMap(run, fitMap(run, area, margin));
+  }
   clearMap(run, view);
   for (const grading::Polyline& edge : grade.ideal.band)
     drawMapPolyline(run, view, edge, kBandColour, LineStyle::Solid);
@@ -145,6 +180,12 @@ void drawFlightPicture(Run& run, const grading::Exercise& exercise, grading::Sta
   drawScaleBar(run, view);
   writeLegend(run, view, legend);
   leaveMap(run);
+  if (profile) {
+    run.g.setColor(kShownOnlyColour);
+    run.g.line(view.left, view.bottom + 1, view.right, view.bottom + 1);
+    drawProfile(run, *profile,
+                {view.left + 4, view.bottom + 4, view.right - 4, run.display.mapBottomY - 4});
+  }
 }
 
 std::string withUnit(const std::string& text, const std::string& unit) {

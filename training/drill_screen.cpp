@@ -90,7 +90,7 @@ class DrillScreen {
                    0);
     clearMap(run_, view_);
     leaveMap(run_);
-    PanelReadings readings = readPanel(run_, state, station, false);
+    PanelReadings readings = readPanel(run_, state, station, std::nullopt, false);
     readings.headingReadout = true;
     updateTrainerPanel(run_, panel_, readings, AdfCard::Fixed);
   }

@@ -188,6 +188,10 @@ TrainerState startState(const grading::Exercise& exercise) {
   state.aircraft.heading = exercise.startHeading;
   state.aircraft.airspeed = exercise.startAirspeed;
   if (exercise.wind) state.wind = *exercise.wind;
+  if (exercise.startAltitude) {
+    state.altitudeFlown = true;
+    state.aircraft.altitude = *exercise.startAltitude;
+  }
   return state;
 }
 

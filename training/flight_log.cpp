@@ -18,12 +18,13 @@ constexpr std::string_view kHeader = "norvane-flight-log 1";
 constexpr std::string_view kEnd = "end";
 constexpr std::string_view kExtension = ".log";
 constexpr double kFarthestNm = 10000;
+constexpr double kHighestFeet = 100000;
 constexpr int kMostStations = 100;
 constexpr int kMostLogsInASecond = 10000;
 
-// Every field of the state in one order, for comparing, writing and reading alike.
+// The fields every log holds, in one order, for comparing, writing and reading alike.
 template <typename State, typename Visit>
-void eachField(State& s, Visit&& visit) {
+void eachLevelField(State& s, Visit&& visit) {
   visit(s.passes);
   visit(s.aircraft.position.x);
   visit(s.aircraft.position.y);
@@ -49,6 +50,22 @@ void eachField(State& s, Visit&& visit) {
   visit(s.stick.leverShown);
 }
 
+// The fields of a flight with altitude, which follow the others on its state lines; a line
+// without them (every log of an exercise flown level, and the logs written before altitude)
+// reads them as level flight.
+template <typename State, typename Visit>
+void eachAltitudeField(State& s, Visit&& visit) {
+  visit(s.altitudeFlown);
+  visit(s.aircraft.altitude);
+  visit(s.aircraft.verticalSpeed);
+}
+
+template <typename State, typename Visit>
+void eachField(State& s, Visit&& visit) {
+  eachLevelField(s, visit);
+  eachAltitudeField(s, visit);
+}
+
 template <typename T>
 std::uint64_t bitsOf(T value) {
   if constexpr (std::is_same_v<T, double>) {
@@ -70,7 +87,7 @@ std::vector<std::uint64_t> fieldBits(const TrainerState& state) {
 
 std::string stateLine(const TrainerState& state) {
   std::string line = "state";
-  eachField(state, [&](auto value) {
+  const auto write = [&](auto value) {
     char text[40];
     if constexpr (std::is_same_v<decltype(value), double>) {
       std::snprintf(text, sizeof text, " %a", value);
@@ -78,7 +95,9 @@ std::string stateLine(const TrainerState& state) {
       std::snprintf(text, sizeof text, " %" PRId64, static_cast<std::int64_t>(value));
     }
     line += text;
-  });
+  };
+  eachLevelField(state, write);
+  if (state.altitudeFlown) eachAltitudeField(state, write);
   return line;
 }
 
@@ -88,7 +107,7 @@ std::optional<TrainerState> stateFrom(std::string_view line) {
   const char* at = rest.c_str();
   bool ok = true;
   TrainerState state;
-  eachField(state, [&](auto& field) {
+  const auto read = [&](auto& field) {
     if (!ok) return;
     char* end = nullptr;
     errno = 0;
@@ -106,7 +125,13 @@ std::optional<TrainerState> stateFrom(std::string_view line) {
     }
     ok = ok && end != at && errno == 0 && (*end == ' ' || *end == '\0');
     at = end;
-  });
+  };
+  eachLevelField(state, read);
+  if (ok && *at != '\0') {
+    eachAltitudeField(state, read);
+    // Written only for a flight with altitude, so a line that holds them says so.
+    ok = ok && state.altitudeFlown;
+  }
   if (!ok || *at != '\0') return std::nullopt;
   return state;
 }
@@ -121,6 +146,8 @@ bool plausible(const TrainerState& s) {
   return within(a.position.x, -kFarthestNm, kFarthestNm) &&
          within(a.position.y, -kFarthestNm, kFarthestNm) && within(a.heading, 0, 360) &&
          within(a.turnRate, -90, 90) && within(a.airspeed, 0, 1000) &&
+         within(a.altitude, -kHighestFeet, kHighestFeet) &&
+         within(a.verticalSpeed, -kHighestFeet, kHighestFeet) &&
          within(s.wind.fromDegrees, 0, 360) && within(s.wind.knots, 0, 1000) &&
          within(s.obs, 0, 360) && s.selectedStation >= 0 && s.selectedStation < kMostStations &&
          s.passes >= 0 && s.stopwatch.passes >= 0;
@@ -176,9 +203,9 @@ void FlightLogger::record(const TrainerState& state) {
 
 grading::TrackSample trackSample(const TrainerState& state) {
   const Aircraft& a = state.aircraft;
-  return {secondsFlown(state), a.position, a.heading, a.airspeed,
-          a.turnRate,          state.wind, state.obs, state.selectedStation,
-          state.mapAircraftOn};
+  return {secondsFlown(state), a.position, a.heading,      a.airspeed,
+          a.turnRate,          state.wind, state.obs,      state.selectedStation,
+          state.mapAircraftOn, a.altitude, a.verticalSpeed};
 }
 
 grading::Track logTrack(const FlightLog& log) {

@@ -1,4 +1,5 @@
 #include "training/flight_screen.h"
+#include "grading/ils_type.h"
 #include "platform/palette.h"
 
 namespace norvane::training {
@@ -8,6 +9,7 @@ constexpr int kCaptionColour = kYellow;
 constexpr int kCodeColour = kDarkGrey;
 constexpr int kTemplateColour = kLightGrey;
 constexpr int kTrackColour = kYellow;
+constexpr int kRunwayColour = kWhite;
 
 }  // namespace
 
@@ -36,7 +38,8 @@ void FlightScreen::draw(const TrainerState& state, const std::string& caption,
                         const grading::Polyline* track) {
   const grading::Station& station =
       exercise_.stations[static_cast<std::size_t>(state.selectedStation)];
-  PanelReadings readings = readPanel(run_, state, station, exercise_.windHidden);
+  PanelReadings readings = readPanel(run_, state, station, grading::stationIls(exercise_, station),
+                                     exercise_.windHidden);
   readings.headingReadout = headingReadout_;
   updateTrainerPanel(run_, panel_, readings, card_);
 
@@ -76,6 +79,8 @@ void FlightScreen::drawMap(const TrainerState& state) {
   clearMap(run_, view_);
   for (const grading::Polyline& line : planned_.path)
     drawMapPolyline(run_, view_, line, kTemplateColour, LineStyle::Centre);
+  if (const std::optional<grading::Ils> ils = grading::stationIls(exercise_, selected))
+    drawMapPolyline(run_, view_, grading::runwayOutline(*ils), kRunwayColour, LineStyle::Solid);
   if (map_.courseShown && selected.sendsVor())
     drawCourseLine(run_, view_, selected.place, map_.course);
   drawMapStations(run_, view_, exercise_.stations, map_.selected);

@@ -42,12 +42,15 @@ constexpr int kBottomMargin = 20;
 // Under the standards' table: a gap, the source key's lines and the page key.
 constexpr int kRowsBelowStandards = 7;
 
-constexpr std::array kMoreKeysAndInstruments{
+constexpr std::array kMoreKeys{
     HelpLine{kScreenKeyColour, "Menu B: the book of exercises, its progress and what to fly next"},
     HelpLine{kScreenKeyColour,
              "Menu D: quick drills (hold entries, radials, bearings); I: heading readout"},
     HelpLine{kScreenKeyColour,
              "Debrief D details, S picture, V replay: P F SPACE J, C takes the controls"},
+};
+
+constexpr std::array kInstruments{
     HelpLine{kHeadingColour, "Instruments"},
     HelpLine{kTextColour,
              "DI  heading card; the DME below it shows --.- when the station has none"},
@@ -63,11 +66,21 @@ constexpr std::array kMoreKeysAndInstruments{
              "Turn scale with marks at standard rate (3 degrees a second) left and right;"},
     HelpLine{kTextColour,
              "    airspeed in knots, the wind as direction/knots, the stopwatch mm:ss"},
+    HelpLine{kTextColour,
+             "ILS on the VOR dial: LOC, the localizer's needle (full scale 2.5 degrees,"},
+    HelpLine{kTextColour, "    no TO/FROM, the OBS moves nothing) and across it the glideslope's"},
+    HelpLine{kTextColour,
+             "    (full scale 0.7 degrees, up: the path is above); OFF and GS are flags"},
+    HelpLine{kTextColour, "Altimeter in the ADF's place on an approach: the hundreds hand, the"},
+    HelpLine{kTextColour, "    thousands in its window, the altitude and the vertical speed (VS)"},
     HelpLine{kHeadingColour, "What the trainer leaves out"},
     HelpLine{kNoteColour,
-             "No altitude, no airspeed error, no bank, no instrument errors: the aircraft"},
+             "No terrain, no airspeed error, no bank, no instrument errors: the aircraft"},
     HelpLine{kNoteColour,
-             "turns at the rate set and flies at the airspeed set, in the wind given."},
+             "turns at the rate set and flies at the airspeed set, in the wind given;"},
+    HelpLine{kNoteColour,
+             "the vertical speed is set directly too: no aircraft performance. An ILS"},
+    HelpLine{kNoteColour, "has no back course: behind the localizer's antenna it shows OFF."},
 };
 
 // What every code has after its type's fields.
@@ -150,7 +163,13 @@ void showHelp(Run& run) {
   writeLine(run, line++, kHeadingColour, "Keys");
   for (const KeyHelp& key : flightKeys())
     writeLine(run, line++, kFlightKeyColour, keyRow(key));
-  for (const HelpLine& help : kMoreKeysAndInstruments)
+  for (const HelpLine& help : kMoreKeys)
+    writeLine(run, line++, help.colour, help.text);
+  if (!waitForPage(run, line + 1, false)) return;
+
+  beginFramedScreen(run);
+  line = 0;
+  for (const HelpLine& help : kInstruments)
     writeLine(run, line++, help.colour, help.text);
   if (!waitForPage(run, line + 1, false)) return;
 
@@ -167,16 +186,24 @@ void showHelp(Run& run) {
     writeLine(run, line++, kTextColour, common);
   if (!waitForPage(run, line + 1, false)) return;
 
-  beginFramedScreen(run);
-  writeLine(run, 0, kHeadingColour,
-            "What is judged: each criterion, its number's source and its role");
-  writeLine(run, 1, kTextColour, "criterion                      FAA       role    EASA      role");
-  line = 2;
-  for (const grading::CriterionSpec& spec : grading::criterionTable())
-    writeLine(run, line++,
-              spec.faaRole == grading::Role::Graded ? kStandsOutColour : kBackgroundRowColour,
-              criterionLine(spec));
-  if (!waitForPage(run, line + 1, false)) return;
+  // As many pages as the criteria need, each leaving room for its prompt.
+  const auto criteria = grading::criterionTable();
+  const int lastCriterionLine =
+      (run.g.getMaxY() - kBottomMargin) / (lineTop(run, 1) - lineTop(run, 0)) - 2;
+  for (std::size_t next = 0; next < criteria.size();) {
+    beginFramedScreen(run);
+    writeLine(run, 0, kHeadingColour,
+              "What is judged: each criterion, its number's source and its role");
+    writeLine(run, 1, kTextColour,
+              "criterion                      FAA       role    EASA      role");
+    line = 2;
+    for (; next < criteria.size() && line < lastCriterionLine; ++next)
+      writeLine(
+          run, line++,
+          criteria[next].faaRole == grading::Role::Graded ? kStandsOutColour : kBackgroundRowColour,
+          criterionLine(criteria[next]));
+    if (!waitForPage(run, line + 1, false)) return;
+  }
 
   beginFramedScreen(run);
   writeLine(run, 0, kHeadingColour, "How the grading judges");

@@ -24,10 +24,10 @@ using grading::HoldArrival;
 // four rows up on the 350-line screens; so they follow each other without a blank row between.
 constexpr int kTitleRow = 1;
 constexpr int kFirstIntroductionRow = 2;
-constexpr int kFirstTypeRow = 5;
+constexpr int kFirstTypeRow = 4;  // under the two lines of the introduction
 // One row a type of the type table; a type past these needs the rows below moved down, and the
 // silhouette leaves no room for that without a row freed above.
-constexpr int kTypeRowsRoom = 6;
+constexpr int kTypeRowsRoom = 7;
 constexpr int kBookRow = kFirstTypeRow + kTypeRowsRoom;
 constexpr int kDrillsRow = kBookRow + 1;
 constexpr int kStandardRow = kBookRow + 2;
@@ -230,11 +230,9 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
   beginFramedScreen(run);
   writeRow(run, kTitleRow, kScreenTitleColour, run.edition.title);
   writeRow(run, kFirstIntroductionRow, kScreenTextColour,
-           "Graded exercises for the instrument pilot: radials and bearings,");
+           "Graded instrument exercises: radials, bearings, holds, DME arcs,");
   writeRow(run, kFirstIntroductionRow + 1, kScreenTextColour,
-           "holds, DME arcs, orientation and time and distance, flown by the");
-  writeRow(run, kFirstIntroductionRow + 2, kScreenTextColour,
-           "instruments and debriefed against the tolerances of a check ride.");
+           "orientation, time and distance, the ILS: debriefed as on a check ride.");
   const auto types = grading::exerciseTypes();
   if (types.size() > static_cast<std::size_t>(kTypeRowsRoom))
     throw std::logic_error("more exercise types than the menu has rows for");

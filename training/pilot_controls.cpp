@@ -21,6 +21,10 @@ double limitedAirspeed(double knots) {
   return std::clamp(knots, kMinAirspeed, kMaxAirspeed);
 }
 
+double limitedVerticalSpeed(double feetPerMinute) {
+  return std::clamp(feetPerMinute, -kMaxVerticalSpeed, kMaxVerticalSpeed);
+}
+
 double limitedTurnRate(double rate) {
   return std::clamp(rate, -kMaxTurnRate, kMaxTurnRate);
 }
@@ -60,6 +64,16 @@ KeyEffect applyPilotKey(TrainerState& state, std::uint8_t code) {
       return KeyEffect::None;
     case '2':
       aircraft.airspeed = limitedAirspeed(aircraft.airspeed - kAirspeedStep);
+      return KeyEffect::None;
+    case '9':
+    case '3':
+    case '7':
+      if (!state.altitudeFlown) return KeyEffect::None;
+      aircraft.verticalSpeed =
+          code == '7'
+              ? 0
+              : limitedVerticalSpeed(aircraft.verticalSpeed +
+                                     (code == '9' ? kVerticalSpeedStep : -kVerticalSpeedStep));
       return KeyEffect::None;
     case '+':
     case '=':
@@ -126,11 +140,14 @@ void steerFromStick(TrainerState& state, const JoystickReading& reading) {
   if (stick.keyboardControl) return;
   Aircraft& aircraft = state.aircraft;
   aircraft.turnRate = axisShare(reading.ax, stick.centreX) * kMaxTurnRate;
+  // Forward (a smaller reading) is down.
+  const double forward = -axisShare(reading.ay, stick.centreY);
+  if (state.altitudeFlown) aircraft.verticalSpeed = -forward * kMaxVerticalSpeed;
   if (stick.joystickControl) {
-    // Forward (a smaller reading) speeds up while held, back slows down.
-    const double share = -axisShare(reading.ay, stick.centreY);
+    if (state.altitudeFlown) return;
+    // Forward speeds up while held, back slows down.
     aircraft.airspeed =
-        limitedAirspeed(aircraft.airspeed + share * kJoystickKnotsPerSecond * kSecondsPerPass);
+        limitedAirspeed(aircraft.airspeed + forward * kJoystickKnotsPerSecond * kSecondsPerPass);
   } else if (reading.by != stick.leverShown) {
     // The lever's travel from its calibrated centre spans the whole speed range; it sets the
     // airspeed only when it moves, so the keypad works in between.

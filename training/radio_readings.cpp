@@ -22,6 +22,33 @@ VorReading readVor(const Position& aircraft, const grading::Station& station, do
   return reading;
 }
 
+LocalizerReading readLocalizer(const Position& aircraft, const grading::Ils& ils) {
+  const grading::LocalizerGeometry where = grading::localizerGeometry(ils, aircraft);
+  const double off = std::fabs(where.degreesRight);
+  const bool received =
+      (where.distanceNm <= kLocalizerFarRangeNm && off <= kLocalizerFarRangeDegrees) ||
+      (where.distanceNm <= kLocalizerNearRangeNm && off <= kLocalizerNearRangeDegrees);
+  if (!received) return {};
+  const double degreesOff = -where.degreesRight;
+  return {false, degreesOff,
+          std::clamp(degreesOff / grading::kLocalizerFullScaleDegrees, -1.0, 1.0)};
+}
+
+GlideslopeReading readGlideslope(const Aircraft& aircraft, const grading::Ils& ils) {
+  const grading::GlideslopeGeometry where =
+      grading::glideslopeGeometry(ils, aircraft.position, aircraft.altitude);
+  const double sideways =
+      std::fabs(grading::localizerGeometry(ils, aircraft.position).degreesRight);
+  const bool received = where.shortOfAntenna && where.distanceNm <= kGlideslopeRangeNm &&
+                        sideways <= kGlideslopeRangeDegrees &&
+                        where.elevationDegrees >= kGlideslopeLowestShare * ils.glidePathDegrees &&
+                        where.elevationDegrees <= kGlideslopeHighestShare * ils.glidePathDegrees;
+  if (!received) return {};
+  const double degreesOff = ils.glidePathDegrees - where.elevationDegrees;
+  return {false, degreesOff,
+          std::clamp(degreesOff / grading::kGlideslopeFullScaleDegrees, -1.0, 1.0)};
+}
+
 std::optional<double> readDme(const Position& aircraft, const grading::Station& station) {
   if (!station.sendsDme()) return std::nullopt;
   return grading::distanceBetween(aircraft, station.place);

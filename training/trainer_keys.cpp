@@ -14,6 +14,8 @@ constexpr std::array kFlightKeys{
     KeyHelp{"Keypad 4 / 6", "turn left / right by half a standard rate, to 1.5 times"},
     KeyHelp{"Keypad 5", "roll out"},
     KeyHelp{"Keypad 8 / 2", "airspeed +/- 10 kt, between 60 and 160"},
+    KeyHelp{"Keypad 9 / 3", "approaches: vertical speed +/- 100 ft/min (stick: fore and aft)"},
+    KeyHelp{"Keypad 7", "approaches: level off"},
     KeyHelp{"+ / -", "OBS by 1 degree"},
     KeyHelp{"PgUp / PgDn", "OBS by 10 degrees"},
     KeyHelp{"N", "next station"},
@@ -28,7 +30,7 @@ constexpr std::array kFlightKeys{
 };
 
 constexpr std::array kMenuKeys{
-    KeyHelp{"1 to 6", "draw a new exercise of that type and show its code"},
+    KeyHelp{"1 to 7", "draw a new exercise of that type and show its code"},
     KeyHelp{"C", "type a code (BACKSPACE corrects, ENTER takes it, ESC leaves it)"},
     KeyHelp{"ENTER", "fly the drawn exercise: the clearance, then ENTER again to fly"},
     KeyHelp{"S", "the standard: FAA instrument rating ACS or EASA skill test"},

@@ -24,6 +24,11 @@ constexpr int kDiSymbolColour = kLightRed;
 constexpr int kAdfSymbolColour = kLightBlue;
 constexpr int kTurnScaleColour = kLightRed;
 constexpr int kTextColour = kLightGrey;
+constexpr int kGlideslopeColour = kYellow;
+constexpr int kHundredsHandColour = kNeedleColour;
+// The vertical speed is read to the nearest 10 ft/min.
+constexpr int kVerticalSpeedShownStep = 10;
+constexpr int kFeetPerThousand = 1000;
 // The turn scale: pixels for one degree a second of turn.
 constexpr double kTurnPixelsPerRate = 20;
 
@@ -132,6 +137,68 @@ void drawHeadingDial(Run& run, const PanelReadings& r) {
   }
 }
 
+// The glideslope's needle across the VOR dial, up when the path lies above; its flag "GS" on
+// the left of the face where it is not received.
+void drawGlideslope(Run& run, const PanelReadings& r) {
+  Graphics& g = run.g;
+  const PanelAnchors& p = run.panel;
+  const TrainerPanelLayout layout = layoutOf(run);
+  const int cx = p.vorCentreX;
+  const int cy = p.vorCentreY;
+  const int flagY = cy + layout.vorFlagTop;
+  const int flagLeft = cx - layout.vorFlagRight;
+  if (!r.glideslopeReceived) {
+    g.setColor(kWarningColour);
+    writeInBox(run,
+               {flagLeft, flagY, flagLeft + layout.vorFlagRight - layout.vorWindowLeft,
+                flagY + kTextBottom},
+               "GS");
+    return;
+  }
+  const int reach = p.shortTickRadius - 2;
+  const int y = cy - r.glideslopeNeedle;
+  g.setColor(kGlideslopeColour);
+  for (int dy : {0, 1})
+    g.line(cx - reach, y + dy, cx + reach, y + dy);
+}
+
+// The altimeter in the ADF's place: the hundreds hand over a face of ten, the thousands in the
+// window above the centre, the altitude and the vertical speed as numbers below it.
+void drawAltimeter(Run& run, const PanelReadings& r) {
+  Graphics& g = run.g;
+  const PanelAnchors& p = run.panel;
+  const TrainerPanelLayout layout = layoutOf(run);
+  const int cx = p.adfCentreX;
+  const int cy = p.adfCentreY;
+  clearBox(run, dialBox(run, cx, cy));
+  drawRim(run, cx, cy);
+  g.setColor(kFaceColour);
+  for (int digit = 0; digit < 10; ++digit) {
+    const std::string label = std::to_string(digit);
+    const ScreenPoint d =
+        run.tables.tablePoint(0, 0, kUpright + digit * 36, run.panel.dialRadius, 0.8);
+    g.outTextXY(cx + d.x - Graphics::textWidth(label) / 2, cy + d.y - 3, label);
+  }
+  const int thousands = r.altitude / kFeetPerThousand;
+  const int hundredsAngle = (r.altitude % kFeetPerThousand + kFeetPerThousand) % kFeetPerThousand *
+                            360 / kFeetPerThousand;
+  g.setColor(kReadoutColour);
+  const int flagY = cy + layout.adfFlagTop;
+  writeInBox(run, {cx + layout.adfFlagLeft, flagY, cx + layout.adfFlagRight, flagY + kTextBottom},
+             std::to_string(thousands));
+  char number[16];
+  std::snprintf(number, sizeof number, "%5d", r.altitude);
+  g.outTextXY(cx + layout.dmeNumberLeft - 4, lowerTextY(run, cy, 0), number);
+  char vertical[16];
+  std::snprintf(vertical, sizeof vertical, "VS%+5d", r.verticalSpeed);
+  g.outTextXY(cx + layout.dmeNumberLeft - 12, lowerTextY(run, cy, 1), vertical);
+  const ScreenPoint tip =
+      run.tables.tablePoint(cx, cy, kUpright + hundredsAngle, p.shortTickRadius);
+  g.setColor(kHundredsHandColour);
+  g.line(cx, cy, tip.x, tip.y);
+  g.line(cx + 1, cy, tip.x + 1, tip.y);
+}
+
 void drawVorDial(Run& run, const PanelReadings& r) {
   Graphics& g = run.g;
   const PanelAnchors& p = run.panel;
@@ -174,8 +241,11 @@ void drawVorDial(Run& run, const PanelReadings& r) {
   } else {
     g.setColor(kReadoutColour);
     writeInBox(run, {left, flagY, cx + layout.vorFlagRight, flagY + kTextBottom},
-               r.vorFlag == VorFlag::To ? " TO " : "FROM");
+               r.localizer                ? "LOC "
+               : r.vorFlag == VorFlag::To ? " TO "
+                                          : "FROM");
   }
+  if (r.localizer) drawGlideslope(run, r);
   char obs[8];
   std::snprintf(obs, sizeof obs, "%03d", r.obs);
   g.setColor(kReadoutColour);
@@ -284,6 +354,8 @@ std::string_view stationKindName(grading::StationKind kind) {
       return "VOR/DME/NDB";
     case grading::StationKind::Vor:
       return "VOR";
+    case grading::StationKind::Ils:
+      return "ILS/DME";
   }
   return "";
 }
@@ -295,7 +367,7 @@ int vorFullScalePixels(const Run& run) {
 }
 
 PanelReadings readPanel(const Run& run, const TrainerState& state, const grading::Station& station,
-                        bool windHidden) {
+                        const std::optional<grading::Ils>& ils, bool windHidden) {
   const Aircraft& aircraft = state.aircraft;
   PanelReadings r;
   r.heading = wholeDegrees360(aircraft.heading);
@@ -304,6 +376,23 @@ PanelReadings readPanel(const Run& run, const TrainerState& state, const grading
   const VorReading vor = readVor(aircraft.position, station, state.obs);
   r.vorFlag = vor.flag;
   r.vorNeedle = static_cast<int>(roundReal(vor.deflection * vorFullScalePixels(run)));
+  if (ils) {
+    // The localizer takes the needle; the OBS turns but moves nothing.
+    const LocalizerReading localizer = readLocalizer(aircraft.position, *ils);
+    r.localizer = true;
+    r.vorFlag = localizer.flagged ? VorFlag::Off : VorFlag::To;
+    r.vorNeedle = static_cast<int>(roundReal(localizer.deflection * vorFullScalePixels(run)));
+    const GlideslopeReading glideslope = readGlideslope(aircraft, *ils);
+    r.glideslopeReceived = !glideslope.flagged;
+    r.glideslopeNeedle = static_cast<int>(
+        roundReal(glideslope.deflection * vorFullScalePixels(run) * run.display.aspectRatio));
+  }
+  if (state.altitudeFlown) {
+    r.altimeter = true;
+    r.altitude = static_cast<int>(roundReal(aircraft.altitude));
+    r.verticalSpeed = kVerticalSpeedShownStep *
+                      static_cast<int>(roundReal(aircraft.verticalSpeed / kVerticalSpeedShownStep));
+  }
   r.obs = static_cast<int>(roundReal(state.obs));
   r.adfNeedle = wholeDegrees360(readAdf(aircraft, station));
   r.ndbReceived = station.sendsNdb();
@@ -339,11 +428,17 @@ void updateTrainerPanel(Run& run, PanelMemory& memory, const PanelReadings& r, A
   if (all || r.heading != old.heading || r.dmeTenths != old.dmeTenths ||
       r.headingReadout != old.headingReadout)
     drawHeadingDial(run, r);
-  if (all || r.vorFlag != old.vorFlag || r.vorNeedle != old.vorNeedle || r.obs != old.obs)
+  if (all || r.vorFlag != old.vorFlag || r.vorNeedle != old.vorNeedle || r.obs != old.obs ||
+      r.localizer != old.localizer || r.glideslopeReceived != old.glideslopeReceived ||
+      r.glideslopeNeedle != old.glideslopeNeedle)
     drawVorDial(run, r);
-  if (all || r.adfNeedle != old.adfNeedle || r.ndbReceived != old.ndbReceived ||
-      (card == AdfCard::Rmi && r.heading != old.heading))
+  if (r.altimeter) {
+    if (all || r.altitude != old.altitude || r.verticalSpeed != old.verticalSpeed)
+      drawAltimeter(run, r);
+  } else if (all || r.adfNeedle != old.adfNeedle || r.ndbReceived != old.ndbReceived ||
+             (card == AdfCard::Rmi && r.heading != old.heading)) {
     drawAdfDial(run, r, card);
+  }
   if (all || r.turnMarker != old.turnMarker) drawTurnIndicator(run, r);
   if (all || r.airspeed != old.airspeed)
     writeReadout(run, p.vorCentreX, l.row1Y, kTextColour, airspeedText(r.airspeed));

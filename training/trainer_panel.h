@@ -4,6 +4,7 @@
 // own box, only when what it shows has changed.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "sim/run.h"
@@ -33,6 +34,15 @@ struct PanelReadings {
   bool stopwatchRunning = false;
   std::string station;          // the selected station's name and what it sends
   bool headingReadout = false;  // the heading in three digits over its indicator
+  // An ILS on the VOR dial: the localizer's needle (vorFlag To while it is received, as it
+  // shows no TO or FROM) and the glideslope's.
+  bool localizer = false;
+  bool glideslopeReceived = false;
+  int glideslopeNeedle = 0;  // pixels up from the centre: the path lies above
+  // Where altitude is flown, the altimeter takes the ADF's place.
+  bool altimeter = false;
+  int altitude = 0;       // whole feet
+  int verticalSpeed = 0;  // feet a minute, to the nearest 10
 
   bool operator==(const PanelReadings&) const = default;
 };
@@ -43,8 +53,9 @@ struct PanelMemory {
 };
 
 // The readings of this pass, placed for this screen.
+// `ils` is what the station sends when it is an ILS.
 PanelReadings readPanel(const Run& run, const TrainerState& state, const grading::Station& station,
-                        bool windHidden);
+                        const std::optional<grading::Ils>& ils, bool windHidden);
 
 // Computes the panel anchors for the open mode; the screen is cleared below the map.
 void drawTrainerPanel(Run& run, PanelMemory& memory);

@@ -28,6 +28,9 @@ struct StickSetup {
 struct TrainerState {
   Aircraft aircraft;
   Wind wind;
+  // The exercise flies altitude: the vertical speed keys and stick axis work, and the flight
+  // log keeps the altitude.
+  bool altitudeFlown = false;
   double obs = 360;  // 1 up to 360
   int selectedStation = 0;
   bool omniOn = false;

@@ -78,11 +78,11 @@ TEST(Coaching, ALineForEachFailedCriterionInTheBooksWords) {
   book.coaching.emplace(CriterionId::Overshoot, "Lead the turn.");
   Grade grade;
   grade.criteria = {{CriterionId::Overshoot, "Overshoot", 12.0, "12", "at most 10", "deg",
-                     Source::Trainer, Role::Advisory, false},
+                     Source::Trainer, Role::Advisory, false, std::nullopt},
                     {CriterionId::InterceptAngle, "Intercept angle", 45.0, "45", "20 to 90", "deg",
-                     Source::Trainer, Role::Advisory, true},
+                     Source::Trainer, Role::Advisory, true, std::nullopt},
                     {CriterionId::InboundLegTime, "Inbound leg time", 80.0, "80", "60 within 15",
-                     "s", Source::Trainer, Role::Advisory, false}};
+                     "s", Source::Trainer, Role::Advisory, false, std::nullopt}};
   EXPECT_EQ(
       coachingLines(grade, book),
       (std::vector<std::string>{"Lead the turn.", "Inbound leg time: 80, wanted 60 within 15"}));

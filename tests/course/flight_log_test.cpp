@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -134,6 +135,54 @@ TEST_F(LoggedFlight, ADamagedOrForeignLogIsRefusedWithAReason) {
             "the flight log cannot be read: Is a directory");
   EXPECT_EQ(loadFlightLog(data.path(), "gone.log").error,
             "the flight log cannot be read: No such file or directory");
+}
+
+// A descent and a level-off where altitude is flown: the log keeps the altitude and the
+// vertical speed exactly; a level flight's lines stay as they were before altitude, so the
+// logs written then still read.
+TEST(FlightLogWithAltitude, ReadsBackExactlyAndLevelLogsKeepTheirOldLines) {
+  const grading::Exercise exercise = *grading::parseExerciseCode("VOR-R045-TO-I60-S4821").exercise;
+  TrainerState state = startState(exercise);
+  state.altitudeFlown = true;
+  state.aircraft.altitude = 3000;
+  FlightLogger logger("VOR-R045-TO-I60-S4821", "EASA");
+  std::map<std::int64_t, TrainerState> live;
+  logger.record(state);
+  live[state.passes] = state;
+  for (int loop = 0; loop < 7000; ++loop) {
+    if (loop == 200) state.aircraft.verticalSpeed = -500;
+    if (loop == 6200) state.aircraft.verticalSpeed = 0;  // a minute down
+    freePass(state);
+    logger.record(state);
+    live[state.passes] = state;
+  }
+  EXPECT_NEAR(live.rbegin()->second.aircraft.altitude, 2500, 1e-6);
+  const ParsedFlightLog read = parseFlightLog(flightLogText(logger.log()));
+  ASSERT_TRUE(read.log) << read.error;
+  for (const auto& [pass, flown] : live)
+    ASSERT_EQ(stateAtPass(*read.log, pass), flown) << "pass " << pass;
+
+  // The same flight level: its state lines end where they always did.
+  TrainerState level = startState(exercise);
+  FlightLogger levelLogger("VOR-R045-TO-I60-S4821", "EASA");
+  levelLogger.record(level);
+  const std::string levelText = flightLogText(levelLogger.log());
+  const std::string text = flightLogText(logger.log());
+  const auto fieldsOfFirstState = [](const std::string& log) {
+    const std::size_t from = log.find("\nstate ") + 1;
+    const std::string line = log.substr(from, log.find('\n', from) - from);
+    return std::count(line.begin(), line.end(), ' ');
+  };
+  EXPECT_EQ(fieldsOfFirstState(levelText), 23) << "the fields of a log before altitude";
+  EXPECT_EQ(fieldsOfFirstState(text), 26);
+
+  // Altitude fields on the line of a level flight are damage, not a flight to guess at.
+  const std::size_t from = levelText.find("\nstate ") + 1;
+  const std::size_t lineEnd = levelText.find('\n', from);
+  EXPECT_EQ(parseFlightLog(std::string(levelText).insert(lineEnd, " 0 0x1p+0 0x0p+0")).error,
+            "line 5 of the flight log is damaged");
+  EXPECT_EQ(parseFlightLog(std::string(levelText).insert(lineEnd, " 1 inf 0x0p+0")).error,
+            "line 5 of the flight log is damaged");
 }
 
 }  // namespace

@@ -76,6 +76,15 @@ TEST(ExerciseCode, TheCodeSpellsWhatTheExerciseHolds) {
   EXPECT_DOUBLE_EQ(trackedCourse(parsed("NDB-B120-TO-I45-S7")), 120);
   EXPECT_DOUBLE_EQ(std::abs(angleDifference(inbound.startHeading, 225)), 60);
   EXPECT_TRUE(parsed("ARC-R090-D10-R180-S5").arc.clockwise());
+
+  const Exercise ils = parsed("ILS-C270-MISSED-S5-WIND300/12");
+  EXPECT_EQ(ils.type, ExerciseType::IlsApproach);
+  EXPECT_EQ(ils.approach.course, 270);
+  EXPECT_FALSE(ils.approach.runwayInSight);
+  EXPECT_EQ(ils.stations.front().kind, StationKind::Ils);
+  EXPECT_TRUE(parsed("ILS-C270-INSIGHT-S5").approach.runwayInSight);
+  EXPECT_DOUBLE_EQ(std::abs(angleDifference(ils.startHeading, 270)), 30) << "vectors at 30 deg";
+  EXPECT_EQ(ils.startAltitude, 2000.0);
   EXPECT_FALSE(parsed("ARC-R030-D10-R350-S5").arc.clockwise());
 }
 
@@ -85,8 +94,13 @@ TEST(ExerciseCode, EveryBadCodeIsRefusedNamingWhatIsAccepted) {
     std::string named;  // what the message must say
   };
   const std::vector<Case> cases = {
-      {"", "exercise type \"\": accepted VOR, NDB, HOLD, ARC, ORIENT or TIME"},
-      {"ILS-R045-S1", "exercise type \"ILS\""},
+      {"", "exercise type \"\": accepted VOR, NDB, HOLD, ARC, ORIENT, TIME or ILS"},
+      {"LOC-C045-INSIGHT-S1", "exercise type \"LOC\""},
+      {"ILS-R045-INSIGHT-S1", "final approach course \"R045\": accepted C001 to C360"},
+      {"ILS-C000-INSIGHT-S1", "final approach course \"C000\""},
+      {"ILS-C045-S1", "weather at the DA \"S1\": accepted INSIGHT (the runway in sight) or MISSED"},
+      {"ILS-C045", "ends before its weather at the DA"},
+      {"ILS-C045-MISSED", "ends before its seed"},
       {"VOR", "ends before its radial"},
       {"VOR-R000-TO-I60-S1", "radial \"R000\": accepted R001 to R360"},
       {"VOR-R361-TO-I60-S1", "radial \"R361\""},

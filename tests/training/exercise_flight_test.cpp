@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <deque>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 #include <string>
 
 #include "grading/exercise.h"
 #include "grading/geometry.h"
+#include "grading/ils_type.h"
 #include "grading/results_file.h"
 #include "platform/headless_backend.h"
 #include "platform/keys.h"
@@ -110,6 +112,9 @@ class Autopilot {
         steerTo(s, bearingFrom(s.aircraft.position, station.place));
         break;
       }
+      case ExerciseType::IlsApproach:
+        ils(e, s);
+        break;
       case ExerciseType::TimeDistance:
         if (!answered_ && t > 20) {
           const grading::Position v = grading::groundVelocity(
@@ -226,6 +231,52 @@ class Autopilot {
     }
   }
 
+  // The vectors' heading until the localizer is alive, then the localizer; level until the
+  // glideslope, then down it by the descent rate the groundspeed asks, corrected to the path;
+  // at the DA the missed approach's climb where the runway is not in sight.
+  void ils(const grading::Exercise& e, const TrainerState& s) {
+    const grading::Ils runway = grading::runwayIls(e);
+    const grading::Position place = s.aircraft.position;
+    const double off = grading::localizerGeometry(runway, place).degreesRight;
+    if (phase_ == 0 && std::fabs(off) < grading::kLocalizerFullScaleDegrees) phase_ = 1;
+    if (phase_ == 0) {
+      steerTo(s, e.approach.vectorHeading);
+    } else {
+      // The localizer narrows toward the runway: hold its line with the wind corrected for.
+      const grading::CourseOffset line =
+          grading::courseOffset(place, grading::localizerAntenna(runway), runway.course);
+      const double track = runway.course + std::clamp(-line.cross * 150, -30.0, 30.0);
+      steerTo(s,
+              grading::headingForTrack(track, s.aircraft.airspeed, e.wind.value_or(grading::Wind{}))
+                  .value_or(track));
+    }
+    if (!keys_.empty()) return;
+    const grading::GlideslopeGeometry g =
+        grading::glideslopeGeometry(runway, place, s.aircraft.altitude);
+    if (phase_ == 1 && g.elevationDegrees >= runway.glidePathDegrees) phase_ = 2;
+    if (phase_ == 2 && s.aircraft.altitude <= grading::kDecisionAltitudeFeet + 10) phase_ = 3;
+    double wanted = 0;
+    if (phase_ == 2) {
+      const grading::Position v = grading::groundVelocity(s.aircraft.heading, s.aircraft.airspeed,
+                                                          e.wind.value_or(grading::Wind{}));
+      const double pathFeet = std::tan(runway.glidePathDegrees * std::numbers::pi / 180) *
+                              g.distanceNm * grading::kFeetPerNm;
+      wanted = -std::hypot(v.x, v.y) * pathFeet / g.distanceNm / 60 +
+               3 * (pathFeet - s.aircraft.altitude);
+    } else if (phase_ == 3) {
+      wanted = e.approach.runwayInSight ? 0 : 1000;
+    } else {
+      wanted = 3 * (grading::kInterceptAltitudeFeet - s.aircraft.altitude);
+    }
+    wanted = std::round(wanted / kVerticalSpeedStep) * kVerticalSpeedStep;
+    const double vs = s.aircraft.verticalSpeed;
+    if (wanted == 0 && vs != 0) {
+      keys_.push_back('7');
+    } else if (std::fabs(wanted - vs) >= kVerticalSpeedStep / 2) {
+      keys_.push_back(wanted > vs ? '9' : '3');
+    }
+  }
+
   std::deque<std::uint8_t>& keys_;
   bool answered_ = false;
   int phase_ = 0;
@@ -328,7 +379,24 @@ TEST_P(EveryExercise, FlownToItsDebriefLeavesOneResultsLine) {
 INSTANTIATE_TEST_SUITE_P(Trainer, EveryExercise,
                          ::testing::Values(ExerciseType::VorRadial, ExerciseType::NdbBearing,
                                            ExerciseType::Hold, ExerciseType::DmeArc,
-                                           ExerciseType::Orientation, ExerciseType::TimeDistance));
+                                           ExerciseType::Orientation, ExerciseType::TimeDistance,
+                                           ExerciseType::IlsApproach));
+
+TEST(TrainerFlight, AnIlsInWindIsFlownToItsDebriefAndGradedByEitherStandard) {
+  const grading::Exercise exercise =
+      *grading::parseExerciseCode("ILS-C140-MISSED-S77-WIND200/15").exercise;
+  for (const grading::Standard standard : {grading::Standard::Faa, grading::Standard::Easa}) {
+    const FlightRun r = flyThrough(exercise, {.standard = standard});
+    ASSERT_EQ(r.results.records.size(), 1u);
+    const grading::ResultRecord& line = r.results.records.front();
+    EXPECT_EQ(line.overall, "passed") << line.standard;
+    for (const grading::ResultCriterion& c : line.criteria)
+      EXPECT_TRUE(c.passed) << line.standard << ": " << c.name << " " << c.valueText << ", "
+                            << c.limitText;
+    EXPECT_EQ(line.criteria.size(), 9u) << "vectors, intercept, final and the missed approach";
+    EXPECT_EQ(r.debriefTop.substr(0, 6), "PASSED") << r.debriefTop;
+  }
+}
 
 TEST(TrainerFlight, EscBeforeTheTaskIsDoneIsRecordedAsAbandonedWithTheMapUsed) {
   const FlightRun r =

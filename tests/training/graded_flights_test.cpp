@@ -191,6 +191,7 @@ std::vector<FlightCase> textbookFlights() {
   const auto timed = [](WorldPilot& p, Standard) { timeToStation(p); };
   const auto arc = [](WorldPilot& p, Standard standard) { flyArc(p, standard); };
   const auto homing = [](WorldPilot& p, Standard standard) { home(p, standard); };
+  const auto ils = [](WorldPilot& p, Standard standard) { flyIls(p, standard); };
   std::vector<FlightCase> rows = {
       {"a direct entry at standard rate in calm air", "HOLD-VOR-R030-RIGHT-H150-S8", Standard::Faa,
        hold(grading::HoldEntry::Direct), Overall::Passed, CriterionId::HoldingAirspace,
@@ -273,6 +274,10 @@ std::vector<FlightCase> textbookFlights() {
          CriterionId::RadialFound},
         {"time and distance", "TIME-NDB-S29" + wind, Standard::Faa, timed, Overall::Passed,
          CriterionId::MinutesToStation},
+        {"an ILS to the runway in sight", "ILS-C270-INSIGHT-S30" + wind, Standard::Faa, ils,
+         Overall::Passed, CriterionId::FinalGlideslope},
+        {"an ILS and its missed approach", "ILS-C045-MISSED-S31" + wind, Standard::Easa, ils,
+         Overall::Passed, CriterionId::MissedApproachStart},
     };
     for (FlightCase row : each) {
       row.what += wind.empty() ? " in calm air" : " in wind";
@@ -313,6 +318,37 @@ TEST(GradedTakeOver, KeepsTheAnswerGivenBeforeTheHandOverAndEndsAtTheStation) {
   EXPECT_EQ(criterionOf(grade, CriterionId::RadialFound), nullptr) << "answered before";
   ASSERT_NE(criterionOf(grade, CriterionId::DeviationToStation), nullptr);
   EXPECT_TRUE(criterionOf(grade, CriterionId::DeviationToStation)->passed);
+}
+
+// Taken over on the glideslope: the vectors and the intercept were the replayed flight's and
+// are left out; the final and the missed approach are the new pilot's.
+TEST(GradedTakeOver, OnTheGlideslopeKeepsOnlyTheFinalAndTheMissedApproach) {
+  const grading::Exercise exercise = exerciseOf("ILS-C045-MISSED-S31");
+  WorldPilot pilot(exercise);
+  flyIls(pilot, Standard::Faa);
+  const grading::Grade whole = grading::gradeAttempt(exercise, Standard::Faa, pilot.track(), false);
+  ASSERT_EQ(whole.overall, Overall::Passed) << describe(whole);
+  double handOver = 0;
+  for (const grading::Event& event : whole.events)
+    if (event.kind == grading::EventKind::GlideslopeCapture) handOver = std::floor(event.time) + 30;
+  ASSERT_GT(handOver, 30);
+  grading::Track before;
+  grading::Track after;
+  for (grading::TrackSample sample : pilot.track().samples) {
+    if (sample.time <= handOver) before.samples.push_back(sample);
+    if (sample.time >= handOver) {
+      sample.time -= handOver;
+      after.samples.push_back(sample);
+    }
+  }
+  const grading::Grade grade =
+      grading::gradeTakeOver(exercise, Standard::Faa, before, after, false);
+  EXPECT_EQ(grade.overall, Overall::Passed) << describe(grade);
+  for (const CriterionId gone : {CriterionId::VectorHeading, CriterionId::ApproachAltitude,
+                                 CriterionId::ApproachAirspeed, CriterionId::InterceptLocalizer})
+    EXPECT_EQ(criterionOf(grade, gone), nullptr) << grading::criterionSpec(gone).storedName;
+  for (const CriterionId kept : {CriterionId::FinalGlideslope, CriterionId::MissedApproachStart})
+    ASSERT_NE(criterionOf(grade, kept), nullptr) << grading::criterionSpec(kept).storedName;
 }
 
 // The debrief charts what the grading judged, for every tracked course: an orientation's chart

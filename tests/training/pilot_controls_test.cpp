@@ -131,5 +131,59 @@ TEST(TrainerStick, TheKeypadStillWorksBetweenLeverMoves) {
   EXPECT_DOUBLE_EQ(s.aircraft.airspeed, 145) << "an unmoved lever leaves the keypad's speed";
 }
 
+TrainerState withAltitude() {
+  TrainerState state;
+  state.altitudeFlown = true;
+  return state;
+}
+
+struct VerticalSpeedCase {
+  const char* keys;
+  double feetPerMinute;
+};
+
+class VerticalSpeedKeys : public ::testing::TestWithParam<VerticalSpeedCase> {};
+
+TEST_P(VerticalSpeedKeys, HundredFeetAMinuteWithinFifteenHundred) {
+  const VerticalSpeedCase& c = GetParam();
+  EXPECT_DOUBLE_EQ(after(c.keys, withAltitude()).aircraft.verticalSpeed, c.feetPerMinute) << c.keys;
+  EXPECT_DOUBLE_EQ(after(c.keys).aircraft.verticalSpeed, 0)
+      << c.keys << ": without altitude the keys do nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Trainer, VerticalSpeedKeys,
+                         ::testing::Values(VerticalSpeedCase{"9", 100},
+                                           VerticalSpeedCase{"333", -300},
+                                           VerticalSpeedCase{"3333337", 0},
+                                           VerticalSpeedCase{"99999999999999999999", 1500},
+                                           VerticalSpeedCase{"33333333333333333333", -1500},
+                                           VerticalSpeedCase{"33333333333333333333999", -1200}));
+
+TEST(TrainerStick, WithAltitudeTheColumnSetsTheVerticalSpeed) {
+  TrainerState y = withAltitude();
+  y = after("Y", y);
+  calibrateStick(y.stick, stick(200, 200, 200));
+  steerFromStick(y, stick(200, 100, 100));  // column half forward, lever moved
+  EXPECT_DOUBLE_EQ(y.aircraft.verticalSpeed, -750) << "forward is down";
+  EXPECT_DOUBLE_EQ(y.aircraft.airspeed, 135) << "the lever still sets the airspeed";
+  steerFromStick(y, stick(200, 0, 100));
+  EXPECT_DOUBLE_EQ(y.aircraft.verticalSpeed, -1500);
+
+  TrainerState j = withAltitude();
+  j = after("J", j);
+  calibrateStick(j.stick, stick(200, 200, 200));
+  for (int pass = 0; pass < 100; ++pass)
+    steerFromStick(j, stick(200, 400, 200));  // held right back
+  EXPECT_DOUBLE_EQ(j.aircraft.verticalSpeed, 1500);
+  EXPECT_DOUBLE_EQ(j.aircraft.airspeed, 90) << "the joystick's y axis no longer moves the speed";
+  j = after("8", j);
+  EXPECT_DOUBLE_EQ(j.aircraft.airspeed, 100) << "the keypad sets it";
+
+  TrainerState level = after("J");
+  calibrateStick(level.stick, stick(200, 200, 200));
+  steerFromStick(level, stick(200, 400, 200));
+  EXPECT_DOUBLE_EQ(level.aircraft.verticalSpeed, 0) << "without altitude the axis is the speed's";
+}
+
 }  // namespace
 }  // namespace norvane::training

@@ -7,6 +7,7 @@
 
 #include "grading/exercise.h"
 #include "grading/hold_entry.h"
+#include "grading/ils_type.h"
 #include "grading/standards.h"
 #include "world_pilot.h"
 
@@ -184,6 +185,53 @@ inline void timeToStation(WorldPilot& p, std::optional<double> answer = std::nul
           return std::abs(grading::angleDifference(p.bearingToStation(), first)) >= kTimedDegrees;
         });
   p.enterMinutes(answer.value_or(p.seconds() / kTimedDegrees));
+}
+
+// ---- ILS from vectors ----
+
+// The altitude `degrees` above the glideslope antenna at `place`.
+inline double pathAltitude(const grading::Ils& ils, grading::Position place, double degrees) {
+  return std::tan(degrees * std::numbers::pi / 180) *
+             grading::distanceBetween(place, grading::glideslopeAntenna(ils)) *
+             grading::kFeetPerNm +
+         ils.thresholdElevationFeet;
+}
+
+// As it is taught: the vectors' heading and the intercept altitude until the localizer comes
+// alive, then the localizer tracked; the glideslope met from below, then the descent rate of
+// 5.3 times the groundspeed, corrected to the needle, down to the DA; there the runway, or the
+// missed approach's climb at 1,000 ft/min begun at the DA. `lowBy` degrees flies a path that
+// much below the glideslope; `belowDa` feet goes that far below the DA before the missed approach.
+inline void flyIls(WorldPilot& p, grading::Standard standard, double lowBy = 0,
+                   double belowDa = 0) {
+  const grading::Exercise& e = p.exercise();
+  const grading::Ils ils = grading::runwayIls(e);
+  const grading::Position antenna = grading::localizerAntenna(ils);
+  const double path = ils.glidePathDegrees - lowBy;
+  bool onPath = false;
+  p.climbAt([&] {
+    const double wanted = pathAltitude(ils, p.place(), path);
+    if (!onPath && p.altitude() >= wanted) onPath = true;
+    if (!onPath) return 3 * (grading::kInterceptAltitudeFeet - p.altitude());
+    const grading::Position v = grading::groundVelocity(p.heading(), p.airspeed(), p.wind());
+    return -std::hypot(v.x, v.y) * std::tan(path * std::numbers::pi / 180) * grading::kFeetPerNm /
+               60 +
+           3 * (wanted - p.altitude());
+  });
+  const auto localizerOff = [&] {
+    return std::abs(grading::localizerGeometry(ils, p.place()).degreesRight);
+  };
+  p.fly([&] { return static_cast<double>(e.approach.vectorHeading); },
+        [&] { return localizerOff() < grading::kLocalizerFullScaleDegrees; });
+  const auto localizer = [&] { return p.trackingHeading(antenna, ils.course, 30); };
+  if (e.approach.runwayInSight) {
+    p.flyUntilDone(standard, localizer);
+    return;
+  }
+  const double missedAt = grading::kDecisionAltitudeFeet + (belowDa > 0 ? -belowDa : 10);
+  p.fly(localizer, [&] { return onPath && p.altitude() <= missedAt; });
+  p.climbAt([] { return 1000.0; });
+  p.flyUntilDone(standard, localizer);
 }
 
 }  // namespace norvane::training

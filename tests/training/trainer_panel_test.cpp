@@ -94,7 +94,7 @@ TEST_F(TrainerPanel, WithoutAnNdbTheAdfSaysSoAndShowsNoNeedle) {
   EXPECT_EQ(text(p().adfCentreX - 24, flagY, 6), "NO NDB");
   TrainerState state;
   const grading::Station vor{"KARNO", {0, 0}, grading::StationKind::VorDme};
-  EXPECT_FALSE(readPanel(screen.run, state, vor, false).ndbReceived);
+  EXPECT_FALSE(readPanel(screen.run, state, vor, std::nullopt, false).ndbReceived);
 }
 
 TEST_F(TrainerPanel, AStationWithoutVorOrDmeReadsOffAndDashesAndTheNdbIsFound) {
@@ -102,11 +102,59 @@ TEST_F(TrainerPanel, AStationWithoutVorOrDmeReadsOffAndDashesAndTheNdbIsFound) {
   state.aircraft.position = {0, -3};  // south of the station, heading north
   state.aircraft.heading = 360;
   const grading::Station ndb{"LUVEN", {0, 0}, grading::StationKind::Ndb};
-  const PanelReadings r = readPanel(screen.run, state, ndb, false);
+  const PanelReadings r = readPanel(screen.run, state, ndb, std::nullopt, false);
   EXPECT_EQ(r.vorFlag, VorFlag::Off);
   EXPECT_EQ(r.dmeTenths, -1);
   EXPECT_EQ(r.adfNeedle, 0) << "dead ahead";
   EXPECT_EQ(r.station, "LUVEN NDB");
+}
+
+// An ILS on the VOR dial and the altimeter in the ADF's place: the OBS moves nothing, LOC has
+// no TO or FROM, the glideslope needle stands above the centre when the path lies above, and
+// the altimeter reads the altitude and vertical speed as numbers.
+TEST_F(TrainerPanel, AnIlsShowsLocalizerGlideslopeAndTheAltimeter) {
+  const grading::Ils ils{{0, 0}, 360, 6000, 3.0, 0};
+  const grading::Station station{"JOLBE", {0, 0}, grading::StationKind::Ils};
+  TrainerState state;
+  state.altitudeFlown = true;
+  // 6 nm out, a quarter of full scale right of the course and below the path.
+  state.aircraft.position = grading::moved(grading::localizerAntenna(ils), 180 - 0.625, 7);
+  state.aircraft.altitude = 1500;
+  state.aircraft.verticalSpeed = -500;
+  const PanelReadings r = readPanel(screen.run, state, station, ils, false);
+  const int fullScale = vorFullScalePixels(screen.run);
+  EXPECT_TRUE(r.localizer);
+  EXPECT_EQ(r.vorFlag, VorFlag::To) << "received";
+  EXPECT_EQ(r.vorNeedle, -fullScale / 4) << "the course lies to the left";
+  EXPECT_TRUE(r.glideslopeReceived);
+  EXPECT_GT(r.glideslopeNeedle, 0) << "below the path: fly up";
+  for (const double obs : {1.0, 90.0, 270.0}) {
+    TrainerState turned = state;
+    turned.obs = obs;
+    const PanelReadings t = readPanel(screen.run, turned, station, ils, false);
+    EXPECT_EQ(t.vorNeedle, r.vorNeedle) << "the OBS moves nothing: " << obs;
+    EXPECT_EQ(t.vorFlag, r.vorFlag);
+  }
+  EXPECT_TRUE(r.altimeter);
+  EXPECT_EQ(r.altitude, 1500);
+  EXPECT_EQ(r.verticalSpeed, -500);
+
+  show(r);
+  const int x = p().vorCentreX;
+  const int y = p().vorCentreY;
+  EXPECT_EQ(text(x + 30, y - 30, 3), "LOC");
+  EXPECT_EQ(pixel(x + fullScale / 2, y - r.glideslopeNeedle), kNeedle)
+      << "the glideslope needle across the dial";
+  EXPECT_EQ(text(p().adfCentreX - 24, p().adfCentreY - 30, 1), "1") << "the thousands";
+
+  TrainerState outside = state;
+  outside.aircraft.position = {0, -30};
+  const PanelReadings far = readPanel(screen.run, outside, station, ils, false);
+  EXPECT_EQ(far.vorFlag, VorFlag::Off);
+  EXPECT_FALSE(far.glideslopeReceived);
+  show(far);
+  EXPECT_EQ(text(x + 34, y - 30, 3), "OFF");
+  EXPECT_EQ(text(x - 61, y - 30, 2), "GS");
 }
 
 }  // namespace

@@ -96,6 +96,11 @@ class WorldPilot {
       pressAndPass(up <= 180 ? '+' : '-');
     }
   }
+  double altitude() const { return state_.aircraft.altitude; }
+  double verticalSpeed() const { return state_.aircraft.verticalSpeed; }
+  // The vertical speed the pilot works toward with the keypad while flying, when the turn
+  // leaves the pass's key free.
+  void climbAt(std::function<double()> feetPerMinute) { climb_ = std::move(feetPerMinute); }
   // The airspeed keys, a key a pass, until the airspeed is `knots`.
   void speedTo(double knots) {
     while (std::abs(state_.aircraft.airspeed - knots) > kAirspeedStep / 2)
@@ -139,6 +144,15 @@ class WorldPilot {
     const double now = state_.aircraft.turnRate;
     std::uint8_t code = 0;
     if (std::abs(now - rate) > 0.01) code = rate == 0 ? '5' : (rate > now ? '6' : '4');
+    if (code == 0 && climb_) {
+      const double wanted = std::round(climb_() / kVerticalSpeedStep) * kVerticalSpeedStep;
+      const double vs = state_.aircraft.verticalSpeed;
+      if (wanted == 0 && vs != 0) {
+        code = '7';
+      } else if (std::abs(wanted - vs) >= kVerticalSpeedStep / 2) {
+        code = wanted > vs ? '9' : '3';
+      }
+    }
     if (code != 0) applyPilotKey(state_, code);
     advance();
   }
@@ -154,6 +168,7 @@ class WorldPilot {
   grading::Exercise exercise_;
   TrainerState state_;
   grading::Track track_;
+  std::function<double()> climb_;
 };
 
 }  // namespace norvane::training

@@ -1,0 +1,215 @@
+// The ILS from vectors, phase by phase: the vectors (heading, altitude, airspeed), the
+// intercept (the localizer once established), the final (localizer and glideslope to the DA)
+// and, where the runway is not in sight, the missed approach (never below the DA, begun at it).
+#include <algorithm>
+#include <cmath>
+
+#include "grading/assessment.h"
+#include "grading/criteria.h"
+#include "grading/ils_type.h"
+
+namespace norvane::grading {
+namespace {
+
+// The largest of `measure` over samples [from, to), and where it was.
+struct Largest {
+  std::optional<double> value;
+  std::size_t at = 0;
+};
+template <typename Measure>
+Largest largestOver(const Samples& samples, std::size_t from, std::size_t to, Measure measure) {
+  Largest largest;
+  for (std::size_t i = from; i < to && i < samples.size(); ++i) {
+    const double value = measure(samples[i]);
+    if (!largest.value || value > *largest.value) largest = {value, i};
+  }
+  return largest;
+}
+
+// The first sample from `from` on that passes `test`; the end of the samples when none does.
+template <typename Test>
+std::size_t firstFrom(const Samples& samples, std::size_t from, Test test) {
+  for (std::size_t i = from; i < samples.size(); ++i)
+    if (test(samples[i])) return i;
+  return samples.size();
+}
+
+// The last criterion was measured at `largest`'s sample.
+void measuredAt(Assessment& result, const Samples& samples, const Largest& largest) {
+  if (largest.value) result.criteria.back().measuredAt = samples[largest.at].time;
+}
+
+void addEvent(Assessment& result, EventKind kind, const TrackSample& sample) {
+  result.events.push_back({kind, sample.time, sample.position});
+}
+
+}  // namespace
+
+double localizerShare(const Ils& ils, const TrackSample& sample) {
+  return std::abs(localizerGeometry(ils, sample.position).degreesRight) /
+         kLocalizerFullScaleDegrees * kPercent;
+}
+
+double glideslopeShare(const Ils& ils, const TrackSample& sample) {
+  return (glideslopeGeometry(ils, sample.position, sample.altitude).elevationDegrees -
+          ils.glidePathDegrees) /
+         kGlideslopeFullScaleDegrees * kPercent;
+}
+
+IdealPath plannedIls(const Exercise& exercise, Standard standard) {
+  const Ils ils = runwayIls(exercise);
+  const double tolerance =
+      limitFor(Limit::LocalizerDeviation, standard).value / kPercent * kLocalizerFullScaleDegrees;
+  const Position antenna = localizerAntenna(ils);
+  // The final approach course from the join of the vectors to the runway's far end.
+  return courseLine(antenna, ils.course, distanceBetween(antenna, exercise.startPlace), 0,
+                    tolerance);
+}
+
+Assessment assessIls(const Exercise& exercise, Standard standard, const Track& track) {
+  const Samples& samples = track.samples;
+  const Ils ils = runwayIls(exercise);
+  const ApproachTask& task = exercise.approach;
+  // Both needles are judged in percent of their full scale, as the standards give them.
+  const auto localizerOff = [&](const TrackSample& s) { return localizerShare(ils, s); };
+  const auto glideslopeOff = [&](const TrackSample& s) { return glideslopeShare(ils, s); };
+  Assessment result;
+  const std::size_t end = samples.size();
+
+  // The vectors end where the localizer needle comes off its stop.
+  const std::size_t alive =
+      firstFrom(samples, 0, [&](const TrackSample& s) { return localizerOff(s) < kPercent; });
+  const bool localizerAlive = alive < end;
+  if (localizerAlive) addEvent(result, EventKind::LocalizerAlive, samples[alive]);
+  // The final begins on the glideslope, reached from below after the localizer is alive, or
+  // where the descent began if it began below the path: that descent is judged on the
+  // glideslope too.
+  const std::size_t capture = firstFrom(samples, alive, [&](const TrackSample& s) {
+    const GlideslopeGeometry g = glideslopeGeometry(ils, s.position, s.altitude);
+    return g.shortOfAntenna && (g.elevationDegrees >= ils.glidePathDegrees || s.verticalSpeed < 0);
+  });
+  const bool onGlideslope = capture < end;
+  if (onGlideslope) addEvent(result, EventKind::GlideslopeCapture, samples[capture]);
+  const std::size_t decision = firstFrom(
+      samples, capture, [](const TrackSample& s) { return s.altitude <= kDecisionAltitudeFeet; });
+  const bool atDecision = decision < end;
+  if (atDecision) addEvent(result, EventKind::DecisionAltitude, samples[decision]);
+
+  // Vectors: the heading given until the localizer is alive; the altitude and the speed until
+  // the glideslope.
+  const std::size_t vectorsEnd = alive;
+  const std::size_t levelEnd = capture;
+  const Largest heading = largestOver(samples, 0, vectorsEnd, [&](const TrackSample& s) {
+    return std::abs(angleDifference(s.heading, task.vectorHeading));
+  });
+  result.criteria.push_back(atMost(CriterionId::VectorHeading, standard, heading.value,
+                                   "no vectors flown", limitFor(Limit::VectorHeading, standard)));
+  measuredAt(result, samples, heading);
+  const Largest altitude = largestOver(samples, 0, levelEnd, [](const TrackSample& s) {
+    return std::abs(s.altitude - kInterceptAltitudeFeet);
+  });
+  result.criteria.push_back(atMost(CriterionId::ApproachAltitude, standard, altitude.value,
+                                   "no vectors flown",
+                                   limitFor(Limit::ApproachAltitude, standard)));
+  measuredAt(result, samples, altitude);
+  const Largest speed = largestOver(samples, 0, levelEnd, [&](const TrackSample& s) {
+    return std::abs(s.airspeed - exercise.startAirspeed);
+  });
+  result.criteria.push_back(atMost(CriterionId::ApproachAirspeed, standard, speed.value,
+                                   "no vectors flown",
+                                   limitFor(Limit::ApproachAirspeed, standard)));
+  measuredAt(result, samples, speed);
+
+  // Intercept: established once within tolerance for the time the trainer asks, then kept.
+  const StandardsRow& localizerLimit = limitFor(Limit::LocalizerDeviation, standard);
+  const double establishedAfter = limitFor(Limit::EstablishedAfter, standard).value;
+  std::optional<std::size_t> established;
+  {
+    std::optional<double> within;
+    for (std::size_t i = alive; i < end && !established; ++i) {
+      if (localizerOff(samples[i]) > localizerLimit.value) {
+        within.reset();
+      } else {
+        if (!within) within = samples[i].time;
+        if (samples[i].time - *within >= establishedAfter) established = i;
+      }
+    }
+  }
+  if (established) addEvent(result, EventKind::Established, samples[*established]);
+  std::optional<double> interceptLargest;
+  Largest interceptOff;
+  if (established && *established <= levelEnd) {
+    interceptOff = largestOver(samples, *established, levelEnd, localizerOff);
+    interceptLargest = interceptOff.value.value_or(0);
+    if (interceptOff.value) addEvent(result, EventKind::Largest, samples[interceptOff.at]);
+  }
+  result.criteria.push_back(
+      atMost(CriterionId::InterceptLocalizer, standard, interceptLargest,
+             localizerAlive ? "never established" : "the localizer never alive", localizerLimit));
+  measuredAt(result, samples, interceptOff);
+
+  // The missed approach: the climb that began after the glideslope and never turned to a
+  // descent again.
+  std::optional<std::size_t> climb;
+  if (onGlideslope && !task.runwayInSight) {
+    for (std::size_t i = end; i-- > capture;) {
+      if (samples[i].verticalSpeed <= 0) break;
+      climb = i;
+    }
+  }
+
+  // Final: both needles from the glideslope to the DA, or to the missed approach begun above it.
+  const std::size_t finalEnd = std::min(atDecision ? decision + 1 : end, climb.value_or(end));
+  const std::string noFinal = "never on the glideslope";
+  Largest lateral;
+  Largest vertical;
+  if (onGlideslope) {
+    lateral = largestOver(samples, capture, finalEnd, localizerOff);
+    vertical = largestOver(samples, capture, finalEnd,
+                           [&](const TrackSample& s) { return std::abs(glideslopeOff(s)); });
+    if (vertical.value) addEvent(result, EventKind::Largest, samples[vertical.at]);
+  }
+  result.criteria.push_back(
+      atMost(CriterionId::FinalLocalizer, standard, lateral.value, noFinal, localizerLimit));
+  measuredAt(result, samples, lateral);
+  result.criteria.push_back(atMost(CriterionId::FinalGlideslope, standard, vertical.value, noFinal,
+                                   limitFor(Limit::GlideslopeDeviation, standard)));
+  measuredAt(result, samples, vertical);
+
+  if (task.runwayInSight) {
+    result.done = atDecision;
+  } else {
+    if (climb) addEvent(result, EventKind::MissedApproach, samples[*climb]);
+    const std::string noMissed = "no missed approach";
+    std::optional<double> below;
+    std::optional<double> startAfter;
+    std::optional<double> startAbove;
+    Largest lowest;
+    Largest climbStart;
+    if (climb) {
+      lowest = largestOver(samples, capture, *climb + 1,
+                           [](const TrackSample& s) { return kDecisionAltitudeFeet - s.altitude; });
+      climbStart = {0.0, *climb};
+      below = std::max(0.0, lowest.value.value_or(0));
+      startAfter = atDecision ? std::max(0.0, samples[*climb].time - samples[decision].time) : 0;
+      startAbove = std::max(0.0, samples[*climb].altitude - kDecisionAltitudeFeet);
+      result.done = samples.back().altitude - kDecisionAltitudeFeet >=
+                    limitFor(Limit::MissedApproachClimb, standard).value;
+    }
+    result.criteria.push_back(atMost(CriterionId::BelowDecisionAltitude, standard, below, noMissed,
+                                     limitFor(Limit::BelowDecisionAltitude, standard)));
+    measuredAt(result, samples, lowest);
+    result.criteria.push_back(atMost(CriterionId::MissedApproachStart, standard, startAfter,
+                                     noMissed, limitFor(Limit::MissedApproachStart, standard)));
+    measuredAt(result, samples, climbStart);
+    result.criteria.push_back(atMost(CriterionId::EarlyGoAround, standard, startAbove, noMissed,
+                                     limitFor(Limit::EarlyGoAround, standard)));
+    measuredAt(result, samples, climbStart);
+  }
+  std::sort(result.events.begin(), result.events.end(),
+            [](const Event& a, const Event& b) { return a.time < b.time; });
+  result.ideal = plannedIls(exercise, standard);
+  return result;
+}
+
+}  // namespace norvane::grading

@@ -1,0 +1,34 @@
+// The ILS from radar vectors: a heading and the intercept altitude to join the localizer, the
+// glideslope captured from below and flown down to the DA, where the runway is in sight or the
+// missed approach is begun. The runway's threshold is the ILS's station, whose DME reads the
+// distance to it.
+#pragma once
+
+#include <optional>
+
+#include "grading/exercise_type.h"
+#include "grading/ils_geometry.h"
+#include "grading/track.h"
+
+namespace norvane::grading {
+
+extern const ExerciseTypeSpec kIlsApproachType;
+
+// The altitude the vectors are flown at, where the glideslope is captured from below.
+inline constexpr double kInterceptAltitudeFeet = 2000;
+// The decision altitude, the threshold being at sea level.
+inline constexpr double kDecisionAltitudeFeet = 200;
+
+// The runway of the exercise and its ILS.
+Ils runwayIls(const Exercise& exercise);
+
+inline constexpr double kPercent = 100;
+// The needles' deflections as the grading judges them, in percent of full scale: the
+// localizer's either side (unsigned), the glideslope's positive above the path.
+double localizerShare(const Ils& ils, const TrackSample& sample);
+double glideslopeShare(const Ils& ils, const TrackSample& sample);
+
+// The ILS that `station` sends, if it is one.
+std::optional<Ils> stationIls(const Exercise& exercise, const Station& station);
+
+}  // namespace norvane::grading

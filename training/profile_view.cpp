@@ -1,0 +1,96 @@
+#include "training/profile_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "grading/ils_geometry.h"
+#include "platform/palette.h"
+
+namespace norvane::training {
+namespace {
+
+constexpr int kBandColour = kDarkGrey;
+constexpr int kAxisColour = kLightGrey;
+constexpr int kTraceColour = kYellow;
+constexpr int kMeasuredColour = kLightRed;
+constexpr int kHeadingColour = kLightCyan;
+constexpr int kPathColour = kLightGrey;
+constexpr int kDecisionColour = kLightMagenta;
+constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+// Room above the intercept altitude for the title over the level flight.
+constexpr double kProfileCeilingFeet = 3000;
+
+}  // namespace
+
+// The far end on the left, the threshold on the right.
+void drawProfile(Run& run, const grading::ApproachProfile& profile, const ProfileBox& box) {
+  Graphics& g = run.g;
+  double ceiling = kProfileCeilingFeet;
+  for (const grading::ProfilePoint& point : profile.flown)
+    ceiling = std::max(ceiling, point.altitude);
+  const double farthest = std::max(profile.farthestNm, 1.0);
+  const auto xOf = [&](double distance) {
+    const double share = std::clamp(1.0 - distance / farthest, 0.0, 1.0);
+    return box.left + static_cast<int>(std::lround(share * (box.right - box.left)));
+  };
+  const auto yOf = [&](double altitude) {
+    const double share = std::clamp(altitude / ceiling, 0.0, 1.0);
+    return box.bottom - static_cast<int>(std::lround(share * (box.bottom - box.top)));
+  };
+  const auto pathAt = [&](double distance, double degrees) {
+    return std::tan(degrees * kRadiansPerDegree) * (distance + profile.antennaNm) *
+           grading::kFeetPerNm;
+  };
+  // In short steps, so that the lines stop at the top of the box where they leave it.
+  const auto drawPath = [&](double degrees) {
+    constexpr int kSteps = 40;
+    g.moveTo(xOf(0), yOf(pathAt(0, degrees)));
+    for (int i = 1; i <= kSteps; ++i) {
+      const double d = farthest * i / kSteps;
+      g.lineTo(xOf(d), yOf(pathAt(d, degrees)));
+    }
+  };
+  g.setColor(kBandColour);
+  for (int edge : {-1, 1})
+    drawPath(profile.glidePathDegrees + edge * profile.bandDegrees);
+  g.setColor(kPathColour);
+  g.setLineStyle(LineStyle::Centre);
+  drawPath(profile.glidePathDegrees);
+  g.setColor(kDecisionColour);
+  g.line(box.left, yOf(profile.decisionAltitude), box.right, yOf(profile.decisionAltitude));
+  g.setLineStyle(LineStyle::Solid);
+  g.outTextXY(box.left + 4, yOf(profile.decisionAltitude) - 9, "DA");
+  g.setColor(kAxisColour);
+  g.line(box.left, box.bottom, box.right, box.bottom);
+  g.line(box.right, box.top, box.right, box.bottom);
+  char title[96];
+  std::snprintf(title, sizeof title, "Profile: altitude to %.0f ft over %.1f nm to the threshold",
+                ceiling, farthest);
+  g.setColor(kHeadingColour);
+  g.outTextXY(box.left + 4, box.top, title);
+  g.setColor(kTraceColour);
+  bool drawing = false;
+  for (const grading::ProfilePoint& point : profile.flown) {
+    if (point.distanceNm < 0) {
+      drawing = false;
+      continue;
+    }
+    if (drawing) {
+      g.lineTo(xOf(point.distanceNm), yOf(point.altitude));
+    } else {
+      g.moveTo(xOf(point.distanceNm), yOf(point.altitude));
+      drawing = true;
+    }
+  }
+  g.setColor(kMeasuredColour);
+  for (const grading::ProfileMark& mark : profile.failed) {
+    const int x = xOf(mark.at.distanceNm);
+    const int y = yOf(mark.at.altitude);
+    g.line(x - 3, y - 3, x + 3, y + 3);
+    g.line(x - 3, y + 3, x + 3, y - 3);
+  }
+}
+
+}  // namespace norvane::training
