@@ -26,6 +26,7 @@ constexpr int kKeysRow = 25;
 constexpr int kRunwayColour = kWhite;
 constexpr int kCourseColour = kLightGrey;
 constexpr int kFixColour = kYellow;
+constexpr int kStationNameColour = kCyan;
 constexpr int kMissedColour = kLightGreen;
 constexpr int kInterceptColour = kLightCyan;
 constexpr int kNoteColour = kLightGrey;
@@ -41,6 +42,7 @@ constexpr double kPlanMarginNm = 1;
 constexpr int kFixSize = 4;
 constexpr int kLabelRight = 8;
 constexpr int kLabelAbove = 10;
+constexpr int kLabelBelow = 6;
 // The arrowhead at the end of the missed approach track, degrees either side and length.
 constexpr double kArrowSpreadDegrees = 25;
 constexpr double kArrowNm = 0.4;
@@ -90,7 +92,7 @@ grading::Area areaOf(const grading::Polyline& points) {
   return area;
 }
 
-void drawPlan(Run& run, const grading::Exercise& exercise, const grading::Ils& ils,
+void drawPlan(Run& run, const grading::Ils& ils, const std::string& station,
               const std::string& fixName) {
   const double fixNm = finalFixNm(ils);
   const Position farEnd = moved(ils.threshold, ils.course + 180.0, grading::kVectorsJoinNm);
@@ -104,8 +106,18 @@ void drawPlan(Run& run, const grading::Exercise& exercise, const grading::Ils& i
     drawMapPolyline(run, view, {missedEnd, moved(missedEnd, ils.course + 180.0 + side, kArrowNm)},
                     kMissedColour, LineStyle::Solid);
   drawMapPolyline(run, view, grading::runwayOutline(ils), kRunwayColour, LineStyle::Solid);
-  drawMapStations(run, view, exercise.stations, 0);
   Graphics& g = run.g;
+  // The names beside the course, clear of it and of the runway along it: under and over a
+  // course across the screen, to the right of one up or down it.
+  const bool across = std::abs(std::sin(ils.course * kRadiansPerDegree)) >=
+                      std::abs(std::cos(ils.course * kRadiansPerDegree));
+  const ScreenPoint t = toScreen(view, ils.threshold);
+  g.setColor(kStationNameColour);
+  if (across)
+    g.outTextXY(t.x - view.left - Graphics::textWidth(station) / 2, t.y - view.top + kLabelBelow,
+                station);
+  else
+    g.outTextXY(t.x - view.left + kLabelRight, t.y - view.top, station);
   const ScreenPoint f = toScreen(view, fix);
   const int x = f.x - view.left;
   const int y = f.y - view.top;
@@ -114,7 +126,10 @@ void drawPlan(Run& run, const grading::Exercise& exercise, const grading::Ils& i
   g.lineTo(x + kFixSize, y + kFixSize);
   g.lineTo(x - kFixSize, y + kFixSize);
   g.lineTo(x, y - kFixSize);
-  g.outTextXY(x + kLabelRight, y - kLabelAbove, fixName);
+  if (across)
+    g.outTextXY(x - Graphics::textWidth(fixName) / 2, y - kFixSize - kLabelAbove, fixName);
+  else
+    g.outTextXY(x + kLabelRight, y - kFixSize, fixName);
   leaveMap(run);
 }
 
@@ -133,7 +148,7 @@ void drawChartProfile(Run& run, const grading::Ils& ils, const std::string& fixN
   const int intercept = scale.y(grading::kInterceptAltitudeFeet);
   g.setColor(kInterceptColour);
   g.line(scale.x(kProfileReachNm), intercept, scale.x(fixNm), intercept);
-  g.outTextXY(scale.x(kProfileReachNm) + kLabelRight, intercept - kLabelAbove,
+  g.outTextXY(scale.x(kProfileReachNm) + kLabelRight, intercept + kLabelBelow,
               feet(grading::kInterceptAltitudeFeet));
   g.setColor(kFixColour);
   g.line(scale.x(fixNm), intercept, scale.x(fixNm), box.bottom);
@@ -154,7 +169,7 @@ void drawApproachChart(Run& run, const grading::Exercise& exercise) {
   writeRow(run, kTitleRow, kScreenTitleColour,
            "ILS runway " + std::to_string(grading::runwayNumber(exercise)) + ", " + station +
                ", final course " + grading::degrees3(exercise.approach.course));
-  drawPlan(run, exercise, ils, fixName);
+  drawPlan(run, ils, station, fixName);
   drawChartProfile(run, ils, fixName);
   int row = kFirstNoteRow;
   writeRow(run, row++, kNoteColour,
