@@ -15,10 +15,9 @@ namespace {
 
 constexpr std::string_view kInSight = "INSIGHT";
 constexpr std::string_view kMissed = "MISSED";
-// The vectors join the localizer at this angle, this far from the threshold (outside the
-// glideslope's intercept), after this long a leg on the heading given.
+// The vectors join the localizer at this angle (outside the glideslope's intercept), after this
+// long a leg on the heading given.
 constexpr double kVectorAngle = 30;
-constexpr double kJoinNm = 10;
 constexpr double kVectorLegNm = 4;
 constexpr double kRunwayLengthFeet = 6000;
 constexpr double kGlidePathDegrees = 3.0;
@@ -54,12 +53,12 @@ void placeIlsStart(Exercise& exercise, SeededDraws& draws) {
   const double side = draws.coin() ? 1.0 : -1.0;
   task.vectorHeading = displayDegrees(task.course + side * kVectorAngle);
   const Position threshold = exercise.stations.front().place;
-  const Position join = moved(threshold, task.course + 180.0, kJoinNm);
+  const Position join = moved(threshold, task.course + 180.0, kVectorsJoinNm);
   exercise.startPlace = moved(join, task.vectorHeading + 180.0, kVectorLegNm);
   exercise.startHeading = task.vectorHeading;
   exercise.startAltitude = kInterceptAltitudeFeet;
   exercise.timeLimitSeconds = wholeMinutesAtLeast(
-      1.5 * slowestSecondsToFly(exercise, kVectorLegNm + kJoinNm + kMissedClimbNm) + 120);
+      1.5 * slowestSecondsToFly(exercise, kVectorLegNm + kVectorsJoinNm + kMissedClimbNm) + 120);
 }
 
 Exercise ilsReview(const Exercise& failed, std::uint32_t seed, const RandomOptions& options) {
@@ -75,7 +74,7 @@ std::string feet(double altitude) {
 std::vector<std::string> ilsSentences(const Exercise& exercise) {
   const ApproachTask& task = exercise.approach;
   const std::string name = stationLabel(taskStation(exercise));
-  const int runway = (displayDegrees(task.course) + 5) / 10;
+  const int runway = runwayNumber(exercise);
   std::vector<std::string> sentences{
       "Fly heading " + degrees3(task.vectorHeading) + ", maintain " + feet(kInterceptAltitudeFeet) +
           " until established on the localizer, cleared ILS " + "runway " + std::to_string(runway) +
@@ -118,6 +117,10 @@ std::vector<StripChart> ilsCharts(const ChartMaker& maker) {
 }
 
 }  // namespace
+
+int runwayNumber(const Exercise& exercise) {
+  return (displayDegrees(exercise.approach.course) + 5) / 10;
+}
 
 Ils runwayIls(const Exercise& exercise) {
   return {taskStation(exercise).place, static_cast<double>(exercise.approach.course),

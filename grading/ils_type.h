@@ -19,6 +19,12 @@ inline constexpr double kInterceptAltitudeFeet = 2000;
 // The decision altitude, the threshold being at sea level.
 inline constexpr double kDecisionAltitudeFeet = 200;
 
+// The vectors join the localizer this far from the threshold.
+inline constexpr double kVectorsJoinNm = 10;
+
+// The runway's number: its final approach course in tens of degrees, rounded.
+int runwayNumber(const Exercise& exercise);
+
 // The runway of the exercise and its ILS.
 Ils runwayIls(const Exercise& exercise);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/keys.h"
+#include "training/approach_chart.h"
 #include "training/menu_screen.h"
 #include "training/text_screens.h"
 
@@ -16,6 +17,7 @@ constexpr int kKeysRow = 25;
 constexpr int kClearanceColour = kWhite;
 constexpr int kStationColour = kCyan;
 constexpr int kCodeColour = kYellow;
+constexpr std::uint8_t kChartKey = 'C';
 
 std::string stationLine(const grading::Station& station) {
   switch (station.kind) {
@@ -33,9 +35,7 @@ std::string stationLine(const grading::Station& station) {
   return station.name;
 }
 
-}  // namespace
-
-bool showClearance(Run& run, const grading::Exercise& exercise, grading::Standard standard,
+void drawClearance(Run& run, const grading::Exercise& exercise, grading::Standard standard,
                    AdfCard card) {
   beginFramedScreen(run);
   writeRow(run, kTitleRow, kScreenTitleColour,
@@ -54,11 +54,26 @@ bool showClearance(Run& run, const grading::Exercise& exercise, grading::Standar
   ++row;
   writeRow(run, row++, kScreenTextColour, "Exercise code:");
   writeRow(run, row, kCodeColour, grading::exerciseCode(exercise));
-  writeRow(run, kKeysRow, kScreenKeysColour, "Select [ENTER] to fly, [ESC] back to the menu");
+  writeRow(run, kKeysRow, kScreenKeysColour,
+           hasApproachChart(exercise)
+               ? "Select [ENTER] to fly, [C] the chart, [ESC] back to the menu"
+               : "Select [ENTER] to fly, [ESC] back to the menu");
+}
+
+}  // namespace
+
+bool showClearance(Run& run, const grading::Exercise& exercise, grading::Standard standard,
+                   AdfCard card) {
+  drawClearance(run, exercise, standard, card);
   for (;;) {
     const std::uint8_t code = waitForKey(run);
     if (code == key::kEnter) return true;
     if (code == key::kEsc) return false;
+    if (code == kChartKey && hasApproachChart(exercise)) {
+      drawApproachChart(run, exercise);
+      waitForKey(run);
+      drawClearance(run, exercise, standard, card);
+    }
   }
 }
 

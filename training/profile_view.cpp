@@ -24,21 +24,30 @@ constexpr double kProfileCeilingFeet = 3000;
 
 }  // namespace
 
-// The far end on the left, the threshold on the right.
-void drawProfile(Run& run, const grading::ApproachProfile& profile, const ProfileBox& box) {
-  Graphics& g = run.g;
+int ProfileScale::x(double distanceNm) const {
+  const double share = std::clamp(1.0 - distanceNm / farthestNm, 0.0, 1.0);
+  return box.left + static_cast<int>(std::lround(share * (box.right - box.left)));
+}
+
+int ProfileScale::y(double altitudeFeet) const {
+  const double share = std::clamp(altitudeFeet / ceilingFeet, 0.0, 1.0);
+  return box.bottom - static_cast<int>(std::lround(share * (box.bottom - box.top)));
+}
+
+ProfileScale profileScale(const grading::ApproachProfile& profile, const ProfileBox& box) {
   double ceiling = kProfileCeilingFeet;
   for (const grading::ProfilePoint& point : profile.flown)
     ceiling = std::max(ceiling, point.altitude);
-  const double farthest = std::max(profile.farthestNm, 1.0);
-  const auto xOf = [&](double distance) {
-    const double share = std::clamp(1.0 - distance / farthest, 0.0, 1.0);
-    return box.left + static_cast<int>(std::lround(share * (box.right - box.left)));
-  };
-  const auto yOf = [&](double altitude) {
-    const double share = std::clamp(altitude / ceiling, 0.0, 1.0);
-    return box.bottom - static_cast<int>(std::lround(share * (box.bottom - box.top)));
-  };
+  return {box, std::max(profile.farthestNm, 1.0), ceiling};
+}
+
+void drawProfile(Run& run, const grading::ApproachProfile& profile, const ProfileBox& box) {
+  Graphics& g = run.g;
+  const ProfileScale scale = profileScale(profile, box);
+  const double ceiling = scale.ceilingFeet;
+  const double farthest = scale.farthestNm;
+  const auto xOf = [&](double distance) { return scale.x(distance); };
+  const auto yOf = [&](double altitude) { return scale.y(altitude); };
   const auto pathAt = [&](double distance, double degrees) {
     return std::tan(degrees * kRadiansPerDegree) * (distance + profile.antennaNm) *
            grading::kFeetPerNm;

@@ -12,6 +12,17 @@ struct ProfileBox {
   int left, top, right, bottom;
 };
 
+// Where distances and altitudes fall in a box: the far end on the left, the threshold on the
+// right, sea level at the bottom.
+struct ProfileScale {
+  ProfileBox box;
+  double farthestNm = 1;
+  double ceilingFeet = 1;
+  int x(double distanceNm) const;
+  int y(double altitudeFeet) const;
+};
+ProfileScale profileScale(const grading::ApproachProfile& profile, const ProfileBox& box);
+
 void drawProfile(Run& run, const grading::ApproachProfile& profile, const ProfileBox& box);
 
 }  // namespace norvane::training

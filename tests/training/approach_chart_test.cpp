@@ -1,0 +1,120 @@
+// The approach chart an ILS's clearance shows one key away: drawn on every adapter with the
+// runway, the DA and the fixes' names; other exercises' clearances have no chart.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "grading/exercise.h"
+#include "platform/keys.h"
+#include "platform/palette.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/test_support.h"
+#include "training/approach_chart.h"
+#include "training/clearance_screen.h"
+#include "training/text_screens.h"
+
+namespace norvane::training {
+namespace {
+
+grading::Exercise exerciseOf(const char* code) {
+  const grading::ParsedExercise parsed = grading::parseExerciseCode(code);
+  EXPECT_TRUE(parsed.exercise.has_value()) << parsed.error;
+  return *parsed.exercise;
+}
+
+// The text of every row of the screen, read at whichever pixel offset it was centred on.
+std::string screenText(const Run& run) {
+  const Framebuffer& frame = run.g.frame();
+  const int cells = frame.width / 8 - 1;
+  std::string all;
+  for (int row = 0; rowTop(run, row) + 8 <= frame.height; ++row) {
+    std::string best;
+    for (int offset = 0; offset < 8; ++offset) {
+      const std::string seen = test_support::readScreenText(frame, offset, rowTop(run, row), cells);
+      if (std::count(seen.begin(), seen.end(), '?') < std::count(best.begin(), best.end(), '?') ||
+          best.empty())
+        best = seen;
+    }
+    all += best + "\n";
+  }
+  return all;
+}
+
+// The rows, top and bottom, holding pixels of `colour`; none gives {-1, -1}.
+std::pair<int, int> rowsOf(const Framebuffer& frame, int colour) {
+  std::pair<int, int> rows{-1, -1};
+  for (int y = 0; y < frame.height; ++y) {
+    for (int x = 0; x < frame.width; ++x) {
+      if (frame.at(x, y) != colour) continue;
+      if (rows.first < 0) rows.first = y;
+      rows.second = y;
+    }
+  }
+  return rows;
+}
+
+struct Drawn {
+  explicit Drawn(Adapter adapter, std::vector<ScriptedKey> keys = {})
+      : screen(adapter, trainerEdition(), withKeys(std::move(keys))) {
+    prepareScreens(screen.run);
+  }
+  static Settings withKeys(std::vector<ScriptedKey> keys) {
+    Settings settings;
+    settings.keys = std::move(keys);
+    return settings;
+  }
+  test_support::HeadlessRun screen;
+};
+
+constexpr const char* kIlsCode = "ILS-C270-INSIGHT-S5";
+constexpr const char* kHoldCode = "HOLD-NDB-R030-RIGHT-H250-S12-WIND270/15";
+
+TEST(ApproachChart, DrawsTheRunwayTheDaAndTheFixesOnEveryAdapter) {
+  const grading::Exercise ils = exerciseOf(kIlsCode);
+  const std::string station = grading::taskStation(ils).name;
+  for (Adapter adapter : {Adapter::Vga, Adapter::Ega, Adapter::Hercules}) {
+    SCOPED_TRACE(static_cast<int>(adapter));
+    Drawn drawn(adapter);
+    drawApproachChart(drawn.screen.run, ils);
+    const Framebuffer& frame = drawn.screen.run.g.frame();
+    const auto runway = rowsOf(frame, kWhite);
+    const auto decision = rowsOf(frame, kLightMagenta);
+    ASSERT_GE(runway.first, 0) << "no runway";
+    ASSERT_GE(decision.first, 0) << "no DA line";
+    EXPECT_LT(runway.second, decision.first) << "the plan view stands above the profile";
+    const std::string text = screenText(drawn.screen.run);
+    for (const std::string& expected :
+         {"ILS runway 27, " + station + ", final course 270", std::string("DA"),
+          "Glideslope intercept 2000 ft at FAF D6.1 " + station + ", DA 200 ft",
+          std::string("Missed approach: climb straight ahead on 270")})
+      EXPECT_NE(text.find(expected), std::string::npos) << expected << " not in\n" << text;
+  }
+}
+
+// The clearance's frame after the keys, and whether it said fly.
+std::pair<bool, std::vector<std::uint8_t>> clearanceAfter(const char* code,
+                                                          std::vector<ScriptedKey> keys) {
+  Drawn drawn(Adapter::Vga, std::move(keys));
+  const bool fly =
+      showClearance(drawn.screen.run, exerciseOf(code), grading::Standard::Faa, AdfCard::Fixed);
+  return {fly, drawn.screen.run.g.frame().pixels};
+}
+
+TEST(ApproachChart, OnlyAnIlsClearanceShowsItAndComesBackUnchanged) {
+  const ScriptedKey chart{100, {'C'}};
+  const ScriptedKey back{200, {key::kEsc}};
+  const ScriptedKey menu{300, {key::kEsc}};
+  // The ILS: C, any key back, and the clearance is as it was before the chart.
+  EXPECT_EQ(clearanceAfter(kIlsCode, {chart, back, menu}),
+            clearanceAfter(kIlsCode, {{300, {key::kEsc}}}));
+  // Any other exercise: C is no key of its clearance, and one ESC leaves it.
+  EXPECT_EQ(clearanceAfter(kHoldCode, {chart, back}),
+            clearanceAfter(kHoldCode, {{200, {key::kEsc}}}));
+  EXPECT_FALSE(hasApproachChart(exerciseOf(kHoldCode)));
+  EXPECT_TRUE(hasApproachChart(exerciseOf(kIlsCode)));
+}
+
+}  // namespace
+}  // namespace norvane::training

@@ -1,0 +1,17 @@
+// The approach's chart, shown from its clearance: the plan view (the final approach course, the
+// fixes with their names, the runway, the missed approach track) and the profile (the glideslope
+// intercept altitude, the final approach fix, the DA, the missed approach instructions).
+#pragma once
+
+#include "grading/exercise.h"
+#include "sim/run.h"
+
+namespace norvane::training {
+
+// Whether the exercise has a chart to show.
+bool hasApproachChart(const grading::Exercise& exercise);
+
+// Draws the chart over the whole screen; the caller waits for the key back.
+void drawApproachChart(Run& run, const grading::Exercise& exercise);
+
+}  // namespace norvane::training
