@@ -10,7 +10,7 @@ import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import {
-  assembleScript, desktopBuild, launchBrowser, siteDir, startServer, waitForEnd,
+  assembleScript, desktopBuild, launchBrowser, newThrottledPage, siteDir, startServer, waitForEnd,
 } from '../tests/support/browser.mjs';
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -37,13 +37,7 @@ async function throttledFirstFrameMs(browser, server, loads) {
   const times = [];
   for (let i = 0; i < loads; ++i) {
     const context = await browser.newContext();
-    const page = await context.newPage();
-    const session = await context.newCDPSession(page);
-    await session.send('Network.enable');
-    await session.send('Network.setCacheDisabled', { cacheDisabled: true });
-    await session.send('Network.emulateNetworkConditions', {
-      offline: false, latency: 40, downloadThroughput: 1.6e6 / 8, uploadThroughput: 1.6e6 / 8,
-    });
+    const page = await newThrottledPage(context);
     await page.goto(server.url + '?program=nrvtrain');
     await page.waitForFunction(() => window.Module?.norvane?.firstFrameAt != null, null,
       { timeout: 120000 });

@@ -6,8 +6,8 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 import {
-  assembleScript, canvasColours, firstDifference, launchBrowser, openPage, siteDir, startServer,
-  waitForEnd,
+  assembleScript, canvasColours, firstDifference, launchBrowser, newThrottledPage, openPage, siteDir,
+  startServer, waitForEnd,
 } from '../support/browser.mjs';
 
 let browser;
@@ -54,13 +54,7 @@ describe('starting', () => {
       await withServer({}, async (server) => {
         for (const program of ['nrvtrain', 'nrvsim', 'nrvdemo']) {
           const context = await browser.newContext();
-          const page = await context.newPage();
-          const session = await context.newCDPSession(page);
-          await session.send('Network.enable');
-          await session.send('Network.setCacheDisabled', { cacheDisabled: true });
-          await session.send('Network.emulateNetworkConditions', {
-            offline: false, latency: 40, downloadThroughput: 1.6e6 / 8, uploadThroughput: 1.6e6 / 8,
-          });
+          const page = await newThrottledPage(context);
           await page.goto(server.url + '?program=' + program);
           // The loading line counts the module's bytes while they arrive.
           await page.waitForFunction(() => document.getElementById('loading-bar').value > 0,

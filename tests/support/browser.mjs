@@ -83,6 +83,19 @@ export async function launchBrowser() {
   return browser;
 }
 
+// A new page in `context` on a first visit over a slow link: 1.6 Mbit/s each way, 40 ms of
+// latency and the cache disabled, through the DevTools protocol's network conditions.
+export async function newThrottledPage(context) {
+  const page = await context.newPage();
+  const session = await context.newCDPSession(page);
+  await session.send('Network.enable');
+  await session.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await session.send('Network.emulateNetworkConditions', {
+    offline: false, latency: 40, downloadThroughput: 1.6e6 / 8, uploadThroughput: 1.6e6 / 8,
+  });
+  return page;
+}
+
 // Opens the page with the query and waits until the program runs or has ended.
 export async function openPage(context, serverUrl, query) {
   const page = await context.newPage();

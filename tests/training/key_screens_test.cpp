@@ -3,65 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "grading/default_book.h"
-#include "platform/headless_backend.h"
-#include "tests/support/temp_folder.h"
-#include "tests/support/test_support.h"
+#include "headless_session.h"
 #include "training/trainer_keys.h"
-#include "training/trainer_session.h"
 
 namespace norvane::training {
 namespace {
 
-// The headless machine, keeping the names of the key screens it is told of.
-class KeyScreenRecorder final : public Backend {
+// The key screens the trainer tells of, in order.
+class KeyScreenRecorder final : public ListeningBackend {
  public:
-  explicit KeyScreenRecorder(std::vector<std::string>& shown)
-      : machine_(makeHeadlessBackend()), shown_(shown) {}
-
-  void openDisplay(const Framebuffer& frame, Adapter adapter) override {
-    machine_->openDisplay(frame, adapter);
-  }
-  void closeDisplay() override { machine_->closeDisplay(); }
-  bool followsRealTime() const override { return machine_->followsRealTime(); }
-  std::int64_t nowMicros() override { return machine_->nowMicros(); }
-  void waitUntil(std::int64_t micros, KeyBuffer& keys) override {
-    machine_->waitUntil(micros, keys);
-  }
-  void poll(KeyBuffer& keys) override { machine_->poll(keys); }
-  std::optional<JoystickReading> joystick() override { return machine_->joystick(); }
+  explicit KeyScreenRecorder(std::vector<std::string>& shown) : shown_(shown) {}
   void showKeyScreen(std::string_view screen) override { shown_.emplace_back(screen); }
 
  private:
-  std::unique_ptr<Backend> machine_;
   std::vector<std::string>& shown_;
 };
 
-ScriptedKey keyAt(std::int64_t ms, std::uint8_t code) {
-  return {ms, {code}};
-}
-
 // The screens a trainer session told of, its keys given by machine time.
 std::vector<std::string> screensShown(const std::vector<ScriptedKey>& keys) {
-  test_support::TempFolder folder("key-screens");
-  Settings settings;
-  settings.video = Video::Headless;
-  settings.keys = keys;
   std::vector<std::string> shown;
-  std::ostringstream text;
-  Machine machine(settings, std::make_unique<KeyScreenRecorder>(shown), makeDiskFiles(), text,
-                  false);
-  norvane::Run run(machine, trainerEdition());
-  test_support::openScreen(run);
-  SessionOptions options;
-  options.dataFolder = folder.path();
-  options.book = *grading::parseBook(grading::defaultBookText(), grading::kDefaultBookName).book;
-  SessionReport report;
-  runTrainerSession(run, options, report);
+  runHeadlessSession(std::make_unique<KeyScreenRecorder>(shown), keys);
   return shown;
 }
 

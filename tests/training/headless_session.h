@@ -1,0 +1,70 @@
+// A whole trainer session on the headless machine, through a backend a test can listen in on:
+// what the trainer tells its display, and the picture as it is at any wait.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "grading/default_book.h"
+#include "platform/headless_backend.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_support.h"
+#include "training/trainer_session.h"
+
+namespace norvane::training {
+
+// The headless machine, every call passed on; a test overrides what it listens to.
+class ListeningBackend : public Backend {
+ public:
+  ListeningBackend() : machine_(makeHeadlessBackend()) {}
+
+  void openDisplay(const Framebuffer& frame, Adapter adapter) override {
+    frame_ = &frame;
+    machine_->openDisplay(frame, adapter);
+  }
+  void closeDisplay() override { machine_->closeDisplay(); }
+  bool followsRealTime() const override { return machine_->followsRealTime(); }
+  std::int64_t nowMicros() override { return machine_->nowMicros(); }
+  void waitUntil(std::int64_t micros, KeyBuffer& keys) override {
+    machine_->waitUntil(micros, keys);
+  }
+  void poll(KeyBuffer& keys) override { machine_->poll(keys); }
+  std::optional<JoystickReading> joystick() override { return machine_->joystick(); }
+
+ protected:
+  const Framebuffer* frame() const { return frame_; }
+
+ private:
+  std::unique_ptr<Backend> machine_;
+  const Framebuffer* frame_ = nullptr;
+};
+
+inline ScriptedKey keyAt(std::int64_t ms, std::uint8_t code) {
+  return {ms, {code}};
+}
+
+// Runs the trainer with the shipped book on `backend`, in a fresh data folder, with `keys` by
+// machine time; gives what became of its attempts.
+inline SessionReport runHeadlessSession(std::unique_ptr<Backend> backend,
+                                        const std::vector<ScriptedKey>& keys) {
+  test_support::TempFolder folder("session");
+  Settings settings;
+  settings.video = Video::Headless;
+  settings.keys = keys;
+  std::ostringstream text;
+  Machine machine(settings, std::move(backend), makeDiskFiles(), text, false);
+  norvane::Run run(machine, trainerEdition());
+  test_support::openScreen(run);
+  SessionOptions options;
+  options.dataFolder = folder.path();
+  options.book = *grading::parseBook(grading::defaultBookText(), grading::kDefaultBookName).book;
+  SessionReport report;
+  runTrainerSession(run, options, report);
+  return report;
+}
+
+}  // namespace norvane::training
