@@ -34,6 +34,10 @@ Assessment assessOrientation(const Exercise& exercise, Standard standard, const 
 Assessment assessIls(const Exercise& exercise, Standard standard, const Track& track);
 IdealPath plannedIls(const Exercise& exercise, Standard standard);
 
+// Altitude and descent: a level-off, a descent at a rate, a fix crossed at an altitude.
+Assessment assessAltitude(const Exercise& exercise, Standard standard, const Track& track);
+IdealPath plannedAltitude(const Exercise& exercise, Standard standard);
+
 Assessment assessTimeDistance(const Exercise& exercise, Standard standard, const Track& track);
 
 // The course an orientation's flight to the station is judged on: the bearing of the station

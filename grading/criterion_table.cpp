@@ -88,6 +88,14 @@ constexpr auto kTable = std::to_array<CriterionSpec>({
      "s", kGraded, kGraded, Limit::MissedApproachStart, kWhole},
     {EarlyGoAround, "Go-around begun above the DA", "Go-around begun above the DA", "ft", kAdvisory,
      kGraded, Limit::EarlyGoAround, kWhole},
+    {LevelAltitude, "Largest altitude error after the level-off", "Altitude after the level-off",
+     "ft", kGraded, kGraded, Limit::AssignedAltitude, kWhole},
+    {LevelOffOvershoot, "Overshoot past the altitude assigned", "Past the altitude assigned", "ft",
+     kGraded, kGraded, Limit::LevelOffOvershoot, kWhole},
+    {DescentRate, "Average descent rate", "Average descent rate", "ft/min", kGraded, kGraded,
+     Limit::DescentRateBand, kWhole},
+    {FixAltitude, "Altitude error crossing the fix", "Altitude crossing the fix", "ft", kGraded,
+     kGraded, Limit::AssignedAltitude, kWhole},
 });
 
 constexpr bool inIdOrder() {

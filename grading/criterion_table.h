@@ -60,6 +60,10 @@ enum class CriterionId {
   BelowDecisionAltitude,
   MissedApproachStart,
   EarlyGoAround,
+  LevelAltitude,
+  LevelOffOvershoot,
+  DescentRate,
+  FixAltitude,
 };
 
 struct CriterionSpec {

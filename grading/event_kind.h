@@ -23,6 +23,8 @@ enum class EventKind {
   GlideslopeCapture,  // on the glideslope from below: the final approach begins
   DecisionAltitude,   // down to the DA on the final
   MissedApproach,     // the climb of the missed approach began
+  LevelOff,           // level again near the altitude assigned, after the climb or descent
+  FixCrossed,         // the DME read the fix's distance: the fix was crossed
 };
 std::string_view eventName(EventKind kind);  // "established", "station passage", ...
 

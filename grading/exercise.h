@@ -24,6 +24,7 @@ enum class ExerciseType {
   Orientation,
   TimeDistance,
   IlsApproach,
+  Altitude,
 };
 
 // "VOR radial", "NDB bearing", "Hold", "DME arc", "Orientation", "Time and distance".
@@ -97,6 +98,19 @@ struct ApproachTask {
   friend bool operator==(const ApproachTask&, const ApproachTask&) = default;
 };
 
+// What an altitude exercise asks at `altitude` (feet): a level-off there from the start's
+// altitude, a descent to it at `rate` feet a minute, or crossing the fix `distanceNm` out on
+// `radial` of the station at it, inbound.
+enum class AltitudeManoeuvre { LevelOff, Descent, CrossFix };
+struct AltitudeTask {
+  AltitudeManoeuvre manoeuvre = AltitudeManoeuvre::LevelOff;
+  int altitude = 3000;
+  int rate = 500;       // Descent
+  int radial = 360;     // CrossFix
+  int distanceNm = 10;  // CrossFix
+  friend bool operator==(const AltitudeTask&, const AltitudeTask&) = default;
+};
+
 struct Exercise {
   ExerciseType type = ExerciseType::VorRadial;
   std::uint32_t seed = 0;  // 0..kMaxSeed
@@ -107,6 +121,7 @@ struct Exercise {
   HoldTask hold;                                  // Hold
   ArcTask arc;                                    // DmeArc
   ApproachTask approach;                          // IlsApproach
+  AltitudeTask altitude;                          // Altitude
   std::optional<Wind> wind;                       // none: still air
   bool windHidden = false;                        // the pilot is not told the wind
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "grading/altitude_type.h"
 #include "grading/arc_type.h"
 #include "grading/course_types.h"
 #include "grading/hold_type.h"
@@ -22,6 +23,7 @@ constexpr auto kTypes = std::to_array<const ExerciseTypeSpec*>({
     &kOrientationType,
     &kTimeDistanceType,
     &kIlsApproachType,
+    &kAltitudeType,
 });
 
 }  // namespace

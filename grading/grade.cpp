@@ -63,6 +63,10 @@ std::string_view eventName(EventKind kind) {
       return "DA";
     case EventKind::MissedApproach:
       return "missed approach";
+    case EventKind::LevelOff:
+      return "level-off";
+    case EventKind::FixCrossed:
+      return "fix crossed";
   }
   return "";
 }

@@ -77,6 +77,12 @@ constexpr auto kTable = std::to_array<StandardsRow>({
     {EarlyGoAround, kFaa, 50, "ft", kOwn, "go-around begun at most this above the DA"},
     {EarlyGoAround, kEasa, 50, "ft", kEasaTest, "go-around begun at DA +50/-0 ft"},
     {MissedApproachClimb, kBoth, 500, "ft", kOwn, "climbed this above the DA ends the exercise"},
+    {AssignedAltitude, kFaa, 100, "ft", kAcs, "altitude assigned, while level or at a fix"},
+    {AssignedAltitude, kEasa, 100, "ft", kEasaTest, "height assigned, while level or at a fix"},
+    {LevelOffOvershoot, kBoth, 100, "ft", kOwn, "past the altitude assigned at most"},
+    {LevelOffWindow, kBoth, 500, "ft", kOwn, "level this near the altitude is the level-off"},
+    {DescentRateBand, kBoth, 100, "ft/min", kOwn, "descent's average rate off the one assigned"},
+    {LevelToFinish, kBoth, 30, "s", kOwn, "level this long after the level-off ends it"},
 });
 
 }  // namespace

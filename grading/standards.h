@@ -68,6 +68,11 @@ enum class Limit {
   MissedApproachStart,    // s after the DA that the missed approach has begun
   EarlyGoAround,          // ft above the DA that the missed approach may begin
   MissedApproachClimb,    // ft above the DA climbed on the missed approach that ends the exercise
+  AssignedAltitude,       // ft: the altitude assigned, held level or crossing a fix
+  LevelOffOvershoot,      // ft past the altitude assigned on the way to it
+  LevelOffWindow,         // ft: level this near the altitude assigned is the level-off
+  DescentRateBand,        // ft/min: the descent's average rate off the rate assigned
+  LevelToFinish,          // s level after the level-off that ends the exercise
 };
 
 struct StandardsRow {

@@ -82,6 +82,10 @@ EventMark markOf(EventKind kind) {
       return {'H', kYellow};
     case EventKind::MissedApproach:
       return {'M', kLightMagenta};
+    case EventKind::LevelOff:
+      return {'T', kLightGreen};
+    case EventKind::FixCrossed:
+      return {'C', kYellow};
   }
   return {'*', kWhite};
 }

@@ -47,6 +47,10 @@ TEST(ExerciseCode, EveryKindOfCodeReadsBackAsItself) {
       "ORIENT-S1-HIDDENWIND120/20",
       "TIME-NDB-S42",
       "TIME-VOR-S42-WIND010/12",
+      "ALT-LEVEL-A3000-S5",
+      "ALT-DESCENT-V500-A2000-S7-WIND250/20",
+      "ALT-FIX-R090-D10-A3000-S9",
+      "ALT-FIX-R360-D3-A9000-S0-HIDDENWIND180/10",
   };
   for (const std::string& code : codes) {
     SCOPED_TRACE(code);
@@ -86,6 +90,22 @@ TEST(ExerciseCode, TheCodeSpellsWhatTheExerciseHolds) {
   EXPECT_DOUBLE_EQ(std::abs(angleDifference(ils.startHeading, 270)), 30) << "vectors at 30 deg";
   EXPECT_EQ(ils.startAltitude, 2000.0);
   EXPECT_FALSE(parsed("ARC-R030-D10-R350-S5").arc.clockwise());
+
+  const Exercise fix = parsed("ALT-FIX-R090-D10-A3000-S9");
+  EXPECT_EQ(fix.type, ExerciseType::Altitude);
+  EXPECT_EQ(fix.altitude.manoeuvre, AltitudeManoeuvre::CrossFix);
+  EXPECT_EQ(fix.altitude.radial, 90);
+  EXPECT_EQ(fix.altitude.distanceNm, 10);
+  EXPECT_EQ(fix.altitude.altitude, 3000);
+  EXPECT_DOUBLE_EQ(fix.startHeading, 270) << "inbound on the radial";
+  EXPECT_GT(distanceBetween(fix.startPlace, fix.stations.front().place), 10) << "beyond the fix";
+  ASSERT_TRUE(fix.startAltitude);
+  EXPECT_GE(*fix.startAltitude, 4000) << "a descent of 1000 to 2000 ft to the fix";
+  const Exercise descent = parsed("ALT-DESCENT-V700-A2000-S7");
+  EXPECT_EQ(descent.altitude.manoeuvre, AltitudeManoeuvre::Descent);
+  EXPECT_EQ(descent.altitude.rate, 700);
+  ASSERT_TRUE(descent.startAltitude);
+  EXPECT_GT(*descent.startAltitude, 2000) << "a descent starts above";
 }
 
 TEST(ExerciseCode, EveryBadCodeIsRefusedNamingWhatIsAccepted) {
@@ -94,7 +114,20 @@ TEST(ExerciseCode, EveryBadCodeIsRefusedNamingWhatIsAccepted) {
     std::string named;  // what the message must say
   };
   const std::vector<Case> cases = {
-      {"", "exercise type \"\": accepted VOR, NDB, HOLD, ARC, ORIENT, TIME or ILS"},
+      {"", "exercise type \"\": accepted VOR, NDB, HOLD, ARC, ORIENT, TIME, ILS or ALT"},
+      {"ALT-CLIMB-A3000-S1", "altitude task \"CLIMB\": accepted LEVEL, DESCENT-V500 or FIX"},
+      {"ALT-LEVEL-A3050-S1", "altitude \"A3050\": accepted A1000 to A9000 feet, in hundreds"},
+      {"ALT-LEVEL-A900-S1", "altitude \"A900\""},
+      {"ALT-LEVEL-A9100-S1", "altitude \"A9100\""},
+      {"ALT-LEVEL-3000-S1", "altitude \"3000\""},
+      {"ALT-LEVEL-S1", "altitude \"S1\""},
+      {"ALT-DESCENT-A2000-S1", "descent rate \"A2000\": accepted V300 to V1500"},
+      {"ALT-DESCENT-V250-A2000-S1", "descent rate \"V250\""},
+      {"ALT-DESCENT-V1600-A2000-S1", "descent rate \"V1600\""},
+      {"ALT-FIX-D10-A3000-S1", "fix radial \"D10\": accepted R001 to R360"},
+      {"ALT-FIX-R090-D2-A3000-S1", "fix distance \"D2\": accepted D3 to D20"},
+      {"ALT-FIX-R090-D21-A3000-S1", "fix distance \"D21\""},
+      {"ALT-FIX-R090-D10", "ends before its altitude"},
       {"LOC-C045-INSIGHT-S1", "exercise type \"LOC\""},
       {"ILS-R045-INSIGHT-S1", "final approach course \"R045\": accepted C001 to C360"},
       {"ILS-C000-INSIGHT-S1", "final approach course \"C000\""},

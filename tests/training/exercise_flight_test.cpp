@@ -115,6 +115,9 @@ class Autopilot {
       case ExerciseType::IlsApproach:
         ils(e, s);
         break;
+      case ExerciseType::Altitude:
+        altitude(e, s);
+        break;
       case ExerciseType::TimeDistance:
         if (!answered_ && t > 20) {
           const grading::Position v = grading::groundVelocity(
@@ -277,6 +280,32 @@ class Autopilot {
     }
   }
 
+  // The heading given, or the radial inbound to the fix; toward the altitude at the rate given
+  // (500 ft a minute for a level-off, more to reach a fix's altitude short of it), easing off
+  // near it and levelling off there.
+  void altitude(const grading::Exercise& e, const TrainerState& s) {
+    const grading::AltitudeTask& task = e.altitude;
+    if (task.manoeuvre == grading::AltitudeManoeuvre::CrossFix) {
+      const grading::Position station = e.stations.front().place;
+      setObs(s, task.radial + 180.0);
+      if (keys_.empty()) track(s, station, task.radial + 180.0);
+    } else {
+      steerTo(s, e.startHeading);
+    }
+    if (!keys_.empty()) return;
+    double rate = 500;
+    if (task.manoeuvre == grading::AltitudeManoeuvre::Descent) rate = task.rate;
+    if (task.manoeuvre == grading::AltitudeManoeuvre::CrossFix) rate = 800;
+    double wanted = std::clamp(3 * (task.altitude - s.aircraft.altitude), -rate, rate);
+    wanted = std::round(wanted / kVerticalSpeedStep) * kVerticalSpeedStep;
+    const double vs = s.aircraft.verticalSpeed;
+    if (wanted == 0 && vs != 0) {
+      keys_.push_back('7');
+    } else if (std::fabs(wanted - vs) >= kVerticalSpeedStep / 2) {
+      keys_.push_back(wanted > vs ? '9' : '3');
+    }
+  }
+
   std::deque<std::uint8_t>& keys_;
   bool answered_ = false;
   int phase_ = 0;
@@ -380,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(Trainer, EveryExercise,
                          ::testing::Values(ExerciseType::VorRadial, ExerciseType::NdbBearing,
                                            ExerciseType::Hold, ExerciseType::DmeArc,
                                            ExerciseType::Orientation, ExerciseType::TimeDistance,
-                                           ExerciseType::IlsApproach));
+                                           ExerciseType::IlsApproach, ExerciseType::Altitude));
 
 TEST(TrainerFlight, AnIlsInWindIsFlownToItsDebriefAndGradedByEitherStandard) {
   const grading::Exercise exercise =
