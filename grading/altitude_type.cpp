@@ -83,9 +83,13 @@ void drawAltitude(Exercise& exercise, SeededDraws& draws, const RandomOptions&) 
   AltitudeTask& task = exercise.altitude;
   task.manoeuvre = static_cast<AltitudeManoeuvre>(draws.between(0, 2));
   task.altitude = kAltitudeStepFeet * draws.between(20, 60);
-  task.rate = kAltitudeStepFeet * draws.between(4, 8);
-  task.radial = draws.between(1, 360);
-  task.distanceNm = draws.between(6, 12);
+  // Only what the manoeuvre's code spells; the rest keeps what a code leaves it.
+  if (task.manoeuvre == AltitudeManoeuvre::Descent)
+    task.rate = kAltitudeStepFeet * draws.between(4, 8);
+  if (task.manoeuvre == AltitudeManoeuvre::CrossFix) {
+    task.radial = draws.between(1, 360);
+    task.distanceNm = draws.between(6, 12);
+  }
 }
 
 StationKind altitudeStation(const Exercise&) {
@@ -137,14 +141,15 @@ std::vector<std::string> altitudeSentences(const Exercise& exercise) {
   const AltitudeTask& task = exercise.altitude;
   const std::string assigned = feet(task.altitude);
   const std::string change = altitudeDirection(exercise) > 0 ? "climb" : "descend";
+  const std::string tuned = "With " + stationLabel(taskStation(exercise)) + " tuned, fly heading " +
+                            headingText(exercise.startHeading);
   switch (task.manoeuvre) {
     case AltitudeManoeuvre::LevelOff:
-      return {"Fly heading " + headingText(exercise.startHeading) + ", " + change +
-                  " and maintain " + assigned + ".",
+      return {tuned + ", " + change + " and maintain " + assigned + ".",
               "Level off there without passing it, and hold it."};
     case AltitudeManoeuvre::Descent:
-      return {"Fly heading " + headingText(exercise.startHeading) + ", descend at " +
-                  std::to_string(task.rate) + " ft a minute to " + assigned + ", and maintain.",
+      return {tuned + ", descend at " + std::to_string(task.rate) + " ft a minute to " + assigned +
+                  ", and maintain.",
               "Level off there without passing it, and hold it."};
     case AltitudeManoeuvre::CrossFix:
       return {"Track the " + degrees3(task.radial) + " radial inbound to " +

@@ -15,8 +15,12 @@ namespace norvane::training {
 namespace {
 
 constexpr int kTitleRow = 2;
+constexpr int kPageRow = 3;
 constexpr int kFirstLessonRow = 4;
-constexpr std::size_t kMostLessonsShown = grading::kMostLessons;
+// The lessons, then the quick drills, in pages of the rows above the exercises' heading, each
+// row chosen by its letter from A; a book of twelve lessons or fewer fits on one page with the
+// drills.
+constexpr std::size_t kRowsOnPage = 13;
 constexpr int kExercisesHeadingRow = 17;
 constexpr std::size_t kMostExercisesShown = grading::kMostExercisesInALesson;
 constexpr int kWarningRow = 23;
@@ -27,6 +31,8 @@ constexpr int kKeysRow = 26;
 constexpr int kRowWidth = 72;
 constexpr std::string_view kBookKeys =
     "[A-M] lesson [1-5] fly one [V][1-5] replay its last [ENTER] next [ESC] menu";
+constexpr std::string_view kPagedBookKeys =
+    "[A-M] lesson [PGUP/PGDN] page [1-5] fly [V][1-5] replay [ENTER] next [ESC]";
 constexpr int kTipTitleRow = 4;
 constexpr int kTipCodeRow = 6;
 constexpr int kTipHeadingRow = 9;
@@ -100,15 +106,27 @@ std::size_t lessonOf(const grading::Progress& progress) {
   return 0;
 }
 
+char rowLetter(std::size_t row) {
+  return static_cast<char>('A' + row);
+}
+
+// The book's rows: its lessons and the drills' after them; the pages they take.
+std::size_t rowCount(const grading::Progress& progress) {
+  return progress.lessons.size() + 1;
+}
+std::size_t pageCount(const grading::Progress& progress) {
+  return (rowCount(progress) + kRowsOnPage - 1) / kRowsOnPage;
+}
+
 // The quick drills as a lesson of their own kind after the book's lessons: its row, and each
 // drill's progress under it when it is the lesson shown.
-void drawDrillsLesson(Run& run, std::size_t index, bool shown,
+void drawDrillsLesson(Run& run, std::size_t row, bool shown,
                       const std::vector<grading::DrillProgress>& drills) {
   const grading::LessonState state = grading::drillLessonState(drills);
   const std::string stateName(grading::lessonStateName(state));
-  std::string text = std::string(1, static_cast<char>('A' + index)) + " - Quick drills";
+  std::string text = std::string(1, rowLetter(row)) + " - Quick drills";
   text.resize(kRowWidth - stateName.size(), ' ');
-  writeRow(run, kFirstLessonRow + static_cast<int>(index),
+  writeRow(run, kFirstLessonRow + static_cast<int>(row),
            shown ? kShownLessonColour : stateColour(state), text + stateName);
   if (!shown) return;
   writeRow(run, kExercisesHeadingRow, kHeadingColour,
@@ -130,17 +148,25 @@ void drawBook(Run& run, const grading::Book& book, const grading::Progress& prog
               const std::string& warning, const std::string& notice) {
   beginFramedScreen(run);
   writeRow(run, kTitleRow, kScreenTitleColour, book.title);
-  for (std::size_t i = 0; i < progress.lessons.size() && i < kMostLessonsShown; ++i) {
+  const std::size_t pages = pageCount(progress);
+  const std::size_t page = shown / kRowsOnPage;
+  const std::size_t first = page * kRowsOnPage;
+  const std::size_t last = std::min(rowCount(progress), first + kRowsOnPage);
+  if (pages > 1)
+    writeRow(run, kPageRow, kHeadingColour,
+             "Page " + std::to_string(page + 1) + " of " + std::to_string(pages) +
+                 (page + 1 < pages ? ": more lessons on [PGDN]" : ""));
+  const std::size_t drillsRow = progress.lessons.size();
+  for (std::size_t i = first; i < last && i < drillsRow; ++i) {
     const grading::LessonProgress& lesson = progress.lessons[i];
     const std::string state(grading::lessonStateName(lesson.state));
-    std::string text = std::string(1, static_cast<char>('A' + i)) + " - " + lesson.lesson->title;
+    std::string text = std::string(1, rowLetter(i - first)) + " - " + lesson.lesson->title;
     text.resize(kRowWidth - state.size(), ' ');
-    writeRow(run, kFirstLessonRow + static_cast<int>(i),
+    writeRow(run, kFirstLessonRow + static_cast<int>(i - first),
              i == shown ? kShownLessonColour : stateColour(lesson.state), text + state);
   }
-  const std::size_t lessons = std::min(progress.lessons.size(), kMostLessonsShown);
-  drawDrillsLesson(run, lessons, shown == lessons, drills);
-  if (shown < lessons) {
+  if (drillsRow < last) drawDrillsLesson(run, drillsRow - first, shown == drillsRow, drills);
+  if (shown < drillsRow) {
     const grading::LessonProgress& lesson = progress.lessons[shown];
     writeRow(run, kExercisesHeadingRow, kHeadingColour,
              padded("  " + lesson.lesson->title + ": attempts, passes, the last five"));
@@ -156,7 +182,25 @@ void drawBook(Run& run, const grading::Book& book, const grading::Progress& prog
     writeRow(run, kWarningRow, kProblemColour, fitToColumns(warning, kRowWidth));
   writeRow(run, kOfferRow, kOfferColour, padded(offerLine(progress)));
   if (!notice.empty()) writeRow(run, kNoticeRow, kProblemColour, fitToColumns(notice, kRowWidth));
-  writeRow(run, kKeysRow, kScreenKeysColour, kBookKeys);
+  writeRow(run, kKeysRow, kScreenKeysColour, pages > 1 ? kPagedBookKeys : kBookKeys);
+}
+
+// The row shown after a key of the pages: a page on or back (at its first row), a row on or
+// back; none for any other key.
+std::optional<std::size_t> movedRow(std::uint8_t scan, std::size_t shown, std::size_t rows) {
+  const std::size_t page = shown / kRowsOnPage;
+  switch (scan) {
+    case key::kScanPgDn:
+      return std::min(rows - 1, (page + 1) * kRowsOnPage);
+    case key::kScanPgUp:
+      return page == 0 ? 0 : (page - 1) * kRowsOnPage;
+    case key::kScanDown:
+      return std::min(rows - 1, shown + 1);
+    case key::kScanUp:
+      return shown == 0 ? 0 : shown - 1;
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -175,12 +219,25 @@ std::optional<BookChoice> showBook(Run& run, const grading::Book& book,
                                    bool drillsShown) {
   run.machine.showKeyScreen(kBookKeyScreen);
   // The drills' lesson follows the book's.
-  const std::size_t drillsLesson = std::min(progress.lessons.size(), kMostLessonsShown);
+  const std::size_t drillsLesson = progress.lessons.size();
+  const std::size_t rows = rowCount(progress);
   std::size_t shown = drillsShown ? drillsLesson : lessonOf(progress);
   drawBook(run, book, progress, shown, drills, warning, notice);
   bool replay = false;
   for (;;) {
-    const std::uint8_t code = waitForKey(run);
+    std::uint8_t code = run.machine.readKey();
+    if (code == key::kExtended) {
+      // A key of the pages; the scan code of any other extended key is used up with it.
+      const std::uint8_t scan = run.machine.keyPressed() ? run.machine.readKey() : 0;
+      if (const auto moved = movedRow(scan, shown, rows); moved && *moved != shown) {
+        shown = *moved;
+        drawBook(run, book, progress, shown, drills, warning, "");
+      }
+      continue;
+    }
+    code = upCase(code);
+    const std::size_t first = shown / kRowsOnPage * kRowsOnPage;
+    const std::size_t onPage = std::min(rows - first, kRowsOnPage);
     if (code == 'V') {
       replay = true;
       writeRow(run, kOfferRow, kOfferColour, padded("Replay the last attempt of [1-5]"));
@@ -190,8 +247,8 @@ std::optional<BookChoice> showBook(Run& run, const grading::Book& book,
     if (code == key::kEnter && progress.offer)
       return BookChoice{progress.offer->code, progress.offer->review, progress.offer->exercise,
                         false, std::nullopt};
-    if (code >= 'A' && code <= 'A' + drillsLesson) {
-      shown = static_cast<std::size_t>(code - 'A');
+    if (code >= 'A' && code < 'A' + onPage) {
+      shown = first + static_cast<std::size_t>(code - 'A');
       drawBook(run, book, progress, shown, drills, warning, "");
     } else if (shown == drillsLesson) {
       const std::size_t index = static_cast<std::size_t>(code - '1');
