@@ -6,8 +6,10 @@
 #include <set>
 #include <string>
 
+#include "grading/code_fields.h"
 #include "grading/default_book.h"
 #include "grading/exercise_type.h"
+#include "grading/ils_type.h"
 #include "tests/support/temp_folder.h"
 
 namespace norvane::grading {
@@ -221,6 +223,40 @@ TEST(Book, EveryShippedTipAgreesWithItsExercise) {
     }
     if (flown.type == ExerciseType::Orientation) {
       EXPECT_NE(tip.find("again with TO"), std::string::npos) << tip;
+    }
+    // The numbers an altitude tip teaches are its exercise's: the rate, the altitude, the
+    // inbound course and the fix.
+    const std::string said = exercise->name + " " + tip;
+    const AltitudeTask& altitude = flown.altitude;
+    if (flown.type == ExerciseType::Altitude) {
+      if (said.find(" ft") != std::string::npos &&
+          altitude.manoeuvre != AltitudeManoeuvre::Descent) {
+        EXPECT_NE(said.find(std::to_string(altitude.altitude) + " ft"), std::string::npos) << said;
+      }
+      if (altitude.manoeuvre == AltitudeManoeuvre::Descent) {
+        EXPECT_NE(said.find(std::to_string(altitude.rate) + " ft a minute"), std::string::npos);
+        EXPECT_NE(said.find(std::to_string(altitude.altitude) + " ft"), std::string::npos);
+      }
+      if (altitude.manoeuvre == AltitudeManoeuvre::CrossFix) {
+        EXPECT_NE(said.find("inbound course " + degrees3(displayDegrees(altitude.radial + 180))),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find(std::to_string(altitude.distanceNm) + " DME"), std::string::npos);
+      }
+    }
+    // An ILS tip's altitude is the vectors', its missed approach only where there is one, and
+    // its wind only where the code has one.
+    if (flown.type == ExerciseType::IlsApproach) {
+      if (tip.find(" ft") != std::string::npos) {
+        EXPECT_NE(tip.find(std::to_string(static_cast<int>(kInterceptAltitudeFeet)) + " ft"),
+                  std::string::npos);
+      }
+      if (tip.find("no runway") != std::string::npos) {
+        EXPECT_FALSE(flown.approach.runwayInSight);
+      }
+      if (tip.find("wind") != std::string::npos) {
+        EXPECT_TRUE(flown.wind) << tip;
+      }
     }
   }
 }

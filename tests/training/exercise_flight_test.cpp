@@ -427,6 +427,26 @@ TEST(TrainerFlight, AnIlsInWindIsFlownToItsDebriefAndGradedByEitherStandard) {
   }
 }
 
+TEST(TrainerFlight, EachAltitudeTaskIsFlownOnTheAltimeterToItsResultsLine) {
+  struct Case {
+    const char* code;
+    std::size_t criteria;  // the heading or the fix; held, overshoot; a descent's rate
+  };
+  for (const Case c : {Case{"ALT-LEVEL-A3000-S12", 3}, Case{"ALT-DESCENT-V600-A2500-S13", 4},
+                       Case{"ALT-FIX-R045-D8-A2000-S14-WIND300/15", 3}}) {
+    const grading::Exercise exercise = *grading::parseExerciseCode(c.code).exercise;
+    const FlightRun r = flyThrough(exercise, {.standard = grading::Standard::Easa});
+    ASSERT_EQ(r.results.records.size(), 1u) << c.code;
+    const grading::ResultRecord& line = r.results.records.front();
+    EXPECT_EQ(line.code, c.code);
+    EXPECT_EQ(line.overall, "passed") << c.code;
+    for (const grading::ResultCriterion& criterion : line.criteria)
+      EXPECT_TRUE(criterion.passed) << c.code << ": " << criterion.name << " "
+                                    << criterion.valueText << ", " << criterion.limitText;
+    EXPECT_EQ(line.criteria.size(), c.criteria) << c.code;
+  }
+}
+
 TEST(TrainerFlight, EscBeforeTheTaskIsDoneIsRecordedAsAbandonedWithTheMapUsed) {
   const FlightRun r =
       flyThrough(grading::randomExercise(ExerciseType::Hold, 7), {.escapeEarly = true});

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "altitude_flights.h"
 #include "grading/criterion_table.h"
 #include "grading/debrief_data.h"
 #include "grading/grade.h"
@@ -167,6 +168,18 @@ std::vector<FlightCase> wrongFlights() {
       {"time and distance answered 99 minutes", "TIME-NDB-S42", Standard::Faa,
        [](WorldPilot& p, Standard) { timeToStation(p, 99); }, Overall::Failed,
        CriterionId::MinutesToStation},
+      {"a level-off 150 ft high", "ALT-LEVEL-A4000-S3", Standard::Faa,
+       [](WorldPilot& p, Standard standard) { flyAltitude(p, standard, {.levelOffBy = 150}); },
+       Overall::Failed, CriterionId::LevelAltitude},
+      {"a descent at half the rate under EASA", "ALT-DESCENT-V800-A3000-S4", Standard::Easa,
+       [](WorldPilot& p, Standard standard) { flyAltitude(p, standard, {.rateShare = 0.5}); },
+       Overall::Failed, CriterionId::DescentRate,
+       [](const grading::Grade& grade) {
+         EXPECT_EQ(criterionOf(grade, CriterionId::DescentRate)->source, grading::Source::Trainer);
+       }},
+      {"a fix crossed 300 ft high", "ALT-FIX-R200-D8-A2500-S5", Standard::Faa,
+       [](WorldPilot& p, Standard standard) { flyAltitude(p, standard, {.levelOffBy = 300}); },
+       Overall::Failed, CriterionId::FixAltitude},
       {"an arc flown 2.5 nm off under EASA", "ARC-R090-D10-R180-S5", Standard::Easa,
        [](WorldPilot& p, Standard standard) { flyArc(p, standard, 2.5); }, Overall::Failed,
        CriterionId::ArcDistance,
@@ -192,6 +205,7 @@ std::vector<FlightCase> textbookFlights() {
   const auto arc = [](WorldPilot& p, Standard standard) { flyArc(p, standard); };
   const auto homing = [](WorldPilot& p, Standard standard) { home(p, standard); };
   const auto ils = [](WorldPilot& p, Standard standard) { flyIls(p, standard); };
+  const auto altitude = [](WorldPilot& p, Standard standard) { flyAltitude(p, standard); };
   std::vector<FlightCase> rows = {
       {"a direct entry at standard rate in calm air", "HOLD-VOR-R030-RIGHT-H150-S8", Standard::Faa,
        hold(grading::HoldEntry::Direct), Overall::Passed, CriterionId::HoldingAirspace,
@@ -217,6 +231,9 @@ std::vector<FlightCase> textbookFlights() {
       {"a hold's inbound leg 0.09 nm off the course near the fix", "HOLD-VOR-R090-RIGHT-H270-S2",
        Standard::Faa, [](WorldPilot& p, Standard standard) { flyHold(p, standard, 0.09); },
        Overall::Passed, CriterionId::InboundDeviation},
+      {"a level-off 80 ft high", "ALT-LEVEL-A4000-S3", Standard::Faa,
+       [](WorldPilot& p, Standard standard) { flyAltitude(p, standard, {.levelOffBy = 80}); },
+       Overall::Passed, CriterionId::LevelAltitude},
       {"a crisp VOR intercept", "VOR-R200-FROM-I30-S9", Standard::Faa, trackCleared,
        Overall::Passed, CriterionId::LargestDeviation,
        [](const grading::Grade& grade) {
@@ -278,6 +295,12 @@ std::vector<FlightCase> textbookFlights() {
          Overall::Passed, CriterionId::FinalGlideslope},
         {"an ILS and its missed approach", "ILS-C045-MISSED-S31" + wind, Standard::Easa, ils,
          Overall::Passed, CriterionId::MissedApproachStart},
+        {"a level-off", "ALT-LEVEL-A5000-S32" + wind, Standard::Faa, altitude, Overall::Passed,
+         CriterionId::LevelAltitude},
+        {"a descent at a rate", "ALT-DESCENT-V700-A2000-S33" + wind, Standard::Easa, altitude,
+         Overall::Passed, CriterionId::DescentRate},
+        {"a fix crossed at its altitude", "ALT-FIX-R300-D12-A3000-S34" + wind, Standard::Faa,
+         altitude, Overall::Passed, CriterionId::FixAltitude},
     };
     for (FlightCase row : each) {
       row.what += wind.empty() ? " in calm air" : " in wind";
