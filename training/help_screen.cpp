@@ -71,7 +71,8 @@ constexpr std::array kInstruments{
     HelpLine{kTextColour, "    no TO/FROM, the OBS moves nothing) and across it the glideslope's"},
     HelpLine{kTextColour,
              "    (full scale 0.7 degrees, up: the path is above); OFF and GS are flags"},
-    HelpLine{kTextColour, "Altimeter in the ADF's place on an approach: the hundreds hand, the"},
+    HelpLine{kTextColour,
+             "Altimeter in the ADF's place where altitude is flown: the hundreds hand, the"},
     HelpLine{kTextColour, "    thousands in its window, the altitude and the vertical speed (VS)"},
     HelpLine{kHeadingColour, "What the trainer leaves out"},
     HelpLine{kNoteColour,
@@ -81,6 +82,43 @@ constexpr std::array kInstruments{
     HelpLine{kNoteColour,
              "the vertical speed is set directly too: no aircraft performance. An ILS"},
     HelpLine{kNoteColour, "has no back course: behind the localizer's antenna it shows OFF."},
+};
+
+// The approaches and the altitude exercises: their keys, the chart's symbols and the numbers.
+constexpr std::array kApproachGuide{
+    HelpLine{kHeadingColour, "Approaches and altitude"},
+    HelpLine{kTextColour,
+             "Keypad 9 / 3 set the vertical speed by 100 ft/min (at most 1500), 7 levels"},
+    HelpLine{kTextColour,
+             "    off; the stick's column sets it too. Keypad 8 / 2: the approach speed."},
+    HelpLine{kTextColour,
+             "Altitude exercises: level off at the altitude without passing it; descend"},
+    HelpLine{kTextColour,
+             "    at the rate given; cross a DME fix at the altitude. Lead the level-off"},
+    HelpLine{kTextColour, "    by a tenth of the vertical speed: 50 ft at 500 ft/min."},
+    HelpLine{kTextColour,
+             "The ILS: vectors at 2000 ft to the localizer, the glideslope captured from"},
+    HelpLine{kTextColour,
+             "    below (about 5 x groundspeed ft/min on its 3 degrees) to the DA, 200 ft."},
+    HelpLine{kHeadingColour, "The chart (C on an ILS's clearance)"},
+    HelpLine{kTextColour,
+             "Plan, north up: final course (solid) from where the vectors join it, the"},
+    HelpLine{kTextColour,
+             "    runway to scale, the FAF a triangle named by its DME (FAF D6.1), the"},
+    HelpLine{kTextColour,
+             "    missed approach track dashed with its arrow. Profile: the glideslope"},
+    HelpLine{kTextColour, "    dashed, the intercept altitude level to the FAF, the FAF, the DA."},
+    HelpLine{kHeadingColour, "The numbers (each with its source on the last pages)"},
+    HelpLine{kTextColour,
+             "Altitude within 100 ft while level or at a fix (FAA ACS; EASA: height);"},
+    HelpLine{kTextColour,
+             "    heading 10 deg (ACS) or 5 (EASA); localizer and glideslope 3/4 scale"},
+    HelpLine{kTextColour, "    (ACS) or half (EASA); an overshoot of 100 ft and a descent's rate"},
+    HelpLine{kTextColour, "    +/- 100 ft/min are the trainer's own."},
+    HelpLine{kNoteColour,
+             "No terrain, no landing, no aircraft performance: a minimum altitude is a"},
+    HelpLine{kNoteColour,
+             "    number to keep, an approach ends at the DA or on the missed approach."},
 };
 
 // What every code has after its type's fields.
@@ -170,6 +208,12 @@ void showHelp(Run& run) {
   beginFramedScreen(run);
   line = 0;
   for (const HelpLine& help : kInstruments)
+    writeLine(run, line++, help.colour, help.text);
+  if (!waitForPage(run, line + 1, false)) return;
+
+  beginFramedScreen(run);
+  line = 0;
+  for (const HelpLine& help : kApproachGuide)
     writeLine(run, line++, help.colour, help.text);
   if (!waitForPage(run, line + 1, false)) return;
 

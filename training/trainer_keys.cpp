@@ -45,9 +45,9 @@ constexpr std::array kMenuKeys{
 };
 
 constexpr std::array kBookKeys{
-    KeyHelp{"A to M", "show that lesson of the page; after the book's own, the quick drills"},
-    KeyHelp{"PGDN, PGUP", "the next or the last page of a book of more than twelve lessons"},
-    KeyHelp{"DOWN, UP", "show the next or the last lesson, onto its page"},
+    KeyHelp{"A to M", "show that lesson of the page; after the lessons, the quick drills"},
+    KeyHelp{"PGDN, PGUP", "the next or previous page (a book of more than twelve lessons)"},
+    KeyHelp{"DOWN, UP", "show the next or previous lesson, onto its page"},
     KeyHelp{"1 to 5", "fly that exercise of the lesson, after its tip (drills: a round)"},
     KeyHelp{"V, 1 to 5", "replay that exercise's last kept attempt"},
     KeyHelp{"ENTER", "fly the next exercise, or the review"},
