@@ -92,7 +92,7 @@ constexpr auto kTable = std::to_array<CriterionSpec>({
      "ft", kGraded, kGraded, Limit::AssignedAltitude, kWhole},
     {LevelOffOvershoot, "Overshoot past the altitude assigned", "Past the altitude assigned", "ft",
      kGraded, kGraded, Limit::LevelOffOvershoot, kWhole},
-    {DescentRate, "Average descent rate", "Average descent rate", "ft/min", kGraded, kGraded,
+    {DescentRate, "Average descent rate", "Average descent rate", "fpm", kGraded, kGraded,
      Limit::DescentRateBand, kWhole},
     {FixAltitude, "Altitude error crossing the fix", "Altitude crossing the fix", "ft", kGraded,
      kGraded, Limit::AssignedAltitude, kWhole},

@@ -81,7 +81,7 @@ constexpr auto kTable = std::to_array<StandardsRow>({
     {AssignedAltitude, kEasa, 100, "ft", kEasaTest, "height assigned, while level or at a fix"},
     {LevelOffOvershoot, kBoth, 100, "ft", kOwn, "past the altitude assigned at most"},
     {LevelOffWindow, kBoth, 500, "ft", kOwn, "level this near the altitude is the level-off"},
-    {DescentRateBand, kBoth, 100, "ft/min", kOwn, "descent's average rate off the one assigned"},
+    {DescentRateBand, kBoth, 100, "fpm", kOwn, "descent's average rate off the one assigned"},
     {LevelToFinish, kBoth, 30, "s", kOwn, "level this long after the level-off ends it"},
 });
 
