@@ -51,6 +51,27 @@ TEST(BookProcess, AGoodBookStartsTheTrainer) {
   EXPECT_EQ(r.err, "");
 }
 
+// A book of thirty lessons, its last page's lesson chosen by PGDN and its letter: the attempt
+// flown from there is that lesson's exercise.
+TEST(BookProcess, ALongBooksLastPageIsReachedByItsKeysAndFlown) {
+  std::string book = "book: Long\n";
+  for (int i = 1; i <= 30; ++i)
+    book += "lesson: L" + std::to_string(i) + "\nexercise: ORIENT-S" + std::to_string(i) +
+            "\ntip: T.\nadvance: 1 pass\n";
+  test_support::TempFolder folder("trainer-book");
+  std::ofstream(folder.path() / "mine.book") << book;
+  const ProcessResult r = test_support::runInFolder(
+      folder.path(), "env XDG_DATA_HOME='" + folder.path().string() +
+                         "' NORVANE_VIDEO=headless NORVANE_KEYS='500:B 800:PGDN 1100:PGDN "
+                         "1400:D 1700:1 2000:ENTER 2500:ENTER 4000:ESC 5000:ESC 5500:ESC "
+                         "6000:ESC 6500:ESC' '" NORVANE_NRVTRAIN "' --book mine.book");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const auto records =
+      grading::readResults(grading::resultsFilePath(folder.path() / "norvane")).records;
+  ASSERT_EQ(records.size(), 1u) << r.out;
+  EXPECT_EQ(records[0].code, "ORIENT-S30") << "the fourth row of the third page";
+}
+
 // The book's first exercise from the menu, its debrief saved as a picture, replayed and taken
 // over: two attempts kept, the second marked as a take-over, each with its flight log.
 TEST(BookProcess, TheBooksNextExerciseIsFlownSavedReplayedAndTakenOver) {
