@@ -91,9 +91,9 @@ constexpr auto kTable = std::to_array<CriterionSpec>({
     {LevelAltitude, "Largest altitude error after the level-off", "Altitude after the level-off",
      "ft", kGraded, kGraded, Limit::AssignedAltitude, kWhole},
     {LevelOffOvershoot, "Overshoot past the altitude assigned", "Past the altitude assigned", "ft",
-     kGraded, kGraded, Limit::LevelOffOvershoot, kWhole},
+     kGraded, kGraded, Limit::LevelOffOvershoot, EventKind::LevelOff},
     {DescentRate, "Average descent rate", "Average descent rate", "fpm", kGraded, kGraded,
-     Limit::DescentRateBand, kWhole},
+     Limit::DescentRateBand, EventKind::LevelOff},
     {FixAltitude, "Altitude error crossing the fix", "Altitude crossing the fix", "ft", kGraded,
      kGraded, Limit::AssignedAltitude, kWhole},
 });

@@ -51,10 +51,12 @@ Assessment assessAltitude(const Exercise& exercise, Standard standard, const Tra
   const std::size_t end = samples.size();
   Assessment result;
 
-  // The level-off: level again, near the altitude, after the climb or descent toward it began.
+  // The level-off: level again, near the altitude, after the climb or descent toward it began;
+  // or at once where the track begins near it (the start is always further off, so that is a
+  // take-over's track, handed over after the climb or descent).
   const double window = limitFor(Limit::LevelOffWindow, standard).value;
   std::size_t levelled = end;
-  bool moving = false;
+  bool moving = end > 0 && std::abs(samples.front().altitude - assigned) <= window;
   for (std::size_t i = 0; i < end && levelled == end; ++i) {
     const TrackSample& s = samples[i];
     if (s.verticalSpeed * direction > 0) moving = true;

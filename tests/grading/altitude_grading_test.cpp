@@ -4,6 +4,7 @@
 // graded under both standards, and each number says where it comes from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -12,6 +13,7 @@
 #include "grade_lookup.h"
 #include "grading/altitude_type.h"
 #include "grading/criterion_table.h"
+#include "grading/take_over.h"
 
 namespace norvane::grading {
 namespace {
@@ -223,6 +225,36 @@ TEST(AltitudeGrading, IsDoneOnceLevelForHalfAMinuteOrOverTheFix) {
   const Grade never = gradeAttempt(fix, Standard::Faa, flown(-5), true);
   EXPECT_EQ(criterionNamed(never, criterionSpec(CriterionId::FixAltitude).storedName).valueText,
             "the fix never crossed");
+}
+
+// Taken over level after the level-off: the altitude is the new pilot's to hold; the descent's
+// rate and the overshoot were the replayed flight's, and are left out.
+TEST(AltitudeGrading, ATakeOverAfterTheLevelOffJudgesOnlyTheAltitudeHeld) {
+  const Exercise exercise = startingAt("ALT-DESCENT-V600-A3000-S5", 5000);
+  const Track whole = profileTrack(exercise, {until(-600, kAt), forSeconds(0, 40)});
+  Track before;
+  Track after;
+  const double handOver = whole.samples.back().time - 20;
+  for (TrackSample sample : whole.samples) {
+    if (sample.time <= handOver) before.samples.push_back(sample);
+    if (sample.time >= handOver) {
+      sample.time -= handOver;
+      sample.altitude += 60;  // the new pilot holds it 60 ft high
+      after.samples.push_back(sample);
+    }
+  }
+  const Grade grade = gradeTakeOver(exercise, Standard::Faa, before, after, false);
+  const auto has = [&](CriterionId id) {
+    return std::any_of(grade.criteria.begin(), grade.criteria.end(),
+                       [&](const Criterion& c) { return c.id == id; });
+  };
+  EXPECT_FALSE(has(CriterionId::DescentRate));
+  EXPECT_FALSE(has(CriterionId::LevelOffOvershoot));
+  const Criterion held =
+      criterionNamed(grade, criterionSpec(CriterionId::LevelAltitude).storedName);
+  ASSERT_TRUE(held.value) << held.valueText;
+  EXPECT_NEAR(*held.value, 60, 1);
+  EXPECT_EQ(grade.overall, Overall::Passed);
 }
 
 }  // namespace
