@@ -96,6 +96,8 @@ constexpr auto kTable = std::to_array<CriterionSpec>({
      Limit::DescentRateBand, EventKind::LevelOff},
     {FixAltitude, "Altitude error crossing the fix", "Altitude crossing the fix", "ft", kGraded,
      kGraded, Limit::AssignedAltitude, kWhole},
+    {HeadingHeld, "Largest heading error off the heading given", "Heading held", "deg", kGraded,
+     kGraded, Limit::VectorHeading, kWhole},
 });
 
 constexpr bool inIdOrder() {

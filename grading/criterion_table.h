@@ -64,6 +64,7 @@ enum class CriterionId {
   LevelOffOvershoot,
   DescentRate,
   FixAltitude,
+  HeadingHeld,
 };
 
 struct CriterionSpec {

@@ -87,7 +87,7 @@ Assessment assessAltitude(const Exercise& exercise, Standard standard, const Tra
         headingAt = i;
       }
     }
-    result.criteria.push_back(atMost(CriterionId::VectorHeading, standard, heading, "nothing flown",
+    result.criteria.push_back(atMost(CriterionId::HeadingHeld, standard, heading, "nothing flown",
                                      limitFor(Limit::VectorHeading, standard)));
     if (heading) measuredAt(result, samples[headingAt]);
   }

@@ -200,7 +200,7 @@ TEST(AltitudeGrading, SaysWhereEachNumberComesFrom) {
     EXPECT_EQ(source(*grade, CriterionId::DescentRate), Source::Trainer);
     EXPECT_EQ(source(*grade, CriterionId::LevelOffOvershoot), Source::Trainer);
   }
-  EXPECT_EQ(source(easa, CriterionId::VectorHeading), Source::EasaSkillTest);
+  EXPECT_EQ(source(easa, CriterionId::HeadingHeld), Source::EasaSkillTest);
 }
 
 TEST(AltitudeGrading, IsDoneOnceLevelForHalfAMinuteOrOverTheFix) {
