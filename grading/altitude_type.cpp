@@ -22,8 +22,7 @@ constexpr int kChangeStepFeet = 500;
 // Where a level-off or a descent starts from the station, in nm.
 constexpr double kNearestStartNm = 5;
 constexpr double kFarthestStartNm = 15;
-// The rate a fix's start distance is planned for, and the nm beyond that left to settle.
-constexpr double kPlannedFeetPerMinute = 500;
+// The nm a fix's start leaves to settle, beyond the descent at the rate taught.
 constexpr double kSettleNm = 2;
 // A level-off's own rate is the pilot's choice; its time limit allows this slow a one.
 constexpr double kSlowestFeetPerMinute = 300;
@@ -109,7 +108,7 @@ void placeAltitudeStart(Exercise& exercise, SeededDraws& draws) {
   exercise.startAltitude = task.altitude + (climb ? -change : change);
   const Position station = exercise.stations.front().place;
   if (task.manoeuvre == AltitudeManoeuvre::CrossFix) {
-    const double run = change / kPlannedFeetPerMinute * exercise.startAirspeed / 60 + kSettleNm;
+    const double run = change / kTaughtFeetPerMinute * exercise.startAirspeed / 60 + kSettleNm;
     exercise.startPlace = moved(station, task.radial, task.distanceNm + run);
     exercise.startHeading = displayDegrees(task.radial + 180.0);
     exercise.timeLimitSeconds =

@@ -16,6 +16,10 @@ inline constexpr int kAltitudeStepFeet = 100;
 // The descent rates a code may assign, in feet a minute.
 inline constexpr int kLeastDescentRate = 300;
 inline constexpr int kMostDescentRate = 1500;
+// The rate the trainer teaches and plans a flight by: a fix's start is placed for it, and the
+// ideal path of a level-off reaches as far as a climb or descent at it and the level flight
+// after it take.
+inline constexpr double kTaughtFeetPerMinute = 500;
 // The fix's DME distances a code may spell.
 inline constexpr int kNearestFixNm = 3;
 inline constexpr int kFarthestFixNm = 20;

@@ -37,8 +37,13 @@ IdealPath plannedAltitude(const Exercise& exercise, Standard standard) {
     return courseLine(station, task.radial + 180.0, distanceBetween(exercise.startPlace, station),
                       0, limitFor(Limit::VorCourse, standard).value);
   }
-  // The heading flown for the time allowed, from the start.
-  const double reach = exercise.startAirspeed * exercise.timeLimitSeconds / 3600;
+  // The heading flown from the start through the climb or descent and the level flight that
+  // ends the exercise.
+  const double rate =
+      task.manoeuvre == AltitudeManoeuvre::Descent ? task.rate : kTaughtFeetPerMinute;
+  const double seconds = std::abs(altitudeStartFeet(exercise) - task.altitude) / rate * 60 +
+                         limitFor(Limit::LevelToFinish, standard).value;
+  const double reach = exercise.startAirspeed * seconds / 3600;
   return courseLine(exercise.startPlace, exercise.startHeading, 0, reach,
                     limitFor(Limit::VectorHeading, standard).value);
 }
