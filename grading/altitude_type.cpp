@@ -159,11 +159,13 @@ std::vector<std::string> altitudeSentences(const Exercise& exercise) {
   return {};
 }
 
+// The altitude from the level-off (the whole flight where there was none), where it is held.
 std::vector<StripChart> altitudeCharts(const ChartMaker& maker) {
   const double assigned = maker.exercise().altitude.altitude;
+  const double from = maker.eventTime(EventKind::LevelOff).value_or(0);
   return {maker.chart("Altitude off " + feet(assigned), "ft",
-                      limitFor(Limit::AssignedAltitude, maker.standard()).value, 0, maker.endTime(),
-                      [assigned](const TrackSample& sample) {
+                      limitFor(Limit::AssignedAltitude, maker.standard()).value, from,
+                      maker.endTime(), [assigned](const TrackSample& sample) {
                         return std::optional<double>(sample.altitude - assigned);
                       })};
 }
