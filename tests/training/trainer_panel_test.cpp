@@ -5,6 +5,7 @@
 
 #include "tests/support/screen_text.h"
 #include "tests/support/test_support.h"
+#include "training/exercise_runner.h"
 
 namespace norvane::training {
 namespace {
@@ -155,6 +156,26 @@ TEST_F(TrainerPanel, AnIlsShowsLocalizerGlideslopeAndTheAltimeter) {
   show(far);
   EXPECT_EQ(text(x + 34, y - 30, 3), "OFF");
   EXPECT_EQ(text(x - 61, y - 30, 2), "GS");
+}
+
+// An altitude exercise flies on the VOR's own dial with the altimeter in the ADF's place, from
+// the altitude the code's seed starts it at.
+TEST_F(TrainerPanel, AnAltitudeExerciseShowsTheAltimeterInTheAdfsPlace) {
+  for (const char* code :
+       {"ALT-LEVEL-A3000-S5", "ALT-DESCENT-V500-A2000-S7", "ALT-FIX-R090-D10-A3000-S9"}) {
+    SCOPED_TRACE(code);
+    const grading::Exercise exercise = *grading::parseExerciseCode(code).exercise;
+    const TrainerState state = startState(exercise);
+    const PanelReadings r =
+        readPanel(screen.run, state, exercise.stations.front(), std::nullopt, false);
+    EXPECT_TRUE(r.altimeter);
+    EXPECT_FALSE(r.localizer);
+    ASSERT_TRUE(exercise.startAltitude);
+    EXPECT_EQ(r.altitude, static_cast<int>(*exercise.startAltitude));
+    show(r);
+    EXPECT_EQ(text(p().adfCentreX - 24, p().adfCentreY - 30, 1), std::to_string(r.altitude / 1000))
+        << "the thousands";
+  }
 }
 
 }  // namespace
