@@ -23,6 +23,9 @@ enum class EventKind {
   GlideslopeCapture,  // on the glideslope from below: the final approach begins
   DecisionAltitude,   // down to the DA on the final
   MissedApproach,     // the climb of the missed approach began
+  WindChange,         // the instructor set a new wind, at once or gradually
+  WindShownOrHidden,  // the instructor showed or hid the wind on the panel
+  Reposition,         // the instructor put the aircraft at a new place: a fresh phase begins
 };
 std::string_view eventName(EventKind kind);  // "established", "station passage", ...
 

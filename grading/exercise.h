@@ -97,6 +97,9 @@ struct ApproachTask {
   friend bool operator==(const ApproachTask&, const ApproachTask&) = default;
 };
 
+// The strongest wind a code, or the instructor in flight, may set.
+inline constexpr int kMostWindKnots = 40;
+
 struct Exercise {
   ExerciseType type = ExerciseType::VorRadial;
   std::uint32_t seed = 0;  // 0..kMaxSeed
@@ -107,7 +110,7 @@ struct Exercise {
   HoldTask hold;                                  // Hold
   ArcTask arc;                                    // DmeArc
   ApproachTask approach;                          // IlsApproach
-  std::optional<Wind> wind;                       // none: still air
+  std::optional<Wind> wind;                       // none: still air, else up to kMostWindKnots
   bool windHidden = false;                        // the pilot is not told the wind
 
   // Drawn from the seed.

@@ -18,6 +18,10 @@ std::vector<Answer> answersBefore(const Track& before, double handOverSeconds) {
 
 Grade gradeTakeOver(const Exercise& exercise, Standard standard, const Track& before,
                     const Track& after, bool abandoned) {
+  // A reposition after the hand-over starts the task afresh: nothing of the replayed flight's
+  // phases is left to leave out.
+  if (lastRepositionTime(after.instructorChanges))
+    return gradeAttempt(exercise, standard, after, abandoned);
   const Grade replayed = gradeAttempt(exercise, standard, before, false);
   const auto begun = [&](EventKind kind) {
     return std::any_of(replayed.events.begin(), replayed.events.end(),

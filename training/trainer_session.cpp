@@ -207,6 +207,8 @@ void flyUntilMenu(Run& run, Session& session, MenuChoices& choices, std::string 
     kind.clear();
     DebriefNote note = keepResult(run, session, exercise, choices.standard, attempt);
     if (attempt.kind == grading::kTakeOverAttempt) note.text = "Take-over. " + note.text;
+    if (grading::changedByInstructor(attempt.track))
+      note.text = "Changed by the instructor: not counted in the book. " + note.text;
     bool again = false;
     // V on the debrief or its details page; a take-over flies at once.
     const auto replay = [&] {
