@@ -51,7 +51,11 @@ class Flight {
       takeKeys();
       if (state_.endRequested) break;
       if (!state_.stick.keyboardControl) steerFromStick(state_, run_.machine.readJoystick());
-      if (!state_.paused && !answer_.open && !station_.open()) advance();
+      // The pass of an instructor's change stands still too, so that the change is the state of
+      // that pass, drawn and logged as such, before the world flies on from it.
+      const bool changed = changedThisPass_;
+      changedThisPass_ = false;
+      if (!state_.paused && !answer_.open && !station_.open() && !changed) advance();
       log_.record(state_);
       if (finished_) break;
       screen_.showCursor(station_.cursor());
@@ -117,13 +121,13 @@ class Flight {
     }
   }
 
-  // A change the instructor made: kept with the track and in the log at once, the track's sample
-  // of this pass showing it (as the log's state of the pass does), a reposition's new place
-  // sampled even between flight seconds, since the phase it begins is graded from there.
+  // A change the instructor made: kept with the track, the track's sample of this pass showing
+  // it (as the log's state of the pass does), a reposition's new place sampled even between
+  // flight seconds, since the phase it begins is graded from there.
   void noteChange(const std::optional<grading::InstructorChange>& change) {
     if (!change) return;
     track_.instructorChanges.push_back(*change);
-    log_.record(state_);
+    changedThisPass_ = true;
     if (!track_.samples.empty() && track_.samples.back().time == secondsFlown(state_)) {
       track_.samples.back() = trackSample(state_);
     } else if (change->kind == grading::ChangeKind::Reposition) {
@@ -210,6 +214,7 @@ class Flight {
   grading::Track track_;
   InstructorStation station_;
   double phaseStart_ = 0;  // flight seconds of the last reposition
+  bool changedThisPass_ = false;
   bool finished_ = false;
 };
 
