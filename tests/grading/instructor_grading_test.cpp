@@ -104,13 +104,13 @@ TEST(InstructorChanges, AreMarkedAndNamedInTheResultsLineThatFlagsTheAttempt) {
   };
   const Grade grade = gradeAttempt(exercise, Standard::Faa, track, false);
   EXPECT_EQ(grade.overall, Overall::Passed) << "a wind change starts no new phase";
-  for (const auto& [time, kind] :
-       {std::pair{65.0, EventKind::WindChange}, std::pair{70.0, EventKind::WindChange},
-        std::pair{80.0, EventKind::WindShownOrHidden},
-        std::pair{90.0, EventKind::WindShownOrHidden}})
+  for (const Event& marked :
+       {Event{EventKind::WindChange, 65, {3, 0}}, Event{EventKind::WindChange, 70, {3.1, 0}},
+        Event{EventKind::WindShownOrHidden, 80, {3.2, 0}},
+        Event{EventKind::WindShownOrHidden, 90, {3.3, 0}}})
     EXPECT_TRUE(std::any_of(grade.events.begin(), grade.events.end(), [&](const Event& event) {
-      return event.time == time && event.kind == kind;
-    })) << time;
+      return event.time == marked.time && event.kind == marked.kind && event.place == marked.place;
+    })) << marked.time;
 
   const ResultRecord record = makeResultRecord(exercise, Standard::Faa, grade, {});
   EXPECT_TRUE(record.changedByInstructor());
