@@ -170,6 +170,9 @@ grading::Track trackUntil(const grading::Track& track, double seconds) {
     if (sample.time <= seconds) before.samples.push_back(sample);
   for (const grading::Answer& answer : track.answers)
     if (answer.time <= seconds) before.answers.push_back(answer);
+  // A reposition before the hand-over began the phase whose criteria may be left out.
+  for (const grading::InstructorChange& change : track.instructorChanges)
+    if (change.time <= seconds) before.instructorChanges.push_back(change);
   return before;
 }
 

@@ -8,6 +8,7 @@
 
 #include "flight_builder.h"
 #include "grade_lookup.h"
+#include "grading/debrief_data.h"
 #include "grading/grade.h"
 #include "grading/results_file.h"
 
@@ -69,6 +70,14 @@ TEST(RepositionPhase, TheFlightAfterItIsGradedAsAFreshStartFromTheNewPlace) {
     ASSERT_TRUE(mark);
     EXPECT_EQ(mark->time, kRepositionTime);
     EXPECT_EQ(mark->place, c.place);
+    const std::vector<StripChart> charts = stripCharts(exercise, Standard::Faa, track, grade);
+    ASSERT_FALSE(charts.empty());
+    EXPECT_TRUE(std::any_of(charts.front().marks.begin(), charts.front().marks.end(),
+                            [](const ChartMark& chart) {
+                              return chart.kind == EventKind::Reposition &&
+                                     chart.time == kRepositionTime;
+                            }))
+        << "on the strip chart too";
 
     // The same samples without the reposition are judged as one flight, jump and all.
     Track unchanged = track;
