@@ -1,6 +1,7 @@
 #include "grading/take_over.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace norvane::grading {
 
@@ -9,9 +10,12 @@ std::optional<EventKind> phaseBeginning(CriterionId criterion) {
 }
 
 std::vector<Answer> answersBefore(const Track& before, double handOverSeconds) {
+  // Those before a reposition were of a task begun afresh since.
+  const double from =
+      lastRepositionTime(before.instructorChanges).value_or(std::numeric_limits<double>::lowest());
   std::vector<Answer> answers;
   for (const Answer& answer : before.answers)
-    if (answer.time <= handOverSeconds)
+    if (answer.time <= handOverSeconds && answer.time >= from)
       answers.push_back({answer.time - handOverSeconds, answer.value});
   return answers;
 }

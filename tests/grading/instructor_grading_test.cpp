@@ -11,6 +11,7 @@
 #include "grading/debrief_data.h"
 #include "grading/grade.h"
 #include "grading/results_file.h"
+#include "grading/take_over.h"
 
 namespace norvane::grading {
 namespace {
@@ -99,6 +100,18 @@ TEST(RepositionPhase, AnswersBeforeItAreLeftOutAndTheTaskAsksForANewOne) {
       eventOf(gradeAttempt(exercise, Standard::Faa, answeredAfter, false), EventKind::Answered);
   ASSERT_TRUE(answered) << "an answer after it is the phase's own";
   EXPECT_NEAR(answered->time, kRepositionTime + 10, 1e-9);
+}
+
+TEST(RepositionPhase, ATakeOverAfterItKeepsOnlyTheAnswersOfThePhaseItTookOver) {
+  const Exercise exercise = exerciseOf("ORIENT-S3");
+  FlightBuilder first(exercise.startPlace, exercise.startHeading, 90);
+  first.answer(123);
+  Track before = repositioned(first, exercise.startPlace, exercise.startHeading, 30);
+  before.answers.push_back({kRepositionTime + 10, 234});
+  const std::vector<Answer> kept = answersBefore(before, kRepositionTime + 20);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept.front().value, 234);
+  EXPECT_NEAR(kept.front().time, -10, 1e-9);
 }
 
 TEST(InstructorChanges, AreMarkedAndNamedInTheResultsLineThatFlagsTheAttempt) {
