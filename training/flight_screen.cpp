@@ -1,4 +1,7 @@
 #include "training/flight_screen.h"
+
+#include <algorithm>
+
 #include "grading/ils_type.h"
 #include "platform/palette.h"
 #include "training/instructor_station.h"
@@ -110,8 +113,17 @@ grading::Area FlightScreen::mapArea() const {
 }
 
 void FlightScreen::drawTrack(const grading::Polyline& track, std::size_t from) {
-  const grading::Polyline tail(track.begin() + static_cast<std::ptrdiff_t>(from), track.end());
-  drawMapPolyline(run_, view_, tail, kTrackColour, LineStyle::Solid);
+  std::size_t begin = from;
+  const auto drawUpTo = [&](std::size_t end) {
+    const grading::Polyline part(track.begin() + static_cast<std::ptrdiff_t>(begin),
+                                 track.begin() + static_cast<std::ptrdiff_t>(end));
+    drawMapPolyline(run_, view_, part, kTrackColour, LineStyle::Solid);
+    begin = end;
+  };
+  for (std::size_t point = from + 1; point < track.size(); ++point)
+    if (std::find(trackBreaks_.begin(), trackBreaks_.end(), point) != trackBreaks_.end())
+      drawUpTo(point);
+  drawUpTo(track.size());
   leaveMap(run_);
 }
 

@@ -31,6 +31,10 @@ class FlightScreen {
   // The instructor's cursor drawn on the map in place of the aircraft, or none.
   void showCursor(const std::optional<Aircraft>& cursor) { cursor_ = cursor; }
 
+  // Points of the track (by index) that its line does not join to the point before: where the
+  // instructor put the aircraft anew, which it never flew between.
+  void breakTrackBefore(std::vector<std::size_t> points) { trackBreaks_ = std::move(points); }
+
   // The part of the world the map shows.
   grading::Area mapArea() const;
 
@@ -71,6 +75,7 @@ class FlightScreen {
   std::size_t trackDrawn_ = 0;    // points of the track on the map
   bool headingReadout_ = false;
   std::optional<Aircraft> cursor_;
+  std::vector<std::size_t> trackBreaks_;
 };
 
 }  // namespace norvane::training

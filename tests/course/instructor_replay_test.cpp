@@ -12,10 +12,12 @@
 
 #include "grading/grade.h"
 #include "platform/keys.h"
+#include "platform/palette.h"
 #include "sim/edition.h"
 #include "tests/support/test_support.h"
 #include "training/exercise_runner.h"
 #include "training/instructor_station.h"
+#include "training/map_view.h"
 #include "training/replay_screen.h"
 
 namespace norvane::training {
@@ -154,6 +156,23 @@ TEST(InstructorChanges, EachIsLoggedAndReplaysExactlyAsItWasFlown) {
     for (const std::int64_t pass : kComparedPasses) {
       ASSERT_TRUE(livePanels.contains(pass) && replayPanels.contains(pass)) << pass;
       EXPECT_TRUE(livePanels[pass] == replayPanels[pass]) << "the panel at pass " << pass;
+    }
+    if (c.kind == ChangeKind::Reposition) {
+      // The replay's track, a point a second, leaves the jump out: the aircraft never flew it.
+      const std::int64_t after = (changedPass + kPassesPerSecond - 1) / kPassesPerSecond;
+      const Position from =
+          stateAtPass(*read.log, (after - 1) * kPassesPerSecond).aircraft.position;
+      const Position to = stateAtPass(*read.log, after * kPassesPerSecond).aircraft.position;
+      const MapView view =
+          fitMap(headless.run, grading::exerciseArea(exercise, grading::Standard::Faa), 0.5);
+      const ScreenPoint middle = toScreen(view, {(from.x + to.x) / 2, (from.y + to.y) / 2});
+      const Framebuffer& frame = headless.run.g.frame();
+      // Within a pixel of the jump's middle, where its line would pass.
+      int trackPixels = 0;
+      for (int y = middle.y - 1; y <= middle.y + 1; ++y)
+        for (int x = middle.x - 1; x <= middle.x + 1; ++x)
+          trackPixels += frame.pixels[static_cast<std::size_t>(y * frame.width + x)] == kYellow;
+      EXPECT_EQ(trackPixels, 0);
     }
   }
 }
