@@ -44,6 +44,24 @@ DeviationOf ChartMaker::homingDeviation() const {
   });
 }
 
+namespace {
+
+// What a criterion measured, and what the instructor changed.
+bool markedOnCharts(EventKind kind) {
+  switch (kind) {
+    case EventKind::Largest:
+    case EventKind::OvershootPeak:
+    case EventKind::WindChange:
+    case EventKind::WindShownOrHidden:
+    case EventKind::Reposition:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 StripChart ChartMaker::chart(std::string title, std::string unit, double tolerance, double from,
                              double to, const DeviationOf& deviation) const {
   StripChart chart{std::move(title), std::move(unit), tolerance, std::nullopt, {}, {}};
@@ -51,8 +69,7 @@ StripChart ChartMaker::chart(std::string title, std::string unit, double toleran
     if (sample.time >= from && sample.time <= to)
       chart.points.push_back({sample.time, deviation(sample)});
   for (const Event& event : grade_.events)
-    if ((event.kind == EventKind::Largest || event.kind == EventKind::OvershootPeak) &&
-        event.time >= from && event.time <= to)
+    if (markedOnCharts(event.kind) && event.time >= from && event.time <= to)
       chart.marks.push_back({event.time, event.kind});
   return chart;
 }

@@ -20,7 +20,7 @@ struct ChartPoint {
   std::optional<double> deviation;  // none where it is not graded (near the station)
 };
 
-// A moment a criterion measured, marked on the chart as on the map.
+// A moment a criterion measured, or the instructor changed, marked on the chart as on the map.
 struct ChartMark {
   double time = 0;
   EventKind kind = EventKind::Largest;
@@ -34,7 +34,8 @@ struct StripChart {
   double tolerance = 0;
   std::optional<double> establishedTime;
   std::vector<ChartPoint> points;  // one a track sample, in time order
-  std::vector<ChartMark> marks;    // the largest deviation and overshoot within the chart
+  std::vector<ChartMark>
+      marks;  // the largest deviation, overshoot and instructor changes within it
 };
 
 std::vector<StripChart> stripCharts(const Exercise& exercise, Standard standard, const Track& track,

@@ -25,6 +25,9 @@ enum class EventKind {
   MissedApproach,     // the climb of the missed approach began
   LevelOff,           // level again near the altitude assigned, after the climb or descent
   FixCrossed,         // the DME read the fix's distance: the fix was crossed
+  WindChange,         // the instructor set a new wind, at once or gradually
+  WindShownOrHidden,  // the instructor showed or hid the wind on the panel
+  Reposition,         // the instructor put the aircraft at a new place: a fresh phase begins
 };
 std::string_view eventName(EventKind kind);  // "established", "station passage", ...
 

@@ -110,6 +110,8 @@ struct AltitudeTask {
   int distanceNm = 10;  // CrossFix
   friend bool operator==(const AltitudeTask&, const AltitudeTask&) = default;
 };
+// The strongest wind a code, or the instructor in flight, may set.
+inline constexpr int kMostWindKnots = 40;
 
 struct Exercise {
   ExerciseType type = ExerciseType::VorRadial;
@@ -122,7 +124,7 @@ struct Exercise {
   ArcTask arc;                                    // DmeArc
   ApproachTask approach;                          // IlsApproach
   AltitudeTask altitude;                          // Altitude
-  std::optional<Wind> wind;                       // none: still air
+  std::optional<Wind> wind;                       // none: still air, else up to kMostWindKnots
   bool windHidden = false;                        // the pilot is not told the wind
 
   // Drawn from the seed.

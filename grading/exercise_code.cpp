@@ -10,8 +10,6 @@
 namespace norvane::grading {
 namespace {
 
-constexpr int kMostWindKnots = 40;
-
 // "A, B or C" of the types' code words.
 std::string codeWords() {
   std::string words;

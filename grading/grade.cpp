@@ -22,6 +22,49 @@ Assessment assess(const Exercise& exercise, Standard standard, const Track& trac
   return exerciseTypeSpec(exercise.type).assess(exercise, standard, track);
 }
 
+// The flight from the last reposition on, its times counting from it: the task begins afresh
+// there, so the answers given before it are left out with the samples before it. The sample
+// kept at the reposition's own time is the one of the new place.
+Track phaseFrom(const Track& track, double from) {
+  Track phase;
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < track.samples.size(); ++i)
+    if (track.samples[i].time <= from) first = i;
+  for (std::size_t i = first; i < track.samples.size(); ++i) {
+    phase.samples.push_back(track.samples[i]);
+    phase.samples.back().time -= from;
+  }
+  for (const Answer& answer : track.answers)
+    if (answer.time >= from) phase.answers.push_back({answer.time - from, answer.value});
+  return phase;
+}
+
+EventKind eventOfChange(ChangeKind kind) {
+  switch (kind) {
+    case ChangeKind::Wind:
+    case ChangeKind::GradualWind:
+      return EventKind::WindChange;
+    case ChangeKind::WindShown:
+    case ChangeKind::WindHidden:
+      return EventKind::WindShownOrHidden;
+    case ChangeKind::Reposition:
+      return EventKind::Reposition;
+  }
+  return EventKind::WindChange;
+}
+
+// The grading of the phase after the last reposition, its times put back on the flight's clock.
+Assessment assessPhases(const Exercise& exercise, Standard standard, const Track& track) {
+  const std::optional<double> from = lastRepositionTime(track.instructorChanges);
+  if (!from) return assess(exercise, standard, track);
+  Assessment assessment = assess(exercise, standard, phaseFrom(track, *from));
+  for (Criterion& criterion : assessment.criteria)
+    if (criterion.measuredAt) *criterion.measuredAt += *from;
+  for (Event& event : assessment.events)
+    event.time += *from;
+  return assessment;
+}
+
 void widenToInclude(Area& area, Position place) {
   area.southWest = {std::min(area.southWest.x, place.x), std::min(area.southWest.y, place.y)};
   area.northEast = {std::max(area.northEast.x, place.x), std::max(area.northEast.y, place.y)};
@@ -67,6 +110,12 @@ std::string_view eventName(EventKind kind) {
       return "level-off";
     case EventKind::FixCrossed:
       return "fix crossed";
+    case EventKind::WindChange:
+      return "wind changed";
+    case EventKind::WindShownOrHidden:
+      return "wind shown/hidden";
+    case EventKind::Reposition:
+      return "repositioned";
   }
   return "";
 }
@@ -85,10 +134,13 @@ std::string_view overallName(Overall overall) {
 
 Grade gradeAttempt(const Exercise& exercise, Standard standard, const Track& track,
                    bool abandoned) {
-  Assessment assessment = assess(exercise, standard, track);
+  Assessment assessment = assessPhases(exercise, standard, track);
   Grade grade;
   grade.criteria = std::move(assessment.criteria);
   grade.events = std::move(assessment.events);
+  for (const InstructorChange& change : track.instructorChanges)
+    grade.events.push_back({eventOfChange(change.kind), change.time, change.place});
+  grade.instructorChanges = track.instructorChanges;
   std::stable_sort(grade.events.begin(), grade.events.end(),
                    [](const Event& a, const Event& b) { return a.time < b.time; });
   grade.ideal = std::move(assessment.ideal);
@@ -107,7 +159,7 @@ Grade gradeAttempt(const Exercise& exercise, Standard standard, const Track& tra
 }
 
 bool taskDone(const Exercise& exercise, Standard standard, const Track& track) {
-  return !track.samples.empty() && assess(exercise, standard, track).done;
+  return !track.samples.empty() && assessPhases(exercise, standard, track).done;
 }
 
 IdealPath plannedPath(const Exercise& exercise, Standard standard) {

@@ -54,11 +54,16 @@ struct Grade {
   IdealPath ideal;
   Overall overall = Overall::Failed;
   bool mapAircraftShown = false;  // in any sample
+  // What the instructor changed, as the track had it; any at all flags the attempt.
+  std::vector<InstructorChange> instructorChanges;
 };
 
-// Grades a flight. `abandoned`: ended by the pilot before the task was done; the criteria are
-// still worked out and shown, the result is Abandoned. A flight ended by the time limit is
-// graded as flown, and so is one the pilot ended after its task was done.
+// Grades a flight. After a reposition by the instructor the flight from the last one is graded
+// as a fresh start of the exercise's task from the new place (its timers from the reposition,
+// the answers before it left out); what came before is drawn, not graded. `abandoned`: ended by the
+// pilot before the task was done; the criteria are still worked out and shown, the result is
+// Abandoned. A flight ended by the time limit is graded as flown, and so is one the pilot ended
+// after its task was done.
 Grade gradeAttempt(const Exercise& exercise, Standard standard, const Track& track, bool abandoned);
 
 // Whether the task of the exercise is done on the track so far: two minutes established on the

@@ -13,6 +13,12 @@ bool isTakeOver(const AttemptSummary& attempt) {
   return attempt.attempt == kTakeOverAttempt;
 }
 
+// Practice rather than an attempt of the book: taken over from a replay, or changed by the
+// instructor while it was flown.
+bool isPractice(const AttemptSummary& attempt) {
+  return isTakeOver(attempt) || attempt.changedByInstructor;
+}
+
 bool isPassed(const AttemptSummary& attempt) {
   return attempt.overall == overallName(Overall::Passed);
 }
@@ -34,7 +40,7 @@ ExerciseProgress exerciseProgress(const BookExercise& exercise,
                                   const std::vector<AttemptSummary>& records) {
   std::vector<const AttemptSummary*> attempts;
   for (const AttemptSummary& record : records)
-    if (record.code == exercise.code && !isTakeOver(record)) attempts.push_back(&record);
+    if (record.code == exercise.code && !isPractice(record)) attempts.push_back(&record);
   ExerciseProgress progress;
   progress.exercise = &exercise;
   progress.attempts = static_cast<int>(attempts.size());
@@ -106,6 +112,7 @@ std::string reviewCode(ExerciseType type, const std::vector<AttemptSummary>& rec
 int attemptsSinceReview(const std::vector<AttemptSummary>& records) {
   int count = 0;
   for (const AttemptSummary& record : records) {
+    if (record.changedByInstructor) continue;
     if (record.attempt == kReviewAttempt) {
       count = 0;
     } else if (record.attempt.empty()) {
@@ -141,7 +148,7 @@ std::optional<ExerciseType> reviewType(const std::vector<AttemptSummary>& record
   std::vector<const AttemptSummary*> window;
   for (auto record = records.rbegin(); record != records.rend() && window.size() < kReviewWindow;
        ++record) {
-    if (!isTakeOver(*record)) window.push_back(&*record);
+    if (!isPractice(*record)) window.push_back(&*record);
   }
   struct Failures {
     int count = 0;
@@ -171,6 +178,7 @@ AttemptSummary summarizeAttempt(const ResultRecord& record) {
   AttemptSummary summary{record.code,      record.standard, record.overall, record.attempt,
                          record.flightLog, std::nullopt,    std::nullopt,   0};
   summary.headingReadoutUsed = record.headingReadoutUsed;
+  summary.changedByInstructor = record.changedByInstructor();
   const ParsedExercise parsed = parseExerciseCode(record.code);
   if (parsed.exercise) summary.type = parsed.exercise->type;
   bool mainFound = false;

@@ -36,7 +36,8 @@ inline constexpr std::size_t kReviewWindow = 10;
 
 struct ExerciseProgress {
   const BookExercise* exercise = nullptr;
-  int attempts = 0;  // take-overs are practice, not attempts of the exercise
+  // Take-overs and attempts the instructor changed are practice, not attempts of the exercise.
+  int attempts = 0;
   int passes = 0;
   double passRate() const { return attempts == 0 ? 0.0 : double(passes) / attempts; }
   bool advanced = false;          // its advance rule is met
@@ -78,6 +79,7 @@ struct AttemptSummary {
   std::optional<double> mainValue;   // of mainCriterionName(type)
   int gradedFailures = 0;            // graded criteria failed
   bool headingReadoutUsed = false;   // its replay shows the readout as it was flown
+  bool changedByInstructor = false;  // practice the book's progress and streaks leave out
 };
 
 AttemptSummary summarizeAttempt(const ResultRecord& record);
@@ -116,8 +118,8 @@ class ResultsHistory {
 };
 
 // The exercise type whose graded criteria failed most often in the last kReviewWindow attempts
-// (not abandoned, not take-overs; a tie goes to the type that failed last); none without
-// failures.
+// (not abandoned, not take-overs nor changed by the instructor; a tie goes to the type that
+// failed last); none without failures.
 std::optional<ExerciseType> reviewType(const std::vector<AttemptSummary>& attempts);
 
 // The whole progress; `attempts` in the order of the results file.

@@ -67,6 +67,8 @@ class RecordReader final : public nlohmann::json_sax<json> {
       case Place::Top:
       case Place::Criterion:
         return startNested();
+      case Place::Changes:
+        return failed("has an instructor's change that is no text");
       case Place::Done:
         break;
     }
@@ -97,7 +99,14 @@ class RecordReader final : public nlohmann::json_sax<json> {
       place_ = Place::Criteria;
       return true;
     }
+    if (place_ == Place::Top && field_ == kInstructor) {
+      seen_ |= bit(kInstructor);
+      record.instructorChanges.clear();
+      place_ = Place::Changes;
+      return true;
+    }
     if (place_ == Place::Start) return failed("is not a JSON object");
+    if (place_ == Place::Changes) return failed("has an instructor's change that is no text");
     if (place_ == Place::Criteria) return failed("has a criterion that is no object");
     return startNested();
   }
@@ -125,19 +134,20 @@ class RecordReader final : public nlohmann::json_sax<json> {
 
  private:
   // The fields of a record, those it must have first, and of a criterion (all it must have).
-  static constexpr std::array<std::string_view, 10> kTopFields{
-      "time",    "version",  "code",    "standard", "criteria",
-      "overall", "map_used", "attempt", "log",      "heading_readout"};
+  static constexpr std::array<std::string_view, 11> kTopFields{
+      "time",     "version", "code", "standard",        "criteria",  "overall",
+      "map_used", "attempt", "log",  "heading_readout", "instructor"};
   static constexpr std::size_t kRequiredTopFields = 7;
   static constexpr std::size_t kCriteria = 4;
   static constexpr std::size_t kMapUsed = 6;
   static constexpr std::size_t kHeadingReadout = 9;  // lines from before it lack it: not used
+  static constexpr std::size_t kInstructor = 10;     // written only for a changed attempt
   static constexpr std::array<std::string_view, 8> kCriterionFields{
       "name", "value", "value_text", "limit", "unit", "source", "role", "result"};
   static constexpr std::size_t kValue = 1;
   static constexpr std::size_t kResult = 7;
 
-  enum class Place { Start, Top, Criteria, Criterion, Done };
+  enum class Place { Start, Top, Criteria, Criterion, Changes, Done };
   enum class Kind { Null, Flag, Number, Text };
   struct Value {
     Kind kind = Kind::Null;
@@ -173,6 +183,11 @@ class RecordReader final : public nlohmann::json_sax<json> {
     if (place_ == Place::Top) return topValue(v);
     if (place_ == Place::Criterion) return criterionValue(v);
     if (place_ == Place::Criteria) return failed("has a criterion that is no object");
+    if (place_ == Place::Changes) {
+      if (v.kind != Kind::Text) return failed("has an instructor's change that is no text");
+      record.instructorChanges.push_back(*v.text);
+      return true;
+    }
     return failed("is not a JSON object");
   }
 
@@ -196,8 +211,9 @@ class RecordReader final : public nlohmann::json_sax<json> {
       return true;
     }
     std::array<std::string*, kTopFields.size()> fields{
-        &record.time,    &record.version, &record.code,    &record.standard,  nullptr,
-        &record.overall, nullptr,         &record.attempt, &record.flightLog, nullptr};
+        &record.time,      &record.version, &record.code, &record.standard,
+        nullptr,           &record.overall, nullptr,      &record.attempt,
+        &record.flightLog, nullptr,         nullptr};
     if (fields[field_] == nullptr) return wrongType();
     return text(v, *fields[field_]);
   }
@@ -263,6 +279,8 @@ ResultRecord makeResultRecord(const Exercise& exercise, Standard standard, const
   }
   record.overall = std::string(overallName(grade.overall));
   record.mapUsed = grade.mapAircraftShown;
+  for (const InstructorChange& change : grade.instructorChanges)
+    record.instructorChanges.push_back(changeText(change));
   return record;
 }
 
@@ -280,6 +298,7 @@ std::string resultLine(const ResultRecord& record) {
               {"map_used", record.mapUsed}, {"heading_readout", record.headingReadoutUsed}};
   if (!record.attempt.empty()) object["attempt"] = record.attempt;
   if (!record.flightLog.empty()) object["log"] = record.flightLog;
+  if (!record.instructorChanges.empty()) object["instructor"] = record.instructorChanges;
   // Invalid UTF-8 cannot come from our own texts; replacing it keeps the line whole anyway.
   return object.dump(-1, ' ', false, json::error_handler_t::replace);
 }

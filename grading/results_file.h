@@ -43,6 +43,10 @@ struct ResultRecord {
   // the start as chosen; written only when not empty.
   std::string attempt;
   std::string flightLog;  // the name of the attempt's flight log, empty when none was kept
+  // What the instructor changed during the attempt, a few words each ("wind 270/25 at once at
+  // 1:05"); written only when any, and an attempt with any is changed by the instructor.
+  std::vector<std::string> instructorChanges;
+  bool changedByInstructor() const { return !instructorChanges.empty(); }
   friend bool operator==(const ResultRecord&, const ResultRecord&) = default;
 };
 

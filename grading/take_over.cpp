@@ -1,6 +1,7 @@
 #include "grading/take_over.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace norvane::grading {
 
@@ -9,15 +10,22 @@ std::optional<EventKind> phaseBeginning(CriterionId criterion) {
 }
 
 std::vector<Answer> answersBefore(const Track& before, double handOverSeconds) {
+  // Those before a reposition were of a task begun afresh since.
+  const double from =
+      lastRepositionTime(before.instructorChanges).value_or(std::numeric_limits<double>::lowest());
   std::vector<Answer> answers;
   for (const Answer& answer : before.answers)
-    if (answer.time <= handOverSeconds)
+    if (answer.time <= handOverSeconds && answer.time >= from)
       answers.push_back({answer.time - handOverSeconds, answer.value});
   return answers;
 }
 
 Grade gradeTakeOver(const Exercise& exercise, Standard standard, const Track& before,
                     const Track& after, bool abandoned) {
+  // A reposition after the hand-over starts the task afresh: nothing of the replayed flight's
+  // phases is left to leave out.
+  if (lastRepositionTime(after.instructorChanges))
+    return gradeAttempt(exercise, standard, after, abandoned);
   const Grade replayed = gradeAttempt(exercise, standard, before, false);
   const auto begun = [&](EventKind kind) {
     return std::any_of(replayed.events.begin(), replayed.events.end(),

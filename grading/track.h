@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "grading/geometry.h"
+#include "grading/instructor_change.h"
 
 namespace norvane::grading {
 
@@ -33,6 +34,14 @@ struct Answer {
 struct Track {
   std::vector<TrackSample> samples;  // in time order
   std::vector<Answer> answers;       // in time order
+  // Every change the instructor made, in time order. Any at all marks the attempt as changed
+  // by the instructor: the book's progress leaves it out.
+  std::vector<InstructorChange> instructorChanges;
 };
+
+// Whether the instructor changed anything in the flight.
+inline bool changedByInstructor(const Track& track) {
+  return !track.instructorChanges.empty();
+}
 
 }  // namespace norvane::grading

@@ -10,6 +10,7 @@
 #include "platform/palette.h"
 #include "sim/display.h"
 #include "training/debrief_layout.h"
+#include "training/debrief_screen.h"
 #include "training/fitted_text.h"
 #include "training/profile_view.h"
 #include "training/text_screens.h"
@@ -81,13 +82,16 @@ void drawChart(Run& run, const grading::StripChart& chart, double endTime, const
       drawing = true;
     }
   }
-  // The moments the criteria measured, as on the map: D the largest deviation, X overshoot.
-  g.setColor(kMeasuredColour);
+  // The moments the criteria measured, as on the map (D the largest deviation, X overshoot),
+  // and the instructor's changes in the map's letters and colour.
   for (const grading::ChartMark& mark : chart.marks) {
+    const bool measured =
+        mark.kind == grading::EventKind::Largest || mark.kind == grading::EventKind::OvershootPeak;
+    const EventMark letter = eventMark(mark.kind);
+    g.setColor(measured ? kMeasuredColour : letter.colour);
     const int x = xOf(mark.time);
     g.line(x, box.top + kTitleRowPixels, x, box.bottom);
-    g.outTextXY(x + kLetterRight, box.top + kTitleRowPixels,
-                mark.kind == grading::EventKind::OvershootPeak ? "X" : "D");
+    g.outTextXY(x + kLetterRight, box.top + kTitleRowPixels, std::string(1, letter.letter));
   }
   if (chart.establishedTime) {
     const int x = xOf(*chart.establishedTime);

@@ -43,12 +43,9 @@ constexpr int kMarkLetterAbove = 10;
 constexpr double kMapMarginShare = 0.08;
 constexpr double kLeastMapMarginNm = 0.3;
 
-struct EventMark {
-  char letter;
-  int colour;
-};
+}  // namespace
 
-EventMark markOf(EventKind kind) {
+EventMark eventMark(EventKind kind) {
   switch (kind) {
     case EventKind::Established:
       return {'E', kLightGreen};
@@ -86,9 +83,17 @@ EventMark markOf(EventKind kind) {
       return {'T', kLightGreen};
     case EventKind::FixCrossed:
       return {'C', kYellow};
+    case EventKind::WindChange:
+      return {'W', kWhite};
+    case EventKind::WindShownOrHidden:
+      return {'w', kWhite};
+    case EventKind::Reposition:
+      return {'R', kWhite};
   }
   return {'*', kWhite};
 }
+
+namespace {
 
 // The box around the flight: every sample, and what the flight's map showed.
 grading::Area flightArea(const grading::Exercise& exercise, grading::Standard standard,
@@ -101,6 +106,21 @@ grading::Area flightArea(const grading::Exercise& exercise, grading::Standard st
                       std::max(area.northEast.y, s.position.y)};
   }
   return area;
+}
+
+// The track as flown, broken at each reposition: the aircraft never flew the jump.
+std::vector<grading::Polyline> flownLines(const grading::Track& track) {
+  std::vector<grading::Polyline> lines{{}};
+  std::size_t next = 0;  // the next change of the track to look at
+  const auto& changes = track.instructorChanges;
+  for (const grading::TrackSample& s : track.samples) {
+    bool jumped = false;
+    for (; next < changes.size() && changes[next].time <= s.time; ++next)
+      jumped = jumped || changes[next].kind == grading::ChangeKind::Reposition;
+    if (jumped && !lines.back().empty()) lines.emplace_back();
+    lines.back().push_back(s.position);
+  }
+  return lines;
 }
 
 // The marks' names at the bottom left of the map, in as many lines as they need, each short of
@@ -163,14 +183,11 @@ void drawFlightPicture(Run& run, const grading::Exercise& exercise, grading::Sta
   for (const grading::Polyline& path : grade.ideal.path)
     drawMapPolyline(run, view, path, kPathColour, LineStyle::Centre);
   drawMapStations(run, view, exercise.stations, 0);
-  grading::Polyline flown;
-  flown.reserve(track.samples.size());
-  for (const grading::TrackSample& s : track.samples)
-    flown.push_back(s.position);
-  drawMapPolyline(run, view, flown, kTrackColour, LineStyle::Solid);
+  for (const grading::Polyline& flown : flownLines(track))
+    drawMapPolyline(run, view, flown, kTrackColour, LineStyle::Solid);
   std::vector<std::string> legend;
   for (const grading::Event& event : grade.events) {
-    const EventMark mark = markOf(event.kind);
+    const EventMark mark = eventMark(event.kind);
     const ScreenPoint p = toScreen(view, event.place);
     run.g.setViewPort(view.left, view.top, view.right, view.bottom, true);
     run.g.setColor(mark.colour);

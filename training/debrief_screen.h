@@ -20,6 +20,13 @@ struct DebriefNote {
   bool failure = false;  // something was not kept, or not known to be safe
 };
 
+// How the map and the strip charts mark an event: its letter and colour.
+struct EventMark {
+  char letter;
+  int colour;
+};
+EventMark eventMark(grading::EventKind kind);
+
 DebriefAction showDebrief(Run& run, const grading::Exercise& exercise, grading::Standard standard,
                           const grading::Track& track, const grading::Grade& grade,
                           const DebriefNote& note);

@@ -12,6 +12,7 @@
 #include "platform/palette.h"
 #include "platform/real48.h"
 #include "training/flight_screen.h"
+#include "training/instructor_station.h"
 #include "training/pilot_controls.h"
 #include "training/text_screens.h"
 #include "training/trainer_keys.h"
@@ -37,7 +38,8 @@ class Flight {
         setup_(setup),
         state_(setup.handOver ? *setup.handOver : startState(exercise)),
         screen_(run, exercise, setup.standard, setup.card),
-        log_(grading::exerciseCode(exercise), std::string(grading::standardName(setup.standard))) {
+        log_(grading::exerciseCode(exercise), std::string(grading::standardName(setup.standard))),
+        station_(exercise, screen_.mapArea()) {
     screen_.showHeadingReadout(setup.headingReadout);
   }
 
@@ -49,19 +51,25 @@ class Flight {
       takeKeys();
       if (state_.endRequested) break;
       if (!state_.stick.keyboardControl) steerFromStick(state_, run_.machine.readJoystick());
-      if (!state_.paused && !answer_.open) advance();
+      // The pass of an instructor's change stands still too, so that the change is the state of
+      // that pass, drawn and logged as such, before the world flies on from it.
+      const bool changed = changedThisPass_;
+      changedThisPass_ = false;
+      if (!state_.paused && !answer_.open && !station_.open() && !changed) advance();
       log_.record(state_);
       if (finished_) break;
+      screen_.showCursor(station_.cursor());
       screen_.draw(state_, caption());
       if (setup_.watcher) setup_.watcher(exercise_, state_);
       run_.machine.endPass();
     }
-    if (state_.passes % kPassesPerSecond != 0) record();
+    if (track_.samples.empty() || track_.samples.back().time != secondsFlown(state_)) record();
     FlownExercise flown;
     flown.track = std::move(track_);
     flown.abandoned = state_.endRequested;
     flown.log = log_.log();
     flown.log.answers = flown.track.answers;
+    flown.log.instructorChanges = flown.track.instructorChanges;
     return flown;
   }
 
@@ -79,7 +87,17 @@ class Flight {
       // Its scan code is used up with it, whether or not it means anything here.
       if (!run_.machine.keyPressed()) return;
       const std::uint8_t scan = run_.machine.readKey();
-      if (!answer_.open) applyPilotScanKey(state_, scan);
+      if (station_.open()) {
+        noteChange(station_.takeKey(state_, code, scan));
+      } else if (!answer_.open) {
+        std::optional<grading::InstructorChange> change;
+        if (!station_.takeScanKey(state_, scan, change)) applyPilotScanKey(state_, scan);
+        noteChange(change);
+      }
+      return;
+    }
+    if (station_.open()) {
+      noteChange(station_.takeKey(state_, code, std::nullopt));
       return;
     }
     code = upCase(code);
@@ -101,6 +119,21 @@ class Flight {
       default:
         break;
     }
+  }
+
+  // A change the instructor made: kept with the track, the track's sample of this pass showing
+  // it (as the log's state of the pass does), a reposition's new place sampled even between
+  // flight seconds, since the phase it begins is graded from there.
+  void noteChange(const std::optional<grading::InstructorChange>& change) {
+    if (!change) return;
+    track_.instructorChanges.push_back(*change);
+    changedThisPass_ = true;
+    if (!track_.samples.empty() && track_.samples.back().time == secondsFlown(state_)) {
+      track_.samples.back() = trackSample(state_);
+    } else if (change->kind == grading::ChangeKind::Reposition) {
+      record();
+    }
+    if (change->kind == grading::ChangeKind::Reposition) phaseStart_ = change->time;
   }
 
   void answer() {
@@ -145,7 +178,8 @@ class Flight {
     if (state_.passes % kPassesPerSecond == 0) {
       record();
       checkTask();
-      if (secondsFlown(state_) >= exercise_.timeLimitSeconds) finished_ = true;
+      // A reposition gives its fresh start the whole time again.
+      if (secondsFlown(state_) - phaseStart_ >= exercise_.timeLimitSeconds) finished_ = true;
     }
   }
 
@@ -163,6 +197,7 @@ class Flight {
   void record() { track_.samples.push_back(trackSample(state_)); }
 
   std::string caption() const {
+    if (station_.open()) return station_.caption();
     if (answer_.open) return "MINUTES TO STATION: " + answer_.text + "_";
     if (state_.paused) return "PAUSED - P TO GO ON";
     return message_;
@@ -177,6 +212,9 @@ class Flight {
   AnswerEntry answer_;
   std::string message_;
   grading::Track track_;
+  InstructorStation station_;
+  double phaseStart_ = 0;  // flight seconds of the last reposition
+  bool changedThisPass_ = false;
   bool finished_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/durable_files.h"
+#include "training/instructor_station.h"
 
 namespace norvane::training {
 namespace {
@@ -60,10 +61,30 @@ void eachAltitudeField(State& s, Visit&& visit) {
   visit(s.aircraft.verticalSpeed);
 }
 
+// What the instructor set, which follows the altitude fields on the lines of a flight the
+// instructor changed (those of a level flight then carry the altitude fields too, at zero); a
+// line without them reads them as never set.
+template <typename State, typename Visit>
+void eachInstructorField(State& s, Visit&& visit) {
+  auto& wind = s.instructor.gradualWind;
+  visit(wind.start.fromDegrees);
+  visit(wind.start.knots);
+  visit(wind.goal.fromDegrees);
+  visit(wind.goal.knots);
+  visit(wind.passes);
+  visit(wind.done);
+  visit(s.instructor.windDisplayFlipped);
+}
+
+bool instructed(const TrainerState& state) {
+  return !(state.instructor == InstructorSettings{});
+}
+
 template <typename State, typename Visit>
 void eachField(State& s, Visit&& visit) {
   eachLevelField(s, visit);
   eachAltitudeField(s, visit);
+  eachInstructorField(s, visit);
 }
 
 template <typename T>
@@ -97,7 +118,8 @@ std::string stateLine(const TrainerState& state) {
     line += text;
   };
   eachLevelField(state, write);
-  if (state.altitudeFlown) eachAltitudeField(state, write);
+  if (state.altitudeFlown || instructed(state)) eachAltitudeField(state, write);
+  if (instructed(state)) eachInstructorField(state, write);
   return line;
 }
 
@@ -129,11 +151,29 @@ std::optional<TrainerState> stateFrom(std::string_view line) {
   eachLevelField(state, read);
   if (ok && *at != '\0') {
     eachAltitudeField(state, read);
-    // Written only for a flight with altitude, so a line that holds them says so.
-    ok = ok && state.altitudeFlown;
+    // Written for a flight with altitude, or at zero before the instructor's fields.
+    const bool level = state.aircraft.altitude == 0 && state.aircraft.verticalSpeed == 0;
+    ok = ok && (state.altitudeFlown || (level && *at != '\0'));
+  }
+  if (ok && *at != '\0') {
+    eachInstructorField(state, read);
+    // Written only once the instructor set something, so a line that holds them says so.
+    ok = ok && instructed(state);
   }
   if (!ok || *at != '\0') return std::nullopt;
   return state;
+}
+
+bool plausibleWind(const Wind& wind) {
+  return std::isfinite(wind.fromDegrees) && wind.fromDegrees >= 0 && wind.fromDegrees <= 360 &&
+         std::isfinite(wind.knots) && wind.knots >= 0 && wind.knots <= grading::kMostWindKnots;
+}
+
+// A change the station can have begun: one that lasts no longer than a gradual change does.
+bool plausibleWindChange(const GradualWind& change) {
+  const auto longest = static_cast<std::int64_t>(grading::kGradualWindSeconds * kPassesPerSecond);
+  return plausibleWind(change.start) && plausibleWind(change.goal) && change.passes >= 0 &&
+         change.passes <= longest && change.done >= 0 && change.done <= change.passes;
 }
 
 // What the trainer itself can have flown: finite numbers within the world's bounds, so a damaged
@@ -150,7 +190,43 @@ bool plausible(const TrainerState& s) {
          within(a.verticalSpeed, -kHighestFeet, kHighestFeet) &&
          within(s.wind.fromDegrees, 0, 360) && within(s.wind.knots, 0, 1000) &&
          within(s.obs, 0, 360) && s.selectedStation >= 0 && s.selectedStation < kMostStations &&
-         s.passes >= 0 && s.stopwatch.passes >= 0;
+         s.passes >= 0 && s.stopwatch.passes >= 0 && plausibleWindChange(s.instructor.gradualWind);
+}
+
+constexpr std::string_view kChangeWord = "change ";
+
+// "change KIND TIME X Y HEADING WIND-FROM WIND-KNOTS", the numbers in hexadecimal.
+std::string changeLine(const grading::InstructorChange& change) {
+  char numbers[200];
+  std::snprintf(numbers, sizeof numbers, " %a %a %a %a %a %a", change.time, change.place.x,
+                change.place.y, change.heading, change.wind.fromDegrees, change.wind.knots);
+  return std::string(kChangeWord) + std::string(grading::changeKindWord(change.kind)) + numbers;
+}
+
+std::optional<grading::InstructorChange> changeFrom(std::string_view line) {
+  const std::string rest(line.substr(kChangeWord.size()));
+  const std::size_t space = rest.find(' ');
+  if (space == std::string::npos) return std::nullopt;
+  const std::optional<grading::ChangeKind> kind = grading::changeKindOfWord(rest.substr(0, space));
+  if (!kind) return std::nullopt;
+  grading::InstructorChange change;
+  change.kind = *kind;
+  const char* at = rest.c_str() + space;
+  for (double* field : {&change.time, &change.place.x, &change.place.y, &change.heading,
+                        &change.wind.fromDegrees, &change.wind.knots}) {
+    char* end = nullptr;
+    *field = std::strtod(at, &end);
+    if (end == at || !std::isfinite(*field)) return std::nullopt;
+    at = end;
+  }
+  const auto within = [](double value, double least, double most) {
+    return value >= least && value <= most;
+  };
+  if (*at != '\0' || change.time < 0 || !within(change.place.x, -kFarthestNm, kFarthestNm) ||
+      !within(change.place.y, -kFarthestNm, kFarthestNm) || !within(change.heading, 0, 360) ||
+      !plausibleWind(change.wind))
+    return std::nullopt;
+  return change;
 }
 
 bool plainName(std::string_view name) {
@@ -170,6 +246,7 @@ bool sameState(const TrainerState& a, const TrainerState& b) {
 }
 
 void freePass(TrainerState& state) {
+  stepGradualWind(state);
   stepAircraft(state.aircraft, state.wind);
   ++state.passes;
   if (state.stopwatch.running) ++state.stopwatch.passes;
@@ -211,11 +288,20 @@ grading::TrackSample trackSample(const TrainerState& state) {
 grading::Track logTrack(const FlightLog& log) {
   grading::Track track;
   if (log.states.empty()) return track;
+  std::vector<std::int64_t> passes;
   for (std::int64_t pass = 0; pass <= log.lastPass; pass += kPassesPerSecond)
+    passes.push_back(pass);
+  // The runner keeps a sample of the new place at each reposition.
+  for (const grading::InstructorChange& change : log.instructorChanges)
+    if (change.kind == grading::ChangeKind::Reposition)
+      passes.push_back(std::llround(change.time * kPassesPerSecond));
+  passes.push_back(log.lastPass);
+  std::sort(passes.begin(), passes.end());
+  passes.erase(std::unique(passes.begin(), passes.end()), passes.end());
+  for (const std::int64_t pass : passes)
     track.samples.push_back(trackSample(stateAtPass(log, pass)));
-  if (log.lastPass % kPassesPerSecond != 0)
-    track.samples.push_back(trackSample(stateAtPass(log, log.lastPass)));
   track.answers = log.answers;
+  track.instructorChanges = log.instructorChanges;
   return track;
 }
 
@@ -239,6 +325,8 @@ std::string flightLogText(const FlightLog& log) {
     std::snprintf(line, sizeof line, "answer %a %a\n", answer.time, answer.value);
     text += line;
   }
+  for (const grading::InstructorChange& change : log.instructorChanges)
+    text += changeLine(change) + "\n";
   return text + std::string(kEnd) + "\n";
 }
 
@@ -270,6 +358,15 @@ ParsedFlightLog parseFlightLog(std::string_view text) {
           !std::isfinite(answer.value))
         return fail("line " + std::to_string(i + 1) + " of the flight log is damaged");
       log.answers.push_back(answer);
+      continue;
+    }
+    if (lines[i].starts_with(kChangeWord)) {
+      const std::optional<grading::InstructorChange> change = changeFrom(lines[i]);
+      const double lastSeconds = static_cast<double>(log.lastPass) * kSecondsPerPass;
+      if (!change || change->time > lastSeconds ||
+          (!log.instructorChanges.empty() && change->time < log.instructorChanges.back().time))
+        return fail("line " + std::to_string(i + 1) + " of the flight log is damaged");
+      log.instructorChanges.push_back(*change);
       continue;
     }
     const std::optional<TrainerState> state = stateFrom(lines[i]);

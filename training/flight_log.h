@@ -21,8 +21,8 @@ namespace norvane::training {
 // Every field equal, doubles bit for bit.
 bool sameState(const TrainerState& a, const TrainerState& b);
 
-// One pass of the world with no key, stick or pause: the aircraft moves, the pass and a
-// running stopwatch count on. The runner flies its passes by it.
+// One pass of the world with no key, stick or pause: a gradual wind change goes on, the
+// aircraft moves, the pass and a running stopwatch count on. The runner flies its passes by it.
 void freePass(TrainerState& state);
 
 inline constexpr std::int64_t kLogKeyframePasses = 10 * kPassesPerSecond;
@@ -33,12 +33,14 @@ struct FlightLog {
   std::vector<TrainerState> states;      // in pass order, the first at the start of the flight
   std::int64_t lastPass = 0;             // the flight's last pass
   std::vector<grading::Answer> answers;  // the pilot's answers, as the track has them
+  std::vector<grading::InstructorChange> instructorChanges;  // as the track has them
 };
 
 // The grading's sample of a state.
 grading::TrackSample trackSample(const TrainerState& state);
 
-// The track the runner recorded, from the log: a sample every flight second and at the end.
+// The track the runner recorded, from the log: a sample every flight second, at each
+// reposition and at the end.
 grading::Track logTrack(const FlightLog& log);
 
 // Builds the log pass by pass; several states of one pass (keys while paused) keep the last.

@@ -1,6 +1,10 @@
 #include "training/flight_screen.h"
+
+#include <algorithm>
+
 #include "grading/ils_type.h"
 #include "platform/palette.h"
+#include "training/instructor_station.h"
 
 namespace norvane::training {
 namespace {
@@ -39,17 +43,19 @@ void FlightScreen::draw(const TrainerState& state, const std::string& caption,
   const grading::Station& station =
       exercise_.stations[static_cast<std::size_t>(state.selectedStation)];
   PanelReadings readings = readPanel(run_, state, station, grading::stationIls(exercise_, station),
-                                     exercise_.windHidden);
+                                     windHiddenOnPanel(exercise_, state));
   readings.headingReadout = headingReadout_;
   updateTrainerPanel(run_, panel_, readings, card_);
 
   MapPicture picture;
-  picture.aircraftShown = state.mapAircraftOn;
+  // The instructor's cursor stands in for the aircraft while a place is chosen.
+  const Aircraft& shown = cursor_ ? *cursor_ : state.aircraft;
+  picture.aircraftShown = state.mapAircraftOn || cursor_.has_value();
   if (picture.aircraftShown) {
-    const ScreenPoint at = toScreen(view_, state.aircraft.position);
+    const ScreenPoint at = toScreen(view_, shown.position);
     picture.aircraftX = at.x;
     picture.aircraftY = at.y;
-    picture.aircraftHeading = readings.heading;
+    picture.aircraftHeading = cursor_ ? grading::displayDegrees(shown.heading) : readings.heading;
   }
   picture.courseShown = state.omniOn;
   picture.course = readings.obs;
@@ -60,7 +66,7 @@ void FlightScreen::draw(const TrainerState& state, const std::string& caption,
     // The rest of the map stays: the old outline is taken off and the new one drawn.
     map_ = picture;
     eraseMapAircraft(run_, view_, aircraftDrawn_, mapUnderAircraft_);
-    aircraftDrawn_ = drawMapAircraft(run_, view_, state.aircraft);
+    aircraftDrawn_ = drawMapAircraft(run_, view_, shown);
     leaveMap(run_);
   } else if (!mapDrawn_ || !(picture == map_) || trackGoneBack) {
     map_ = picture;
@@ -93,13 +99,31 @@ void FlightScreen::drawMap(const TrainerState& state) {
   // What lies under the aircraft is kept, so that a move only redraws the outline.
   mapUnderAircraft_.pixels = run_.g.frame().pixels;
   aircraftDrawn_ = {};
-  if (map_.aircraftShown) aircraftDrawn_ = drawMapAircraft(run_, view_, state.aircraft);
+  if (map_.aircraftShown)
+    aircraftDrawn_ = drawMapAircraft(run_, view_, cursor_ ? *cursor_ : state.aircraft);
   leaveMap(run_);
 }
 
+grading::Area FlightScreen::mapArea() const {
+  const double halfWidth = (view_.right - view_.left) / 2.0 / view_.pixelsPerNm;
+  const double halfHeight =
+      (view_.bottom - view_.top) / 2.0 / (view_.pixelsPerNm * view_.aspectRatio);
+  return {{view_.centre.x - halfWidth, view_.centre.y - halfHeight},
+          {view_.centre.x + halfWidth, view_.centre.y + halfHeight}};
+}
+
 void FlightScreen::drawTrack(const grading::Polyline& track, std::size_t from) {
-  const grading::Polyline tail(track.begin() + static_cast<std::ptrdiff_t>(from), track.end());
-  drawMapPolyline(run_, view_, tail, kTrackColour, LineStyle::Solid);
+  std::size_t begin = from;
+  const auto drawUpTo = [&](std::size_t end) {
+    const grading::Polyline part(track.begin() + static_cast<std::ptrdiff_t>(begin),
+                                 track.begin() + static_cast<std::ptrdiff_t>(end));
+    drawMapPolyline(run_, view_, part, kTrackColour, LineStyle::Solid);
+    begin = end;
+  };
+  for (std::size_t point = from + 1; point < track.size(); ++point)
+    if (std::find(trackBreaks_.begin(), trackBreaks_.end(), point) != trackBreaks_.end())
+      drawUpTo(point);
+  drawUpTo(track.size());
   leaveMap(run_);
 }
 

@@ -3,6 +3,7 @@
 // through it alike, so the replay's panel at a pass is the live panel at that pass.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,16 @@ class FlightScreen {
 
   // The heading in three digits over its indicator, or not (the default).
   void showHeadingReadout(bool shown) { headingReadout_ = shown; }
+
+  // The instructor's cursor drawn on the map in place of the aircraft, or none.
+  void showCursor(const std::optional<Aircraft>& cursor) { cursor_ = cursor; }
+
+  // Points of the track (by index) that its line does not join to the point before: where the
+  // instructor put the aircraft anew, which it never flew between.
+  void breakTrackBefore(std::vector<std::size_t> points) { trackBreaks_ = std::move(points); }
+
+  // The part of the world the map shows.
+  grading::Area mapArea() const;
 
   // The panel and the map for `state`; the map is drawn again only when what it shows changes.
   // `track`, when given, is the track flown so far, drawn on the map (the replay's).
@@ -63,6 +74,8 @@ class FlightScreen {
   LineRuns aircraftDrawn_;        // the aircraft's pixels on the map
   std::size_t trackDrawn_ = 0;    // points of the track on the map
   bool headingReadout_ = false;
+  std::optional<Aircraft> cursor_;
+  std::vector<std::size_t> trackBreaks_;
 };
 
 }  // namespace norvane::training

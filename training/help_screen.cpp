@@ -50,6 +50,19 @@ constexpr std::array kMoreKeys{
              "Debrief D details, S picture, V replay: P F SPACE J, C takes the controls"},
 };
 
+constexpr std::array kInstructorNotes{
+    HelpLine{kTextColour, "While a line of the instructor's is open the world waits. The wind"},
+    HelpLine{kTextColour, "  changes the shorter way round; calm is 000/0. The cursor starts on"},
+    HelpLine{kTextColour,
+             "  the aircraft and moves 0.25 nm a press; the heading stays unless typed."},
+    HelpLine{kTextColour, "A reposition starts the task afresh: the flight from it is graded as a"},
+    HelpLine{kTextColour,
+             "  new start from there (its time limit too), what came before is drawn."},
+    HelpLine{kTextColour, "Every change is marked on the debrief (W, w, R) and in the results; an"},
+    HelpLine{kTextColour,
+             "  attempt the instructor changed is practice: the book does not count it."},
+};
+
 constexpr std::array kInstruments{
     HelpLine{kHeadingColour, "Instruments"},
     HelpLine{kTextColour,
@@ -202,6 +215,16 @@ void showHelp(Run& run) {
   for (const KeyHelp& key : flightKeys())
     writeLine(run, line++, kFlightKeyColour, keyRow(key));
   for (const HelpLine& help : kMoreKeys)
+    writeLine(run, line++, help.colour, help.text);
+  if (!waitForPage(run, line + 1, false)) return;
+
+  beginFramedScreen(run);
+  line = 0;
+  writeLine(run, line++, kHeadingColour, "The instructor's keys, in flight");
+  for (const KeyHelp& key : instructorKeys())
+    writeLine(run, line++, kFlightKeyColour, keyRow(key));
+  ++line;
+  for (const HelpLine& help : kInstructorNotes)
     writeLine(run, line++, help.colour, help.text);
   if (!waitForPage(run, line + 1, false)) return;
 

@@ -62,6 +62,14 @@ std::optional<HandOver> replayFlight(Run& run, const grading::Exercise& exercise
 
   clearWholeScreen(run);
   FlightScreen screen(run, exercise, standard, card);
+  // A reposition's jump falls before the first whole second at or after it.
+  std::vector<std::size_t> jumps;
+  for (const grading::InstructorChange& change : log.instructorChanges)
+    if (change.kind == grading::ChangeKind::Reposition)
+      jumps.push_back(static_cast<std::size_t>(
+          (std::llround(change.time * kPassesPerSecond) + kPassesPerSecond - 1) /
+          kPassesPerSecond));
+  screen.breakTrackBefore(std::move(jumps));
   screen.drawPanel();
   screen.showHeadingReadout(headingReadout);
   grading::Polyline track;

@@ -29,6 +29,16 @@ constexpr std::array kFlightKeys{
     KeyHelp{"C", "calibrate the stick again; the airspeed stays"},
 };
 
+// Keys the flight never reads, for an instructor beside the student; while a line of theirs is
+// open the world waits.
+constexpr std::array kInstructorKeys{
+    KeyHelp{"F2", "a new wind at once: type 270/25, ENTER sets it, ESC leaves it"},
+    KeyHelp{"F3", "a new wind reached gradually over a minute, typed the same way"},
+    KeyHelp{"F4 to F7", "fail or restore the VOR, the ADF, the DME, the heading indicator"},
+    KeyHelp{"F8", "move the aircraft: arrows on the map, digits the heading, ENTER"},
+    KeyHelp{"F9", "show or hide the wind on the panel"},
+};
+
 constexpr std::array kMenuKeys{
     KeyHelp{"1 to 8", "draw a new exercise of that type and show its code"},
     KeyHelp{"C", "type a code (BACKSPACE corrects, ENTER takes it, ESC leaves it)"},
@@ -73,8 +83,11 @@ constexpr std::array kReplayKeys{
 };
 
 constexpr std::array kKeyTables{
-    KeyTable{"in flight", kFlightKeys},          KeyTable{"on the menu", kMenuKeys},
-    KeyTable{"on the book's screen", kBookKeys}, KeyTable{"on the debrief", kDebriefKeys},
+    KeyTable{"in flight", kFlightKeys},
+    KeyTable{"in flight, for the instructor", kInstructorKeys},
+    KeyTable{"on the menu", kMenuKeys},
+    KeyTable{"on the book's screen", kBookKeys},
+    KeyTable{"on the debrief", kDebriefKeys},
     KeyTable{"in the replay", kReplayKeys},
 };
 
@@ -82,6 +95,10 @@ constexpr std::array kKeyTables{
 
 std::span<const KeyHelp> flightKeys() {
   return kFlightKeys;
+}
+
+std::span<const KeyHelp> instructorKeys() {
+  return kInstructorKeys;
 }
 
 std::span<const KeyTable> keyTables() {

@@ -33,7 +33,11 @@ inline constexpr std::string_view kDrillsKeyScreen = "Drills";
 // The keys that fly an exercise.
 std::span<const KeyHelp> flightKeys();
 
-// Every table: in flight, on the menu, on the book's screen, on the debrief, in the replay.
+// The instructor's keys in flight, F2 to F9.
+std::span<const KeyHelp> instructorKeys();
+
+// Every table: in flight, the instructor's in flight, on the menu, on the book's screen, on the
+// debrief, in the replay.
 std::span<const KeyTable> keyTables();
 
 // The tables as `nrvtrain --keys` lists them: a heading line "Keys in flight:" each, then a

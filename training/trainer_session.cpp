@@ -170,6 +170,9 @@ grading::Track trackUntil(const grading::Track& track, double seconds) {
     if (sample.time <= seconds) before.samples.push_back(sample);
   for (const grading::Answer& answer : track.answers)
     if (answer.time <= seconds) before.answers.push_back(answer);
+  // A reposition before the hand-over began the phase whose criteria may be left out.
+  for (const grading::InstructorChange& change : track.instructorChanges)
+    if (change.time <= seconds) before.instructorChanges.push_back(change);
   return before;
 }
 
@@ -207,6 +210,8 @@ void flyUntilMenu(Run& run, Session& session, MenuChoices& choices, std::string 
     kind.clear();
     DebriefNote note = keepResult(run, session, exercise, choices.standard, attempt);
     if (attempt.kind == grading::kTakeOverAttempt) note.text = "Take-over. " + note.text;
+    if (grading::changedByInstructor(attempt.track))
+      note.text = "Changed by the instructor: not counted in the book. " + note.text;
     bool again = false;
     // V on the debrief or its details page; a take-over flies at once.
     const auto replay = [&] {

@@ -25,6 +25,23 @@ struct StickSetup {
   friend bool operator==(const StickSetup&, const StickSetup&) = default;
 };
 
+// What the instructor set that the world carries on with: a wind change under way (from the
+// wind it began at to its goal, over a number of passes) and whether the panel shows the wind
+// the other way from the exercise's clearance.
+struct GradualWind {
+  Wind start;
+  Wind goal;
+  std::int64_t passes = 0;  // the whole change; 0: none under way
+  std::int64_t done = 0;    // passes of it flown
+  friend bool operator==(const GradualWind&, const GradualWind&) = default;
+};
+
+struct InstructorSettings {
+  GradualWind gradualWind;
+  bool windDisplayFlipped = false;  // shown where the clearance hid it, or hidden where shown
+  friend bool operator==(const InstructorSettings&, const InstructorSettings&) = default;
+};
+
 struct TrainerState {
   Aircraft aircraft;
   Wind wind;
@@ -41,6 +58,7 @@ struct TrainerState {
   Stopwatch stopwatch;
   StickSetup stick;
   std::int64_t passes = 0;  // flight passes since the exercise began, pauses left out
+  InstructorSettings instructor;
   // Every field, compared by the compiler: the tests hold the flight log's own field list to it.
   friend bool operator==(const TrainerState&, const TrainerState&) = default;
 };

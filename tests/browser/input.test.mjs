@@ -24,6 +24,11 @@ test('keys reach the program as the PC keyboard gives them', () => {
     [key('F5', 'F5'), { codes: [0, 63] }],
     [key('F10', 'F10'), { codes: [0, 68] }],
     [key('F12', 'F12'), { codes: [0, 134] }],
+    // The trainer's instructor keys.
+    [key('F2', 'F2'), { codes: [0, 60] }],
+    [key('F3', 'F3'), { codes: [0, 61] }],
+    [key('F8', 'F8'), { codes: [0, 66] }],
+    [key('F9', 'F9'), { codes: [0, 67] }],
     [key('ArrowUp', 'ArrowUp'), { codes: [0, 72] }],
     [key('PageDown', 'PageDown'), { codes: [0, 81] }],
     [key('Delete', 'Delete'), { codes: [0, 83] }],

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -47,11 +48,11 @@ inline ScriptedKey keyAt(std::int64_t ms, std::uint8_t code) {
   return {ms, {code}};
 }
 
-// Runs the trainer with the shipped book on `backend`, in a fresh data folder, with `keys` by
-// machine time; gives what became of its attempts.
+// Runs the trainer with the shipped book on `backend`, in `dataFolder`, with `keys` by machine
+// time; gives what became of its attempts.
 inline SessionReport runHeadlessSession(std::unique_ptr<Backend> backend,
-                                        const std::vector<ScriptedKey>& keys) {
-  test_support::TempFolder folder("session");
+                                        const std::vector<ScriptedKey>& keys,
+                                        const std::filesystem::path& dataFolder) {
   Settings settings;
   settings.video = Video::Headless;
   settings.keys = keys;
@@ -60,11 +61,18 @@ inline SessionReport runHeadlessSession(std::unique_ptr<Backend> backend,
   norvane::Run run(machine, trainerEdition());
   test_support::openScreen(run);
   SessionOptions options;
-  options.dataFolder = folder.path();
+  options.dataFolder = dataFolder;
   options.book = *grading::parseBook(grading::defaultBookText(), grading::kDefaultBookName).book;
   SessionReport report;
   runTrainerSession(run, options, report);
   return report;
+}
+
+// The same in a fresh data folder, removed afterwards.
+inline SessionReport runHeadlessSession(std::unique_ptr<Backend> backend,
+                                        const std::vector<ScriptedKey>& keys) {
+  test_support::TempFolder folder("session");
+  return runHeadlessSession(std::move(backend), keys, folder.path());
 }
 
 }  // namespace norvane::training
