@@ -88,6 +88,16 @@ constexpr auto kTable = std::to_array<CriterionSpec>({
      "s", kGraded, kGraded, Limit::MissedApproachStart, kWhole},
     {EarlyGoAround, "Go-around begun above the DA", "Go-around begun above the DA", "ft", kAdvisory,
      kGraded, Limit::EarlyGoAround, kWhole},
+    {ReversalSide, "Farthest off the manoeuvring side", "Off the manoeuvring side", "nm", kGraded,
+     kGraded, Limit::ReversalSide, kWhole},
+    {ReversalDistance, "Farthest from the fix in the course reversal",
+     "Reversal: farthest from fix", "nm", kGraded, kGraded, Limit::ReversalDistance, kWhole},
+    {ReversalIntercept, "Established inbound, distance before the fix",
+     "Established inbound before fix", "nm", kGraded, kGraded, Limit::ReversalIntercept, kWhole},
+    {OutboundFromFix, "Largest deviation outbound from the fix", "Deviation outbound from fix", "%",
+     kGraded, kGraded, Limit::LocalizerDeviation, kWhole},
+    {BelowProcedureAltitude, "Below the procedure altitude before the fix",
+     "Below the procedure altitude", "ft", kGraded, kGraded, Limit::ProcedureAltitude, kWhole},
 });
 
 constexpr bool inIdOrder() {

@@ -60,6 +60,11 @@ enum class CriterionId {
   BelowDecisionAltitude,
   MissedApproachStart,
   EarlyGoAround,
+  ReversalSide,
+  ReversalDistance,
+  ReversalIntercept,
+  OutboundFromFix,
+  BelowProcedureAltitude,
 };
 
 struct CriterionSpec {

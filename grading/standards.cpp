@@ -77,6 +77,10 @@ constexpr auto kTable = std::to_array<StandardsRow>({
     {EarlyGoAround, kFaa, 50, "ft", kOwn, "go-around begun at most this above the DA"},
     {EarlyGoAround, kEasa, 50, "ft", kEasaTest, "go-around begun at DA +50/-0 ft"},
     {MissedApproachClimb, kBoth, 500, "ft", kOwn, "climbed this above the DA ends the exercise"},
+    {ReversalSide, kBoth, 0.5, "nm", kOwn, "procedure turn: off the manoeuvring side"},
+    {ReversalDistance, kBoth, 10, "nm", kOwn, "procedure turn within (the chart's distance)"},
+    {ReversalIntercept, kBoth, 1, "nm", kOwn, "established inbound this before the fix"},
+    {ProcedureAltitude, kBoth, 0, "ft", kOwn, "below the procedure altitude before the fix"},
 });
 
 }  // namespace

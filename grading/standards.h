@@ -68,6 +68,10 @@ enum class Limit {
   MissedApproachStart,    // s after the DA that the missed approach has begun
   EarlyGoAround,          // ft above the DA that the missed approach may begin
   MissedApproachClimb,    // ft above the DA climbed on the missed approach that ends the exercise
+  ReversalSide,           // nm a course reversal may stray off its manoeuvring side
+  ReversalDistance,       // nm from the fix a procedure turn stays within (the chart's)
+  ReversalIntercept,      // nm before the fix the inbound course is established
+  ProcedureAltitude,      // ft below the procedure altitude before the fix inbound
 };
 
 struct StandardsRow {
