@@ -111,13 +111,18 @@ void procedureTurn(ArrivalAssessment& result, const Arrival& arrival, Standard s
   result.approachFrom = turnedBack;
   const std::string noFix = "never over the fix outbound";
 
-  // Outbound: the final approach course held until the reversal's first turn.
+  // Outbound: the final approach course held until the reversal's first turn began.
   std::optional<double> outboundOff;
   if (out) {
+    const double window = limitFor(Limit::JoinWindow, standard).value;
+    const double turning = limitFor(Limit::TurningRate, standard).value;
+    std::size_t leave = out->index;
+    while (leave < turnedBack && std::abs(angleDifference(samples[leave].heading, outbound)) <= window)
+      ++leave;
+    while (leave > out->index && std::abs(samples[leave - 1].turnRate) >= turning)
+      --leave;
     outboundOff = 0.0;
-    const double window = limitFor(Limit::LegWindow, standard).value;
-    for (std::size_t i = out->index;
-         i < turnedBack && std::abs(angleDifference(samples[i].heading, outbound)) <= window; ++i)
+    for (std::size_t i = out->index; i < leave; ++i)
       outboundOff = std::max(*outboundOff, course.off(samples[i]));
   }
   result.criteria.push_back(
