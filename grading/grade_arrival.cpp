@@ -117,7 +117,8 @@ void procedureTurn(ArrivalAssessment& result, const Arrival& arrival, Standard s
     const double window = limitFor(Limit::JoinWindow, standard).value;
     const double turning = limitFor(Limit::TurningRate, standard).value;
     std::size_t leave = out->index;
-    while (leave < turnedBack && std::abs(angleDifference(samples[leave].heading, outbound)) <= window)
+    while (leave < turnedBack &&
+           std::abs(angleDifference(samples[leave].heading, outbound)) <= window)
       ++leave;
     while (leave > out->index && std::abs(samples[leave - 1].turnRate) >= turning)
       --leave;

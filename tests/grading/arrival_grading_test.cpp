@@ -72,17 +72,18 @@ TEST_P(ProcedureTurns, AreJudgedOnSideDistanceAndIntercept) {
       .turn(row.firstTurn)
       .straight(row.legSeconds)
       .turn(row.secondTurn)
-      .flyUntil([&](const FlightBuilder& f) {
-        return courseOffset(f.place(), leg.fix, leg.inbound).along > 2;
-      },
-                holding(leg.fix, leg.inbound));
+      .flyUntil(
+          [&](const FlightBuilder& f) {
+            return courseOffset(f.place(), leg.fix, leg.inbound).along > 2;
+          },
+          holding(leg.fix, leg.inbound));
   for (const Standard standard : {Standard::Faa, Standard::Easa}) {
     SCOPED_TRACE(std::string(standardName(standard)));
     const Grade grade = gradeAttempt(exercise, standard, level(flight, row.lowBy), false);
     for (const auto& [id, passed] : row.expected) {
       const Criterion criterion = criterionNamed(grade, criterionSpec(id).storedName);
-      EXPECT_EQ(criterion.passed, passed) << criterion.name << ": " << criterion.valueText
-                                          << " against " << criterion.limitText;
+      EXPECT_EQ(criterion.passed, passed)
+          << criterion.name << ": " << criterion.valueText << " against " << criterion.limitText;
       EXPECT_EQ(criterion.role, Role::Graded) << criterion.name;
     }
     EXPECT_FALSE(eventOf(grade, EventKind::StationPassage) == std::nullopt) << "the fix outbound";
@@ -104,19 +105,47 @@ INSTANTIATE_TEST_SUITE_P(
                  60,
                  180,
                  0,
-                 {{kSide, true}, {kDistance, true}, {kIntercept, true}, {kOutbound, true},
+                 {{kSide, true},
+                  {kDistance, true},
+                  {kIntercept, true},
+                  {kOutbound, true},
                   {kLow, true}}},
-        Reversal{"an 80/260", 60, -80, 0, 260, 0,
+        Reversal{"an 80/260",
+                 60,
+                 -80,
+                 0,
+                 260,
+                 0,
                  {{kSide, true}, {kDistance, true}, {kIntercept, true}, {kLow, true}}},
-        Reversal{"a 45/180 on the non-manoeuvring side", kTaughtOutboundSeconds, 45, 60, -180, 0,
+        Reversal{"a 45/180 on the non-manoeuvring side",
+                 kTaughtOutboundSeconds,
+                 45,
+                 60,
+                 -180,
+                 0,
                  {{kSide, false}, {kDistance, true}}},
         Reversal{"an 80/260 on the non-manoeuvring side", 60, 80, 0, -260, 0, {{kSide, false}}},
-        Reversal{"a 45/180 after six minutes outbound", 360, -45, 60, 180, 0,
+        Reversal{"a 45/180 after six minutes outbound",
+                 360,
+                 -45,
+                 60,
+                 180,
+                 0,
                  {{kSide, true}, {kDistance, false}}},
-        Reversal{"a turn back over the fix, the course met past it", 0, -180, 0, 0, 0,
+        Reversal{"a turn back over the fix, the course met past it",
+                 0,
+                 -180,
+                 0,
+                 0,
+                 0,
                  {{kSide, true}, {kDistance, true}, {kIntercept, false}}},
-        Reversal{"a 45/180 flown 50 ft below the procedure altitude", kTaughtOutboundSeconds, -45,
-                 60, 180, 50, {{kSide, true}, {kLow, false}}}),
+        Reversal{"a 45/180 flown 50 ft below the procedure altitude",
+                 kTaughtOutboundSeconds,
+                 -45,
+                 60,
+                 180,
+                 50,
+                 {{kSide, true}, {kLow, false}}}),
     [](const ::testing::TestParamInfo<Reversal>& info) {
       std::string name;
       for (const char c : info.param.what)
@@ -139,8 +168,11 @@ TEST(HoldInLieu, TheEntryIsTheSectorsGradedUnderEasaAndAdviceUnderTheFaa) {
     return courseOffset(f.place(), leg.fix, leg.inbound).along > 1;
   };
   FlightBuilder teardrop = startOf(exercise);
-  teardrop.straightUntil(over).turnTo(60, 3, -1).straight(60).turnTo(leg.inbound - 30, 3, 1).flyUntil(
-      back, holding(leg.fix, leg.inbound));
+  teardrop.straightUntil(over)
+      .turnTo(60, 3, -1)
+      .straight(60)
+      .turnTo(leg.inbound - 30, 3, 1)
+      .flyUntil(back, holding(leg.fix, leg.inbound));
   FlightBuilder parallel = startOf(exercise);
   parallel.straightUntil(over)
       .turnTo(90, 3, -1)
@@ -163,7 +195,8 @@ TEST(HoldInLieu, TheEntryIsTheSectorsGradedUnderEasaAndAdviceUnderTheFaa) {
     EXPECT_EQ(entry.valueText, row.valueText);
     EXPECT_EQ(entry.passed, row.passed) << entry.limitText;
     EXPECT_EQ(entry.role, row.role);
-    EXPECT_TRUE(criterionNamed(grade, criterionSpec(CriterionId::HoldingAirspace).storedName).passed);
+    EXPECT_TRUE(
+        criterionNamed(grade, criterionSpec(CriterionId::HoldingAirspace).storedName).passed);
     EXPECT_TRUE(eventOf(grade, EventKind::EntryFlown)) << "back over the fix inbound";
     EXPECT_TRUE(eventOf(grade, EventKind::LocalizerAlive)) << "the approach went on";
   }
@@ -177,13 +210,12 @@ Track arcFlown(const Exercise& exercise, double off) {
   FlightBuilder flight(moved(leg.dme, exercise.approach.arrival.arcRadial, distance),
                        exercise.startHeading, exercise.startAirspeed);
   flight
-      .flyUntil(
-          [&](const FlightBuilder& f) { return bearingTo(leg.dme, f.place()) >= 87; },
-          [&](const FlightBuilder& f) {
-            const double radial = bearingTo(leg.dme, f.place());
-            const double outside = distanceBetween(f.place(), leg.dme) - distance;
-            return rateToward(f, radial + 90 + std::clamp(outside * 30, -30.0, 30.0));
-          })
+      .flyUntil([&](const FlightBuilder& f) { return bearingTo(leg.dme, f.place()) >= 87; },
+                [&](const FlightBuilder& f) {
+                  const double radial = bearingTo(leg.dme, f.place());
+                  const double outside = distanceBetween(f.place(), leg.dme) - distance;
+                  return rateToward(f, radial + 90 + std::clamp(outside * 30, -30.0, 30.0));
+                })
       .flyUntil([&](const FlightBuilder& f) { return distanceBetween(f.place(), leg.dme) < 8; },
                 holding(leg.fix, leg.inbound));
   return level(flight);
@@ -194,7 +226,8 @@ TEST(ArcArrival, IsJudgedOnTheArcsBandUnderEitherStandard) {
   for (const Standard standard : {Standard::Faa, Standard::Easa}) {
     SCOPED_TRACE(std::string(standardName(standard)));
     const std::string name(criterionSpec(CriterionId::ArcDistance).storedName);
-    const Criterion on = criterionNamed(gradeAttempt(exercise, standard, arcFlown(exercise, 0), false), name);
+    const Criterion on =
+        criterionNamed(gradeAttempt(exercise, standard, arcFlown(exercise, 0), false), name);
     EXPECT_TRUE(on.passed) << on.valueText;
     const Criterion off =
         criterionNamed(gradeAttempt(exercise, standard, arcFlown(exercise, 1.5), false), name);

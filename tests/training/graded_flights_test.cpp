@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "arrival_flights.h"
 #include "grading/criterion_table.h"
 #include "grading/debrief_data.h"
 #include "grading/grade.h"
@@ -173,6 +174,19 @@ std::vector<FlightCase> wrongFlights() {
        [](const grading::Grade& grade) {
          EXPECT_EQ(criterionOf(grade, CriterionId::ArcDistance)->source, grading::Source::Trainer);
        }},
+      {"a procedure turn on the non-manoeuvring side", "ILS-C270-INSIGHT-PTL-S40", Standard::Faa,
+       [](WorldPilot& p, Standard standard) {
+         flyProcedureTurn(p, standard, ReversalForm::FortyFive, true);
+       },
+       Overall::Failed, CriterionId::ReversalSide},
+      {"a procedure turn after six minutes outbound", "ILS-C270-INSIGHT-PTL-S40", Standard::Easa,
+       [](WorldPilot& p, Standard standard) {
+         flyProcedureTurn(p, standard, ReversalForm::FortyFive, false, 360);
+       },
+       Overall::Failed, CriterionId::ReversalDistance},
+      {"an arc arrival flown 1.5 nm outside", "ILS-C180-MISSED-ARC-D12-R090-S43", Standard::Faa,
+       [](WorldPilot& p, Standard standard) { flyArcArrival(p, standard, 1.5); }, Overall::Failed,
+       CriterionId::ArcDistance},
   };
 }
 INSTANTIATE_TEST_SUITE_P(WrongFlightsFail, GradedFlights, ::testing::ValuesIn(wrongFlights()));
@@ -192,6 +206,14 @@ std::vector<FlightCase> textbookFlights() {
   const auto arc = [](WorldPilot& p, Standard standard) { flyArc(p, standard); };
   const auto homing = [](WorldPilot& p, Standard standard) { home(p, standard); };
   const auto ils = [](WorldPilot& p, Standard standard) { flyIls(p, standard); };
+  const auto fortyFive = [](WorldPilot& p, Standard standard) {
+    flyProcedureTurn(p, standard, ReversalForm::FortyFive);
+  };
+  const auto eightyTwoSixty = [](WorldPilot& p, Standard standard) {
+    flyProcedureTurn(p, standard, ReversalForm::EightyTwoSixty);
+  };
+  const auto holdInLieu = [](WorldPilot& p, Standard standard) { flyHoldInLieu(p, standard); };
+  const auto arcArrival = [](WorldPilot& p, Standard standard) { flyArcArrival(p, standard); };
   std::vector<FlightCase> rows = {
       {"a direct entry at standard rate in calm air", "HOLD-VOR-R030-RIGHT-H150-S8", Standard::Faa,
        hold(grading::HoldEntry::Direct), Overall::Passed, CriterionId::HoldingAirspace,
@@ -278,6 +300,14 @@ std::vector<FlightCase> textbookFlights() {
          Overall::Passed, CriterionId::FinalGlideslope},
         {"an ILS and its missed approach", "ILS-C045-MISSED-S31" + wind, Standard::Easa, ils,
          Overall::Passed, CriterionId::MissedApproachStart},
+        {"an ILS with the taught procedure turn", "ILS-C270-INSIGHT-PTL-S40" + wind, Standard::Faa,
+         fortyFive, Overall::Passed, CriterionId::ReversalSide},
+        {"an ILS with an 80/260 procedure turn", "ILS-C090-MISSED-PTR-D8-S41" + wind,
+         Standard::Easa, eightyTwoSixty, Overall::Passed, CriterionId::ReversalIntercept},
+        {"an ILS with a hold in lieu of the procedure turn", "ILS-C180-INSIGHT-HOLDL-S42" + wind,
+         Standard::Easa, holdInLieu, Overall::Passed, CriterionId::HoldingAirspace},
+        {"an ILS from a DME arc", "ILS-C180-MISSED-ARC-D12-R090-S43" + wind, Standard::Faa,
+         arcArrival, Overall::Passed, CriterionId::ArcDistance},
     };
     for (FlightCase row : each) {
       row.what += wind.empty() ? " in calm air" : " in wind";
