@@ -81,11 +81,15 @@ grading::Area areaOf(const grading::Polyline& points) {
 void drawPlan(Run& run, const grading::Exercise& exercise, const grading::Ils& ils,
               const std::string& station, const std::string& fixName) {
   const double fixNm = grading::finalFixNm(ils);
-  const Position farEnd = moved(ils.threshold, ils.course + 180.0, grading::kVectorsJoinNm);
-  const Position fix = moved(ils.threshold, ils.course + 180.0, fixNm);
-  const Position missedEnd = moved(ils.threshold, ils.course, kMissedTrackNm);
   const grading::ApproachLeg leg = grading::ilsLeg(exercise);
   grading::Polyline reach = arrivalChartReach(exercise, leg);
+  // The course reaches out as far as the arrival does.
+  double farNm = grading::kVectorsJoinNm;
+  for (const Position& place : reach)
+    farNm = std::max(farNm, -grading::courseOffset(place, ils.threshold, ils.course).along);
+  const Position farEnd = moved(ils.threshold, ils.course + 180.0, farNm);
+  const Position fix = moved(ils.threshold, ils.course + 180.0, fixNm);
+  const Position missedEnd = moved(ils.threshold, ils.course, kMissedTrackNm);
   reach.insert(reach.end(), {farEnd, missedEnd});
   const MapView view = planView(run, areaOf(reach), rowTop(run, kPlanTopRow),
                                 rowTop(run, kProfileTopRow) - kFrameMargin);

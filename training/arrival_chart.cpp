@@ -8,7 +8,7 @@
 namespace norvane::training {
 namespace {
 
-constexpr int kArrivalColour = kLightMagenta;
+constexpr int kArrivalColour = kLightBlue;
 // The barb: where it leaves the outbound course, its leg at the reversal angle and the return
 // leg beside it, with its arrowhead.
 constexpr double kBarbFromFixNm = 3;
@@ -33,10 +33,8 @@ grading::Polyline barbReturn(const grading::Arrival& arrival, const grading::App
   return {start, moved(start, back, kBarbLegNm)};
 }
 
-}  // namespace
-
-grading::Polyline arrivalChartReach(const grading::Exercise& exercise,
-                                    const grading::ApproachLeg& leg) {
+// What the chart draws of the arrival: the barb, the hold's racetrack, the arc.
+grading::Polyline arrivalLine(const grading::Exercise& exercise, const grading::ApproachLeg& leg) {
   const grading::Arrival& arrival = exercise.approach.arrival;
   switch (arrival.kind) {
     case grading::ArrivalKind::Vectors:
@@ -44,15 +42,27 @@ grading::Polyline arrivalChartReach(const grading::Exercise& exercise,
     case grading::ArrivalKind::ProcedureTurn:
       return barb(arrival, leg);
     case grading::ArrivalKind::HoldInLieu:
-    case grading::ArrivalKind::DmeArc: {
-      grading::Polyline reach;
-      for (const grading::Polyline& line :
-           grading::plannedArrival(exercise, arrival, leg, grading::Standard::Faa).path)
-        reach.insert(reach.end(), line.begin(), line.end());
-      return reach;
-    }
+    case grading::ArrivalKind::DmeArc:
+      // The hold's path is its racetrack; the arc's ends with the arc itself.
+      return grading::plannedArrival(exercise, arrival, leg, grading::Standard::Faa).path.back();
   }
   return {};
+}
+
+}  // namespace
+
+grading::Polyline arrivalChartReach(const grading::Exercise& exercise,
+                                    const grading::ApproachLeg& leg) {
+  const grading::Polyline drawn = arrivalLine(exercise, leg);
+  // Mirrored across the final approach course too, so the course keeps the middle of the view
+  // and the names beside it keep their room.
+  grading::Polyline reach = drawn;
+  for (const Position& place : drawn) {
+    const grading::CourseOffset offset = grading::courseOffset(place, leg.dme, leg.inbound);
+    reach.push_back(
+        moved(moved(leg.dme, leg.inbound, offset.along), leg.inbound + 90.0, -offset.cross));
+  }
+  return reach;
 }
 
 void drawArrivalOnChart(Run& run, const MapView& view, const grading::Exercise& exercise,
@@ -60,9 +70,7 @@ void drawArrivalOnChart(Run& run, const MapView& view, const grading::Exercise& 
   const grading::Arrival& arrival = exercise.approach.arrival;
   if (arrival.kind == grading::ArrivalKind::Vectors) return;
   if (arrival.kind != grading::ArrivalKind::ProcedureTurn) {
-    for (const grading::Polyline& line :
-         grading::plannedArrival(exercise, arrival, leg, grading::Standard::Faa).path)
-      drawMapPolyline(run, view, line, kArrivalColour, LineStyle::Solid);
+    drawMapPolyline(run, view, arrivalLine(exercise, leg), kArrivalColour, LineStyle::Solid);
     return;
   }
   drawMapPolyline(run, view, barb(arrival, leg), kArrivalColour, LineStyle::Solid);
