@@ -89,15 +89,18 @@ constexpr auto kTable = std::to_array<CriterionSpec>({
     {EarlyGoAround, "Go-around begun above the DA", "Go-around begun above the DA", "ft", kAdvisory,
      kGraded, Limit::EarlyGoAround, kWhole},
     {ReversalSide, "Farthest off the manoeuvring side", "Off the manoeuvring side", "nm", kGraded,
-     kGraded, Limit::ReversalSide, kWhole},
+     kGraded, Limit::ReversalSide, EventKind::StationPassage},
     {ReversalDistance, "Farthest from the fix in the course reversal",
-     "Reversal: farthest from fix", "nm", kGraded, kGraded, Limit::ReversalDistance, kWhole},
+     "Reversal: farthest from fix", "nm", kGraded, kGraded, Limit::ReversalDistance,
+     EventKind::StationPassage},
     {ReversalIntercept, "Established inbound, distance before the fix",
-     "Established inbound before fix", "nm", kGraded, kGraded, Limit::ReversalIntercept, kWhole},
+     "Established inbound before fix", "nm", kGraded, kGraded, Limit::ReversalIntercept,
+     EventKind::StationPassage},
     {OutboundFromFix, "Largest deviation outbound from the fix", "Deviation outbound from fix", "%",
-     kGraded, kGraded, Limit::LocalizerDeviation, kWhole},
+     kGraded, kGraded, Limit::LocalizerDeviation, EventKind::StationPassage},
     {BelowProcedureAltitude, "Below the procedure altitude before the fix",
-     "Below the procedure altitude", "ft", kGraded, kGraded, Limit::ProcedureAltitude, kWhole},
+     "Below the procedure altitude", "ft", kGraded, kGraded, Limit::ProcedureAltitude,
+     EventKind::GlideslopeCapture},
 });
 
 constexpr bool inIdOrder() {

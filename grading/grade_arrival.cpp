@@ -108,7 +108,9 @@ void procedureTurn(ArrivalAssessment& result, const Arrival& arrival, Standard s
   }
   const std::size_t backAt = back ? back->index : samples.size();
   result.fixInbound = back ? std::optional<std::size_t>(back->index) : std::nullopt;
-  result.approachFrom = turnedBack;
+  // A flight that never passed the fix outbound (one taken over after it) is the approach's
+  // from its start.
+  result.approachFrom = out ? turnedBack : 0;
   const std::string noFix = "never over the fix outbound";
 
   // Outbound: the final approach course held until the reversal's first turn began.
@@ -172,26 +174,41 @@ void procedureTurn(ArrivalAssessment& result, const Arrival& arrival, Standard s
                                     limitFor(Limit::ReversalIntercept, standard)));
 }
 
+// The return over the fix inbound that ends the entry: the first crossing of the fix's line
+// inbound after the aircraft has headed outbound; in a flight that never did (one taken over
+// after the entry), the first crossing at all.
+std::optional<std::size_t> entryReturn(const Samples& samples, const ApproachLeg& leg) {
+  const double inbound = normalizeDegrees(leg.inbound);
+  const auto crossing = [&](std::size_t from) -> std::optional<std::size_t> {
+    const std::optional<Crossing> found = firstCrossing(
+        samples, from, leg.fix, [&](const TrackSample&) { return inbound; },
+        std::numeric_limits<double>::infinity());
+    if (!found) return std::nullopt;
+    return found->index;
+  };
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    if (std::abs(angleDifference(samples[i].heading, inbound + 180.0)) < 90) return crossing(i);
+  return crossing(0);
+}
+
 void holdInLieu(ArrivalAssessment& result, const Exercise& exercise, const Arrival& arrival,
                 Standard standard, const Track& track, const ApproachLeg& leg) {
+  const Samples& samples = track.samples;
+  // A flight that begins past the fix inbound (one taken over there) has no entry left to fly.
+  if (!samples.empty() && courseOffset(samples.front().position, leg.fix, leg.inbound).along > 0 &&
+      std::abs(angleDifference(samples.front().heading, leg.inbound)) < 90)
+    return;
   const Exercise hold = holdOf(exercise, arrival, leg);
-  Assessment judged = assessHold(hold, standard, track);
-  const auto flown = std::find_if(judged.events.begin(), judged.events.end(),
-                                  [](const Event& e) { return e.kind == EventKind::EntryFlown; });
-  if (flown != judged.events.end()) {
-    // The entry is over once back over the fix inbound: the airspace is the hold's up to there,
-    // and the approach goes on from the turn back onto the inbound course.
-    const std::size_t back = indexAt(track.samples, flown->time);
-    Track entry;
-    entry.samples.assign(track.samples.begin(),
-                         track.samples.begin() +
-                             static_cast<std::ptrdiff_t>(std::min(back + 1, track.samples.size())));
-    judged = assessHold(hold, standard, entry);
-    result.fixInbound = back;
-    result.approachFrom = turnedBackBefore(track.samples, back, leg.inbound);
-  } else {
-    result.approachFrom = track.samples.size();
-  }
+  const std::optional<std::size_t> back = entryReturn(samples, leg);
+  // The entry and its airspace are the hold's up to the return over the fix inbound; the
+  // approach goes on from the turn back onto the inbound course.
+  const std::size_t end = back ? std::min(*back + 1, track.samples.size()) : track.samples.size();
+  Track entry;
+  entry.samples.assign(track.samples.begin(),
+                       track.samples.begin() + static_cast<std::ptrdiff_t>(end));
+  const Assessment judged = assessHold(hold, standard, entry);
+  result.fixInbound = back;
+  result.approachFrom = turnedBackBefore(track.samples, end, leg.inbound);
   take(result, judged, CriterionId::HoldEntry);
   take(result, judged, CriterionId::HoldingAirspace);
   takeEvents(

@@ -381,6 +381,61 @@ TEST(GradedTakeOver, OnTheGlideslopeKeepsOnlyTheFinalAndTheMissedApproach) {
     ASSERT_NE(criterionOf(grade, kept), nullptr) << grading::criterionSpec(kept).storedName;
 }
 
+// Taken over once turned inbound after a procedure turn, or a hold in lieu of it: the reversal
+// was the replayed flight's and is left out; the approach from there is the new pilot's.
+TEST(GradedTakeOver, AfterTheCourseReversalKeepsOnlyTheApproach) {
+  struct Case {
+    std::string code;
+    std::function<void(WorldPilot&)> flight;
+    grading::EventKind turnedIn;
+    std::vector<CriterionId> gone;
+    std::vector<CriterionId> kept;
+  };
+  const std::vector<Case> cases = {
+      {"ILS-C270-INSIGHT-PTL-S40",
+       [](WorldPilot& p) { flyProcedureTurn(p, Standard::Faa, ReversalForm::FortyFive); },
+       grading::EventKind::InboundTurn,
+       {CriterionId::ReversalSide, CriterionId::ReversalDistance, CriterionId::ReversalIntercept,
+        CriterionId::OutboundFromFix},
+       {CriterionId::BelowProcedureAltitude, CriterionId::FinalLocalizer}},
+      {"ILS-C180-INSIGHT-HOLDL-S42",
+       [](WorldPilot& p) { flyHoldInLieu(p, Standard::Faa); },
+       grading::EventKind::EntryFlown,
+       // Over the fix inbound the glideslope is already flown: its altitude before it is gone.
+       {CriterionId::HoldEntry, CriterionId::HoldingAirspace, CriterionId::BelowProcedureAltitude},
+       {CriterionId::FinalLocalizer}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.code);
+    const grading::Exercise exercise = exerciseOf(row.code);
+    WorldPilot pilot(exercise);
+    row.flight(pilot);
+    const grading::Grade whole =
+        grading::gradeAttempt(exercise, Standard::Faa, pilot.track(), false);
+    ASSERT_EQ(whole.overall, Overall::Passed) << describe(whole);
+    double handOver = 0;
+    for (const grading::Event& event : whole.events)
+      if (event.kind == row.turnedIn) handOver = std::floor(event.time) + 20;
+    ASSERT_GT(handOver, 20);
+    grading::Track before;
+    grading::Track after;
+    for (grading::TrackSample sample : pilot.track().samples) {
+      if (sample.time <= handOver) before.samples.push_back(sample);
+      if (sample.time >= handOver) {
+        sample.time -= handOver;
+        after.samples.push_back(sample);
+      }
+    }
+    const grading::Grade grade =
+        grading::gradeTakeOver(exercise, Standard::Faa, before, after, false);
+    EXPECT_EQ(grade.overall, Overall::Passed) << describe(grade);
+    for (const CriterionId gone : row.gone)
+      EXPECT_EQ(criterionOf(grade, gone), nullptr) << grading::criterionSpec(gone).storedName;
+    for (const CriterionId kept : row.kept)
+      ASSERT_NE(criterionOf(grade, kept), nullptr) << grading::criterionSpec(kept).storedName;
+  }
+}
+
 // The debrief charts what the grading judged, for every tracked course: an orientation's chart
 // names the course judged, as its criterion does, and a hold's shows the inbound course; each
 // marks the moment of the largest deviation measured.
