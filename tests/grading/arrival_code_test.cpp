@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "grade_lookup.h"
+#include "grading/exercise_type.h"
 #include "grading/ils_type.h"
 
 namespace norvane::grading {
@@ -70,6 +71,27 @@ TEST(ArrivalCode, EveryBadArrivalIsRefusedNamingWhatIsAccepted) {
     const ParsedExercise result = parseExerciseCode(code);
     EXPECT_FALSE(result.exercise);
     EXPECT_NE(result.error.find(named), std::string::npos) << result.error;
+  }
+}
+
+// A failed approach is reviewed with the same arrival on a fresh course; an arc as far round
+// onto the new final approach course, so its code still reads.
+TEST(ArrivalCode, AReviewKeepsTheArrivalAndItsCodeReadsBack) {
+  const ExerciseTypeSpec& spec = exerciseTypeSpec(ExerciseType::IlsApproach);
+  for (const std::string code : {"ILS-C270-INSIGHT-PTR-D8-S5", "ILS-C270-MISSED-HOLDL-S5",
+                                 "ILS-C270-INSIGHT-ARC-D12-R030-S5"}) {
+    SCOPED_TRACE(code);
+    const Exercise failed = exerciseOf(code);
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+      const Exercise review = spec.reviewLike(failed, seed, {});
+      const Arrival& arrival = review.approach.arrival;
+      EXPECT_EQ(arrival.kind, failed.approach.arrival.kind);
+      EXPECT_EQ(arrival.side, failed.approach.arrival.side);
+      EXPECT_EQ(arrival.withinNm, failed.approach.arrival.withinNm);
+      const ParsedExercise again = parseExerciseCode(exerciseCode(review));
+      ASSERT_TRUE(again.exercise) << again.error;
+      EXPECT_EQ(*again.exercise, review);
+    }
   }
 }
 
