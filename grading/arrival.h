@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "grading/geometry.h"
 #include "grading/hold_entry.h"
