@@ -101,6 +101,9 @@ constexpr auto kTable = std::to_array<CriterionSpec>({
     {BelowProcedureAltitude, "Below the procedure altitude before the fix",
      "Below the procedure altitude", "ft", kGraded, kGraded, Limit::ProcedureAltitude,
      EventKind::GlideslopeCapture},
+    {ReversalHeading, "Largest heading error on the reversal's leg",
+     "Heading on the reversal's leg", "deg", kGraded, kGraded, Limit::Heading,
+     EventKind::StationPassage},
 });
 
 constexpr bool inIdOrder() {

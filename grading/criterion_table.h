@@ -65,6 +65,7 @@ enum class CriterionId {
   ReversalIntercept,
   OutboundFromFix,
   BelowProcedureAltitude,
+  ReversalHeading,
 };
 
 struct CriterionSpec {

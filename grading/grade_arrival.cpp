@@ -160,6 +160,24 @@ void procedureTurn(ArrivalAssessment& result, const Arrival& arrival, Standard s
   result.criteria.push_back(
       atMost(CriterionId::ReversalDistance, standard, farthest, noFix, within));
 
+  // The leg before the turn back (the 45/180's), held on its heading; an 80/260 has none.
+  std::optional<double> legOff;
+  if (out) {
+    legOff = 0.0;
+    const std::vector<Turn> turns =
+        turnsIn(samples, out->index, turnedBack, limitFor(Limit::TurningRate, standard).value,
+                limitFor(Limit::LeastTurn, standard).value);
+    if (turns.size() >= 2) {
+      const std::size_t first = turns[turns.size() - 2].last + 1;
+      const std::size_t stop = turns.back().first;
+      if (const std::optional<double> mean = meanHeading(samples, first, stop))
+        for (std::size_t i = first; i < stop; ++i)
+          legOff = std::max(*legOff, std::abs(angleDifference(samples[i].heading, *mean)));
+    }
+  }
+  result.criteria.push_back(atMost(CriterionId::ReversalHeading, standard, legOff, noFix,
+                                   limitFor(Limit::Heading, standard)));
+
   // Inbound: established on the final approach course before the fix.
   std::optional<double> before;
   if (turnedBack < samples.size()) {

@@ -90,7 +90,7 @@ constexpr std::array<std::string_view, 2> kEveryCode{
 };
 
 // The arrivals onto an approach, an option of its code.
-constexpr std::array<std::string_view, 20> kArrivals{
+constexpr std::array<std::string_view, 21> kArrivals{
     "Arrivals onto an approach: an option of its code after the weather",
     "  (none)  vectors: the heading and altitude given, onto the localizer",
     "  PTL, PTR  a procedure turn: outbound over the FAF, any course reversal on",
@@ -109,7 +109,8 @@ constexpr std::array<std::string_view, 20> kArrivals{
     "A procedure turn is judged (the trainer's own): at most 0.5 nm off the",
     "  manoeuvring side before turning back, within the chart's distance of the",
     "  FAF, established inbound at least 1 nm before it; outbound the localizer",
-    "  as before the final (ACS three-quarter scale, EASA half).",
+    "  as before the final (ACS three-quarter scale, EASA half); the leg before",
+    "  the turn back held on its heading (ACS 10 degrees, EASA 5).",
     "  For example ILS-C270-INSIGHT-PTL-S5 or ILS-C180-MISSED-ARC-D12-R090-S4.",
 };
 

@@ -57,6 +57,7 @@ struct Reversal {
   double secondTurn = 180;  // the turn back
   double lowBy = 0;         // feet below the procedure altitude all the way
   std::vector<std::pair<CriterionId, bool>> expected;
+  double legWander = 0;  // degrees the leg's heading wanders off and back at 1 deg/s
 };
 
 class ProcedureTurns : public ::testing::TestWithParam<Reversal> {};
@@ -70,7 +71,11 @@ TEST_P(ProcedureTurns, AreJudgedOnSideDistanceAndIntercept) {
   flight.straightUntil([&](const FlightBuilder& f) { return pastFixOutbound(f, leg); })
       .straight(row.outboundSeconds)
       .turn(row.firstTurn)
-      .straight(row.legSeconds)
+      .straight(row.legSeconds / 3)
+      .turn(row.legWander, 1)
+      .straight(row.legSeconds / 3)
+      .turn(-row.legWander, 1)
+      .straight(row.legSeconds / 3)
       .turn(row.secondTurn)
       .flyUntil(
           [&](const FlightBuilder& f) {
@@ -95,6 +100,7 @@ constexpr auto kDistance = CriterionId::ReversalDistance;
 constexpr auto kIntercept = CriterionId::ReversalIntercept;
 constexpr auto kOutbound = CriterionId::OutboundFromFix;
 constexpr auto kLow = CriterionId::BelowProcedureAltitude;
+constexpr auto kLeg = CriterionId::ReversalHeading;
 
 INSTANTIATE_TEST_SUITE_P(
     Arrivals, ProcedureTurns,
@@ -139,6 +145,14 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  0,
                  {{kSide, true}, {kDistance, true}, {kIntercept, false}}},
+        Reversal{"a 45/180 whose leg wanders 20 degrees",
+                 kTaughtOutboundSeconds,
+                 -45,
+                 60,
+                 180,
+                 0,
+                 {{kSide, true}, {kLeg, false}},
+                 20},
         Reversal{"a 45/180 flown 50 ft below the procedure altitude",
                  kTaughtOutboundSeconds,
                  -45,
@@ -251,7 +265,7 @@ TEST(VectorsArrival, KeepsTheVectorsCriteriaAndNoneOfTheReversals) {
   for (const Criterion& criterion : grade.criteria)
     ids.push_back(criterion.id);
   EXPECT_NE(std::find(ids.begin(), ids.end(), CriterionId::VectorHeading), ids.end());
-  for (const CriterionId own : {kSide, kDistance, kIntercept, kOutbound, kLow})
+  for (const CriterionId own : {kSide, kDistance, kIntercept, kOutbound, kLow, kLeg})
     EXPECT_EQ(std::find(ids.begin(), ids.end(), own), ids.end());
 }
 

@@ -396,7 +396,7 @@ TEST(GradedTakeOver, AfterTheCourseReversalKeepsOnlyTheApproach) {
        [](WorldPilot& p) { flyProcedureTurn(p, Standard::Faa, ReversalForm::FortyFive); },
        grading::EventKind::InboundTurn,
        {CriterionId::ReversalSide, CriterionId::ReversalDistance, CriterionId::ReversalIntercept,
-        CriterionId::OutboundFromFix},
+        CriterionId::OutboundFromFix, CriterionId::ReversalHeading},
        {CriterionId::BelowProcedureAltitude, CriterionId::FinalLocalizer}},
       {"ILS-C180-INSIGHT-HOLDL-S42",
        [](WorldPilot& p) { flyHoldInLieu(p, Standard::Faa); },
