@@ -2,6 +2,8 @@
 // done, worked out together in one pass over the track.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -37,6 +39,29 @@ IdealPath plannedIls(const Exercise& exercise, Standard standard);
 // Altitude and descent: a level-off, a descent at a rate, a fix crossed at an altitude.
 Assessment assessAltitude(const Exercise& exercise, Standard standard, const Track& track);
 IdealPath plannedAltitude(const Exercise& exercise, Standard standard);
+// An approach's arrival other than vectors: the criteria of its course reversal (or hold entry,
+// or arc), where the approach itself takes over, and when the aircraft was back over the fix
+// inbound. `off` is the deviation from the final approach course, unsigned, in the unit of
+// `tolerance`; the approach judges the rest from `approachFrom` on.
+struct ApproachCourse {
+  ApproachLeg leg;
+  std::function<double(const TrackSample&)> off;
+  const StandardsRow* tolerance = nullptr;
+};
+struct ArrivalAssessment {
+  std::vector<Criterion> criteria;
+  std::vector<Event> events;
+  std::size_t approachFrom = 0;
+  std::optional<std::size_t> fixInbound;
+};
+ArrivalAssessment assessArrival(const Exercise& exercise, const Arrival& arrival, Standard standard,
+                                const Track& track, const ApproachCourse& course);
+// Never below the procedure altitude over samples [0, end).
+Criterion procedureAltitudeCriterion(Standard standard, const Samples& samples, std::size_t end,
+                                     double altitudeFeet);
+// The arrival's ideal path: the taught procedure turn and its distance, the hold, the arc.
+IdealPath plannedArrival(const Exercise& exercise, const Arrival& arrival, const ApproachLeg& leg,
+                         Standard standard);
 
 Assessment assessTimeDistance(const Exercise& exercise, Standard standard, const Track& track);
 

@@ -98,6 +98,22 @@ constexpr auto kTable = std::to_array<CriterionSpec>({
      kGraded, Limit::AssignedAltitude, kWhole},
     {HeadingHeld, "Largest heading error off the heading given", "Heading held", "deg", kGraded,
      kGraded, Limit::VectorHeading, kWhole},
+    {ReversalSide, "Farthest off the manoeuvring side", "Off the manoeuvring side", "nm", kGraded,
+     kGraded, Limit::ReversalSide, EventKind::StationPassage},
+    {ReversalDistance, "Farthest from the fix in the course reversal",
+     "Reversal: farthest from fix", "nm", kGraded, kGraded, Limit::ReversalDistance,
+     EventKind::StationPassage},
+    {ReversalIntercept, "Established inbound, distance before the fix",
+     "Established inbound before fix", "nm", kGraded, kGraded, Limit::ReversalIntercept,
+     EventKind::StationPassage},
+    {OutboundFromFix, "Largest deviation outbound from the fix", "Deviation outbound from fix", "%",
+     kGraded, kGraded, Limit::LocalizerDeviation, EventKind::StationPassage},
+    {BelowProcedureAltitude, "Below the procedure altitude before the fix",
+     "Below the procedure altitude", "ft", kGraded, kGraded, Limit::ProcedureAltitude,
+     EventKind::GlideslopeCapture},
+    {ReversalHeading, "Largest heading error on the reversal's leg",
+     "Heading on the reversal's leg", "deg", kGraded, kGraded, Limit::Heading,
+     EventKind::StationPassage},
 });
 
 constexpr bool inIdOrder() {

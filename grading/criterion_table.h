@@ -65,6 +65,12 @@ enum class CriterionId {
   DescentRate,
   FixAltitude,
   HeadingHeld,
+  ReversalSide,
+  ReversalDistance,
+  ReversalIntercept,
+  OutboundFromFix,
+  BelowProcedureAltitude,
+  ReversalHeading,
 };
 
 struct CriterionSpec {
@@ -81,8 +87,8 @@ struct CriterionSpec {
   // the intercept is over once established, a hold's entry begins over the fix, the arc's lead
   // where the turn onto it began, the lead radial where the turn off it began, an answer when
   // given, an approach's vectors once the localizer is alive, its level flight and intercept
-  // on the glideslope, its final at the DA. None for criteria that judge whatever is flown from
-  // the hand-over on.
+  // on the glideslope, its final at the DA, a procedure turn over the fix outbound. None for
+  // criteria that judge whatever is flown from the hand-over on.
   std::optional<EventKind> phase;
   Role roleUnder(Standard standard) const { return standard == Standard::Faa ? faaRole : easaRole; }
   // What a book's coach line names it by: its stored name, so every book written so far reads.

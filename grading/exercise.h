@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "grading/arrival.h"
 #include "grading/geometry.h"
 #include "grading/hold_entry.h"
 
@@ -88,13 +89,14 @@ struct ArcTask {
   friend bool operator==(const ArcTask&, const ArcTask&) = default;
 };
 
-// Radar vectors on `vectorHeading` at the intercept altitude to join the localizer of the
-// runway whose final approach course is `course`, then the ILS down its glideslope to the DA;
-// there the runway is in sight, or the missed approach is begun.
+// Radar vectors on `vectorHeading` at the intercept altitude (or the arrival the code names) to
+// join the localizer of the runway whose final approach course is `course`, then the ILS down
+// its glideslope to the DA; there the runway is in sight, or the missed approach is begun.
 struct ApproachTask {
   int course = 360;
   bool runwayInSight = true;
   int vectorHeading = 30;  // 1..360; drawn from the seed, 30 degrees to the course
+  Arrival arrival;         // vectors unless the code says otherwise
   friend bool operator==(const ApproachTask&, const ApproachTask&) = default;
 };
 

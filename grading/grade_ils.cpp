@@ -61,9 +61,22 @@ IdealPath plannedIls(const Exercise& exercise, Standard standard) {
   const double tolerance =
       limitFor(Limit::LocalizerDeviation, standard).value / kPercent * kLocalizerFullScaleDegrees;
   const Position antenna = localizerAntenna(ils);
-  // The final approach course from the join of the vectors to the runway's far end.
-  return courseLine(antenna, ils.course, distanceBetween(antenna, exercise.startPlace), 0,
-                    tolerance);
+  const Arrival& arrival = exercise.approach.arrival;
+  if (arrival.kind == ArrivalKind::Vectors)
+    // The final approach course from the join of the vectors to the runway's far end.
+    return courseLine(antenna, ils.course, distanceBetween(antenna, exercise.startPlace), 0,
+                      tolerance);
+  // From the fix (or the arc) to the runway's far end, and the arrival's own path.
+  const ApproachLeg leg = ilsLeg(exercise);
+  const double reach =
+      arrival.kind == ArrivalKind::DmeArc
+          ? distanceBetween(antenna, moved(leg.dme, finalRadial(leg), arrival.arcNm))
+          : distanceBetween(antenna, leg.fix);
+  IdealPath ideal = courseLine(antenna, ils.course, reach, 0, tolerance);
+  const IdealPath own = plannedArrival(exercise, arrival, leg, standard);
+  ideal.path.insert(ideal.path.end(), own.path.begin(), own.path.end());
+  ideal.band.insert(ideal.band.end(), own.band.begin(), own.band.end());
+  return ideal;
 }
 
 Assessment assessIls(const Exercise& exercise, Standard standard, const Track& track) {
@@ -75,10 +88,16 @@ Assessment assessIls(const Exercise& exercise, Standard standard, const Track& t
   const auto glideslopeOff = [&](const TrackSample& s) { return glideslopeShare(ils, s); };
   Assessment result;
   const std::size_t end = samples.size();
+  const bool vectors = task.arrival.kind == ArrivalKind::Vectors;
+  const ArrivalAssessment arrival = assessArrival(
+      exercise, task.arrival, standard, track,
+      {ilsLeg(exercise), localizerOff, &limitFor(Limit::LocalizerDeviation, standard)});
+  result.events = arrival.events;
 
-  // The vectors end where the localizer needle comes off its stop.
-  const std::size_t alive =
-      firstFrom(samples, 0, [&](const TrackSample& s) { return localizerOff(s) < kPercent; });
+  // The vectors (or the arrival) end where the localizer needle comes off its stop.
+  const std::size_t alive = firstFrom(samples, arrival.approachFrom, [&](const TrackSample& s) {
+    return localizerOff(s) < kPercent;
+  });
   const bool localizerAlive = alive < end;
   if (localizerAlive) addEvent(result, EventKind::LocalizerAlive, samples[alive]);
   // The final begins on the glideslope, reached from below after the localizer is alive, or
@@ -99,12 +118,21 @@ Assessment assessIls(const Exercise& exercise, Standard standard, const Track& t
   // the glideslope.
   const std::size_t vectorsEnd = alive;
   const std::size_t levelEnd = capture;
-  const Largest heading = largestOver(samples, 0, vectorsEnd, [&](const TrackSample& s) {
-    return std::abs(angleDifference(s.heading, task.vectorHeading));
-  });
-  result.criteria.push_back(atMost(CriterionId::VectorHeading, standard, heading.value,
-                                   "no vectors flown", limitFor(Limit::VectorHeading, standard)));
-  measuredAt(result, samples, heading);
+  if (vectors) {
+    const Largest heading = largestOver(samples, 0, vectorsEnd, [&](const TrackSample& s) {
+      return std::abs(angleDifference(s.heading, task.vectorHeading));
+    });
+    result.criteria.push_back(atMost(CriterionId::VectorHeading, standard, heading.value,
+                                     "no vectors flown", limitFor(Limit::VectorHeading, standard)));
+    measuredAt(result, samples, heading);
+  } else {
+    result.criteria.insert(result.criteria.end(), arrival.criteria.begin(), arrival.criteria.end());
+    // The intercept altitude is the least until the glideslope or the fix inbound, whichever
+    // comes first.
+    result.criteria.push_back(procedureAltitudeCriterion(
+        standard, samples, std::min(capture, arrival.fixInbound.value_or(end)),
+        kInterceptAltitudeFeet));
+  }
   const Largest altitude = largestOver(samples, 0, levelEnd, [](const TrackSample& s) {
     return std::abs(s.altitude - kInterceptAltitudeFeet);
   });

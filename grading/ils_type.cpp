@@ -1,6 +1,8 @@
 #include "grading/ils_type.h"
 
 #include <cmath>
+#include <cstdio>
+#include <numbers>
 
 #include "grading/assessment.h"
 #include "grading/chart_maker.h"
@@ -31,12 +33,13 @@ void readIls(CodeFields& fields, Exercise& exercise) {
   if (weather != kInSight && weather != kMissed)
     badField("weather at the DA", weather, "INSIGHT (the runway in sight) or MISSED");
   task.runwayInSight = weather == kInSight;
+  task.arrival = readArrival(fields, task.course);
 }
 
 std::string ilsFields(const Exercise& exercise) {
   const ApproachTask& task = exercise.approach;
   return "ILS-C" + degrees3(task.course) + "-" +
-         std::string(task.runwayInSight ? kInSight : kMissed);
+         std::string(task.runwayInSight ? kInSight : kMissed) + arrivalFields(task.arrival);
 }
 
 void drawIls(Exercise& exercise, SeededDraws& draws, const RandomOptions&) {
@@ -57,13 +60,27 @@ void placeIlsStart(Exercise& exercise, SeededDraws& draws) {
   exercise.startPlace = moved(join, task.vectorHeading + 180.0, kVectorLegNm);
   exercise.startHeading = task.vectorHeading;
   exercise.startAltitude = kInterceptAltitudeFeet;
-  exercise.timeLimitSeconds = wholeMinutesAtLeast(
-      1.5 * slowestSecondsToFly(exercise, kVectorLegNm + kVectorsJoinNm + kMissedClimbNm) + 120);
+  double flownNm = kVectorLegNm + kVectorsJoinNm + kMissedClimbNm;
+  if (task.arrival.kind != ArrivalKind::Vectors) {
+    const ApproachLeg leg = ilsLeg(exercise);
+    const ArrivalStart start = arrivalStart(task.arrival, leg, exercise.startAirspeed, draws);
+    exercise.startPlace = start.place;
+    exercise.startHeading = start.heading;
+    flownNm = start.flownNm + distanceBetween(leg.fix, threshold) + kMissedClimbNm;
+  }
+  exercise.timeLimitSeconds =
+      wholeMinutesAtLeast(1.5 * slowestSecondsToFly(exercise, flownNm) + 120);
 }
 
 Exercise ilsReview(const Exercise& failed, std::uint32_t seed, const RandomOptions& options) {
   Exercise review = randomExercise(ExerciseType::IlsApproach, seed, options);
   review.approach.runwayInSight = failed.approach.runwayInSight;
+  // The same arrival; an arc as far round onto the new final approach course.
+  const Arrival& arrival = failed.approach.arrival;
+  review.approach.arrival = arrival;
+  if (arrival.kind == ArrivalKind::DmeArc)
+    review.approach.arrival.arcRadial =
+        displayDegrees(review.approach.course - failed.approach.course + arrival.arcRadial);
   return withDrawnFlight(review);
 }
 
@@ -75,13 +92,20 @@ std::vector<std::string> ilsSentences(const Exercise& exercise) {
   const ApproachTask& task = exercise.approach;
   const std::string name = stationLabel(taskStation(exercise));
   const int runway = runwayNumber(exercise);
-  std::vector<std::string> sentences{
-      "Fly heading " + degrees3(task.vectorHeading) + ", maintain " + feet(kInterceptAltitudeFeet) +
-          " until established on the localizer, cleared ILS " + "runway " + std::to_string(runway) +
-          " approach, " + name + ", final course " + degrees3(task.course) + ".",
-      "Keep " + std::to_string(static_cast<int>(exercise.startAirspeed)) +
-          " knots. Capture the glideslope from below and fly it to the DA, " +
-          feet(kDecisionAltitudeFeet) + "."};
+  std::vector<std::string> sentences;
+  if (task.arrival.kind == ArrivalKind::Vectors)
+    sentences.push_back("Fly heading " + degrees3(task.vectorHeading) + ", maintain " +
+                        feet(kInterceptAltitudeFeet) +
+                        " until established on the localizer, cleared ILS " + "runway " +
+                        std::to_string(runway) + " approach, " + name + ", final course " +
+                        degrees3(task.course) + ".");
+  else
+    sentences.push_back("Cleared ILS runway " + std::to_string(runway) + " approach, " + name +
+                        ", final course " + degrees3(task.course) + ". " +
+                        arrivalClearance(task.arrival, ilsLeg(exercise), finalFixName(exercise)));
+  sentences.push_back("Keep " + std::to_string(static_cast<int>(exercise.startAirspeed)) +
+                      " knots. Capture the glideslope from below and fly it to the DA, " +
+                      feet(kDecisionAltitudeFeet) + ".");
   sentences.push_back(
       task.runwayInSight
           ? "Weather: the runway will be in sight at the DA; the exercise ends there."
@@ -116,7 +140,28 @@ std::vector<StripChart> ilsCharts(const ChartMaker& maker) {
   return charts;
 }
 
+constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+
 }  // namespace
+
+double finalFixNm(const Ils& ils) {
+  const double antennaNm = kGlideslopeSetbackFeet / kFeetPerNm;
+  return kInterceptAltitudeFeet /
+             (std::tan(ils.glidePathDegrees * kRadiansPerDegree) * kFeetPerNm) -
+         antennaNm;
+}
+
+std::string finalFixName(const Exercise& exercise) {
+  char text[16];
+  std::snprintf(text, sizeof text, "FAF D%.1f", finalFixNm(runwayIls(exercise)));
+  return text;
+}
+
+ApproachLeg ilsLeg(const Exercise& exercise) {
+  const Ils ils = runwayIls(exercise);
+  return {moved(ils.threshold, ils.course + 180.0, finalFixNm(ils)), ils.threshold, ils.course,
+          kInterceptAltitudeFeet};
+}
 
 int runwayNumber(const Exercise& exercise) {
   return (displayDegrees(exercise.approach.course) + 5) / 10;
@@ -136,7 +181,9 @@ const ExerciseTypeSpec kIlsApproachType{
     .type = ExerciseType::IlsApproach,
     .name = "ILS approach",
     .codeWord = "ILS",
-    .codeExamples = "ILS-C270-INSIGHT-S5, ILS-C090-MISSED-S12",
+    .codeExamples =
+        "ILS-C270-INSIGHT-S5, ILS-C090-MISSED-PTL-S12, ILS-C270-INSIGHT-HOLDR-S5, "
+        "ILS-C180-INSIGHT-ARC-D12-R090-S3",
     .menuLine = "ILS from vectors: localizer, glideslope, DA",
     .help = {"ILS-C270-INSIGHT: vectors to the localizer of final course 270, the glideslope",
              "  to the DA; INSIGHT: the runway in sight there, MISSED: the missed approach"},

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
+#include "grading/arrival.h"
 #include "grading/exercise_type.h"
 #include "grading/ils_geometry.h"
 #include "grading/track.h"
@@ -27,6 +29,15 @@ int runwayNumber(const Exercise& exercise);
 
 // The runway of the exercise and its ILS.
 Ils runwayIls(const Exercise& exercise);
+
+// The final approach fix, where the glideslope meets the intercept altitude: its DME distance
+// from the threshold and its name on the chart ("FAF D6.1").
+double finalFixNm(const Ils& ils);
+std::string finalFixName(const Exercise& exercise);
+
+// What an arrival other than vectors is flown from: the final approach fix, the ILS's DME, the
+// final approach course, the intercept altitude.
+ApproachLeg ilsLeg(const Exercise& exercise);
 
 inline constexpr double kPercent = 100;
 // The needles' deflections as the grading judges them, in percent of full scale: the

@@ -26,8 +26,8 @@ constexpr auto kTable = std::to_array<StandardsRow>({
     {NdbBearing, kEasa, 5, "deg", kEasaTest, "ADF or RMI bearing (radio-aid tracking)"},
     {DmeArcBand, kFaa, 1, "nm", kAcs, "DME arc distance"},
     {DmeArcBand, kEasa, 1, "nm", kOwn, "DME arc distance (the skill test gives none)"},
-    {Heading, kFaa, 10, "deg", kAcs, "headings in a hold and while timing"},
-    {Heading, kEasa, 5, "deg", kEasaTest, "headings in a hold and while timing"},
+    {Heading, kFaa, 10, "deg", kAcs, "headings: a hold, a reversal's leg, while timing"},
+    {Heading, kEasa, 5, "deg", kEasaTest, "headings: a hold, a reversal's leg, while timing"},
     {EntryEdgeBand, kBoth, 5, "deg", kIcao, "either entry this near a sector edge"},
     {TeardropOffset, kBoth, 30, "deg", kIcao, "teardrop outbound off the reciprocal"},
     {HoldLegTime, kBoth, 60, "s", kIcao, "inbound leg time"},
@@ -83,6 +83,10 @@ constexpr auto kTable = std::to_array<StandardsRow>({
     {LevelOffWindow, kBoth, 500, "ft", kOwn, "level this near the altitude is the level-off"},
     {DescentRateBand, kBoth, 100, "fpm", kOwn, "descent's average rate off the one assigned"},
     {LevelToFinish, kBoth, 30, "s", kOwn, "level this long after the level-off ends it"},
+    {ReversalSide, kBoth, 0.5, "nm", kOwn, "procedure turn: off the manoeuvring side"},
+    {ReversalDistance, kBoth, 10, "nm", kOwn, "procedure turn within (the chart's distance)"},
+    {ReversalIntercept, kBoth, 1, "nm", kOwn, "established inbound this before the fix"},
+    {ProcedureAltitude, kBoth, 0, "ft", kOwn, "below the procedure altitude before the fix"},
 });
 
 }  // namespace

@@ -73,6 +73,10 @@ enum class Limit {
   LevelOffWindow,         // ft: level this near the altitude assigned is the level-off
   DescentRateBand,        // ft/min: the descent's average rate off the rate assigned
   LevelToFinish,          // s level after the level-off that ends the exercise
+  ReversalSide,           // nm a course reversal may stray off its manoeuvring side
+  ReversalDistance,       // nm from the fix a procedure turn stays within (the chart's)
+  ReversalIntercept,      // nm before the fix the inbound course is established
+  ProcedureAltitude,      // ft below the procedure altitude before the fix inbound
 };
 
 struct StandardsRow {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "grading/ils_type.h"
 #include "grading/standards.h"
 #include "platform/palette.h"
+#include "training/arrival_chart.h"
 #include "training/map_view.h"
 #include "training/profile_view.h"
 #include "training/text_screens.h"
@@ -48,20 +48,6 @@ constexpr double kArrowSpreadDegrees = 25;
 constexpr double kArrowNm = 0.4;
 constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 
-// The final approach fix: where the glideslope reaches the intercept altitude.
-double finalFixNm(const grading::Ils& ils) {
-  const double antennaNm = grading::kGlideslopeSetbackFeet / grading::kFeetPerNm;
-  return grading::kInterceptAltitudeFeet /
-             (std::tan(ils.glidePathDegrees * kRadiansPerDegree) * grading::kFeetPerNm) -
-         antennaNm;
-}
-
-std::string oneDecimal(double value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  return text;
-}
-
 std::string feet(double altitude) {
   return std::to_string(static_cast<int>(altitude)) + " ft";
 }
@@ -92,14 +78,22 @@ grading::Area areaOf(const grading::Polyline& points) {
   return area;
 }
 
-void drawPlan(Run& run, const grading::Ils& ils, const std::string& station,
-              const std::string& fixName) {
-  const double fixNm = finalFixNm(ils);
-  const Position farEnd = moved(ils.threshold, ils.course + 180.0, grading::kVectorsJoinNm);
+void drawPlan(Run& run, const grading::Exercise& exercise, const grading::Ils& ils,
+              const std::string& station, const std::string& fixName) {
+  const double fixNm = grading::finalFixNm(ils);
+  const grading::ApproachLeg leg = grading::ilsLeg(exercise);
+  grading::Polyline reach = arrivalChartReach(exercise, leg);
+  // The course reaches out as far as the arrival does.
+  double farNm = grading::kVectorsJoinNm;
+  for (const Position& place : reach)
+    farNm = std::max(farNm, -grading::courseOffset(place, ils.threshold, ils.course).along);
+  const Position farEnd = moved(ils.threshold, ils.course + 180.0, farNm);
   const Position fix = moved(ils.threshold, ils.course + 180.0, fixNm);
   const Position missedEnd = moved(ils.threshold, ils.course, kMissedTrackNm);
-  const MapView view = planView(run, areaOf({farEnd, missedEnd}), rowTop(run, kPlanTopRow),
+  reach.insert(reach.end(), {farEnd, missedEnd});
+  const MapView view = planView(run, areaOf(reach), rowTop(run, kPlanTopRow),
                                 rowTop(run, kProfileTopRow) - kFrameMargin);
+  drawArrivalOnChart(run, view, exercise, leg);
   drawMapPolyline(run, view, {farEnd, ils.threshold}, kCourseColour, LineStyle::Solid);
   drawMapPolyline(run, view, {ils.threshold, missedEnd}, kMissedColour, LineStyle::Centre);
   for (double side : {-kArrowSpreadDegrees, kArrowSpreadDegrees})
@@ -143,7 +137,7 @@ void drawChartProfile(Run& run, const grading::Ils& ils, const std::string& fixN
                        rowTop(run, kFirstNoteRow) - kFrameMargin};
   drawProfile(run, profile, box);
   const ProfileScale scale = profileScale(profile, box);
-  const double fixNm = finalFixNm(ils);
+  const double fixNm = grading::finalFixNm(ils);
   Graphics& g = run.g;
   const int intercept = scale.y(grading::kInterceptAltitudeFeet);
   g.setColor(kInterceptColour);
@@ -164,12 +158,12 @@ bool hasApproachChart(const grading::Exercise& exercise) {
 void drawApproachChart(Run& run, const grading::Exercise& exercise) {
   const grading::Ils ils = grading::runwayIls(exercise);
   const std::string station = grading::taskStation(exercise).name;
-  const std::string fixName = "FAF D" + oneDecimal(finalFixNm(ils));
+  const std::string fixName = grading::finalFixName(exercise);
   beginFramedScreen(run);
   writeRow(run, kTitleRow, kScreenTitleColour,
            "ILS runway " + std::to_string(grading::runwayNumber(exercise)) + ", " + station +
                ", final course " + grading::degrees3(exercise.approach.course));
-  drawPlan(run, ils, station, fixName);
+  drawPlan(run, exercise, ils, station, fixName);
   drawChartProfile(run, ils, fixName);
   int row = kFirstNoteRow;
   writeRow(run, row++, kNoteColour,
@@ -181,6 +175,9 @@ void drawApproachChart(Run& run, const grading::Exercise& exercise) {
   writeRow(run, row, kNoteColour,
            exercise.approach.runwayInSight ? "Today: the runway in sight at the DA"
                                            : "Today: the missed approach is flown");
+  const std::string arrival =
+      arrivalChartNote(exercise.approach.arrival, grading::ilsLeg(exercise), fixName);
+  if (!arrival.empty()) writeRow(run, row + 1, kNoteColour, arrival);
   writeRow(run, kKeysRow, kScreenKeysColour, "Select any key to go back to the clearance");
 }
 

@@ -140,6 +140,31 @@ constexpr std::array<std::string_view, 2> kEveryCode{
     "  -HIDDENWIND270/15 for one the pilot is not told. Letters in either case.",
 };
 
+// The arrivals onto an approach, an option of its code.
+constexpr std::array<std::string_view, 21> kArrivals{
+    "Arrivals onto an approach: an option of its code after the weather",
+    "  (none)  vectors: the heading and altitude given, onto the localizer",
+    "  PTL, PTR  a procedure turn: outbound over the FAF, any course reversal on",
+    "    the manoeuvring side (left or right of the outbound course) within 10 nm",
+    "    of the FAF (-D5 to -D15 for another distance), then the inbound course.",
+    "    Taught: the 45/180 (2 minutes outbound, 45 degrees off for 1 minute, 180",
+    "    the other way, intercept at 45 degrees); the 80/260 is accepted.",
+    "  HOLDL, HOLDR  a hold in lieu of the procedure turn at the FAF, left or",
+    "    right turns: the entry its sector calls for, then inbound; over once back",
+    "    over the FAF inbound. Judged as a hold's entry and airspace are.",
+    "  ARC-D12-R330  the 12 DME arc (D8 to D15) from the 330 radial the shorter",
+    "    way round onto the final approach course; judged as an arc's band and",
+    "    lead radial are. The ILS's DME is the arc's.",
+    "Each is flown at the intercept altitude, never below it before the FAF",
+    "  inbound (the trainer's own); then the approach goes on as from vectors.",
+    "A procedure turn is judged (the trainer's own): at most 0.5 nm off the",
+    "  manoeuvring side before turning back, within the chart's distance of the",
+    "  FAF, established inbound at least 1 nm before it; outbound the localizer",
+    "  as before the final (ACS three-quarter scale, EASA half); the leg before",
+    "  the turn back held on its heading (ACS 10 degrees, EASA 5).",
+    "  For example ILS-C270-INSIGHT-PTL-S5 or ILS-C180-MISSED-ARC-D12-R090-S4.",
+};
+
 // How the grading judges, in the words of its rules.
 constexpr std::array<std::string_view, 17> kRules{
     "Direction: a TO course is flown toward the station and passes it (the line",
@@ -251,6 +276,13 @@ void showHelp(Run& run) {
   ++line;
   for (const std::string_view common : kEveryCode)
     writeLine(run, line++, kTextColour, common);
+  if (!waitForPage(run, line + 1, false)) return;
+
+  beginFramedScreen(run);
+  line = 0;
+  writeLine(run, line++, kHeadingColour, kArrivals.front());
+  for (std::size_t i = 1; i < kArrivals.size(); ++i)
+    writeLine(run, line++, kTextColour, kArrivals[i]);
   if (!waitForPage(run, line + 1, false)) return;
 
   // As many pages as the criteria need, each leaving room for its prompt.

@@ -258,6 +258,13 @@ TEST(Book, EveryShippedTipAgreesWithItsExercise) {
         EXPECT_TRUE(flown.wind) << tip;
       }
     }
+    // A procedure turn's tip turns to the manoeuvring side the code gives, and never the other.
+    if (flown.type == ExerciseType::IlsApproach &&
+        flown.approach.arrival.kind == ArrivalKind::ProcedureTurn) {
+      const bool left = flown.approach.arrival.side == TurnDirection::Left;
+      EXPECT_NE(tip.find(left ? "left" : "right"), std::string::npos) << tip;
+      EXPECT_EQ(tip.find(left ? "right" : "left"), std::string::npos) << tip;
+    }
   }
 }
 

@@ -93,6 +93,36 @@ TEST(ApproachChart, DrawsTheRunwayTheDaAndTheFixesOnEveryAdapter) {
   }
 }
 
+// Each arrival is drawn on the plan view, above the profile, and said in the chart's notes;
+// vectors draw nothing of the kind.
+TEST(ApproachChart, DrawsEachArrivalOnThePlanViewAndSaysIt) {
+  struct Case {
+    std::string code;
+    std::string note;
+  };
+  const std::vector<Case> cases = {
+      {"ILS-C270-INSIGHT-PTL-S5",
+       "Procedure turn left of the outbound course, within 10 nm of FAF D6.1"},
+      {"ILS-C270-INSIGHT-HOLDR-S5", "Hold in lieu of the procedure turn at FAF D6.1, right turns"},
+      {"ILS-C270-INSIGHT-ARC-D12-R030-S5", "12 DME arc from the 030 radial"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.code);
+    Drawn drawn(Adapter::Vga);
+    drawApproachChart(drawn.screen.run, exerciseOf(row.code.c_str()));
+    const Framebuffer& frame = drawn.screen.run.g.frame();
+    const auto arrival = rowsOf(frame, kLightBlue);
+    const auto decision = rowsOf(frame, kLightMagenta);
+    ASSERT_GE(arrival.first, 0) << "no arrival drawn";
+    EXPECT_LT(arrival.second, decision.first) << "on the plan view";
+    const std::string text = screenText(drawn.screen.run);
+    EXPECT_NE(text.find(row.note), std::string::npos) << text;
+  }
+  Drawn vectors(Adapter::Vga);
+  drawApproachChart(vectors.screen.run, exerciseOf(kIlsCode));
+  EXPECT_LT(rowsOf(vectors.screen.run.g.frame(), kLightBlue).first, 0);
+}
+
 // The clearance's frame after the keys, and whether it said fly.
 std::pair<bool, std::vector<std::uint8_t>> clearanceAfter(const char* code,
                                                           std::vector<ScriptedKey> keys) {

@@ -12,8 +12,10 @@
 #include <sstream>
 #include <string>
 
+#include "grading/criterion_table.h"
 #include "grading/exercise.h"
 #include "grading/geometry.h"
+#include "grading/hold_entry.h"
 #include "grading/ils_type.h"
 #include "grading/results_file.h"
 #include "platform/headless_backend.h"
@@ -241,9 +243,20 @@ class Autopilot {
     const grading::Ils runway = grading::runwayIls(e);
     const grading::Position place = s.aircraft.position;
     const double off = grading::localizerGeometry(runway, place).degreesRight;
-    if (phase_ == 0 && std::fabs(off) < grading::kLocalizerFullScaleDegrees) phase_ = 1;
-    if (phase_ == 0) {
-      steerTo(s, e.approach.vectorHeading);
+    if (phase_ == 0 && (vectorsOrArrived(e)) &&
+        std::fabs(off) < grading::kLocalizerFullScaleDegrees)
+      phase_ = 1;
+    const bool vectors = e.approach.arrival.kind == grading::ArrivalKind::Vectors;
+    if (phase_ == 0 && !vectors && !arrived_) {
+      arrive(e, s);
+    } else if (phase_ == 0) {
+      steerTo(s, vectors ? e.approach.vectorHeading
+                         : runway.course + std::clamp(-grading::courseOffset(
+                                                           place, grading::localizerAntenna(runway),
+                                                           runway.course)
+                                                              .cross *
+                                                          150,
+                                                      -30.0, 30.0));
     } else {
       // The localizer narrows toward the runway: hold its line with the wind corrected for.
       const grading::CourseOffset line =
@@ -257,7 +270,10 @@ class Autopilot {
     const grading::GlideslopeGeometry g =
         grading::glideslopeGeometry(runway, place, s.aircraft.altitude);
     if (phase_ == 1 && g.elevationDegrees >= runway.glidePathDegrees) phase_ = 2;
-    if (phase_ == 2 && s.aircraft.altitude <= grading::kDecisionAltitudeFeet + 10) phase_ = 3;
+    // With the runway in sight the descent goes on to the DA, where the task is done.
+    if (phase_ == 2 && !e.approach.runwayInSight &&
+        s.aircraft.altitude <= grading::kDecisionAltitudeFeet + 10)
+      phase_ = 3;
     double wanted = 0;
     if (phase_ == 2) {
       const grading::Position v = grading::groundVelocity(s.aircraft.heading, s.aircraft.airspeed,
@@ -306,7 +322,87 @@ class Autopilot {
     }
   }
 
+  bool vectorsOrArrived(const grading::Exercise& e) const {
+    return arrived_ || e.approach.arrival.kind == grading::ArrivalKind::Vectors;
+  }
+
+  // The arrival as taught: the procedure turn's 45/180, the hold in lieu by a direct entry, the
+  // arc; over once turned onto the final approach course with the localizer alive.
+  void arrive(const grading::Exercise& e, const TrainerState& s) {
+    const grading::ApproachLeg leg = grading::ilsLeg(e);
+    const grading::Arrival& arrival = e.approach.arrival;
+    const grading::Position place = s.aircraft.position;
+    const double inbound = leg.inbound;
+    const double outbound = grading::normalizeDegrees(inbound + 180);
+    const double side = grading::sideSign(arrival);
+    const double t = secondsFlown(s);
+    const grading::Ils runway = grading::runwayIls(e);
+    const bool alive = std::fabs(grading::localizerGeometry(runway, place).degreesRight) <
+                       grading::kLocalizerFullScaleDegrees;
+    const auto on = [&](double heading) {
+      return std::fabs(grading::angleDifference(heading, s.aircraft.heading)) < 5;
+    };
+    switch (arrival.kind) {
+      case grading::ArrivalKind::Vectors:
+        break;
+      case grading::ArrivalKind::ProcedureTurn:
+        if (arrivalPhase_ == 0) {
+          track(s, leg.fix, outbound);
+          if (grading::courseOffset(place, leg.fix, inbound).along < 0) next(t);
+        } else if (arrivalPhase_ == 1) {
+          track(s, leg.fix, outbound);
+          if (t - since_ > grading::kTaughtOutboundSeconds) next(t);
+        } else if (arrivalPhase_ == 2) {
+          setRate(s, 3 * side);
+          if (on(outbound + side * grading::kReversalAngle)) next(t);
+        } else if (arrivalPhase_ == 3) {
+          steerTo(s, outbound + side * grading::kReversalAngle);
+          if (t - since_ > grading::kReversalLegSeconds) next(t);
+        } else if (arrivalPhase_ == 4) {
+          setRate(s, -3 * side);
+          if (on(inbound + side * grading::kReversalAngle)) next(t);
+        } else {
+          steerTo(s, inbound + side * grading::kReversalAngle);
+          arrived_ = alive;
+        }
+        break;
+      case grading::ArrivalKind::HoldInLieu:
+        if (arrivalPhase_ == 0) {
+          steerTo(s, bearingFrom(place, leg.fix));
+          if (grading::distanceBetween(place, leg.fix) < 0.15) next(t);
+        } else if (arrivalPhase_ == 1) {
+          setRate(s, 3 * side);
+          if (on(outbound)) next(t);
+        } else if (arrivalPhase_ == 2) {
+          steerTo(s, outbound);
+          if (t - since_ > 60) next(t);
+        } else if (arrivalPhase_ == 3) {
+          setRate(s, 3 * side);
+          if (on(inbound)) next(t);
+        } else {
+          track(s, leg.fix, inbound);
+          arrived_ = alive;
+        }
+        break;
+      case grading::ArrivalKind::DmeArc: {
+        const bool clockwise = grading::arcClockwise(arrival, leg);
+        const double radial = bearingFrom(leg.dme, place);
+        const double offArc = grading::distanceBetween(leg.dme, place) - arrival.arcNm;
+        steerTo(s, radial + (clockwise ? 90 : -90) +
+                       std::clamp(offArc * 40, -30.0, 30.0) * (clockwise ? 1 : -1));
+        arrived_ = alive;
+        break;
+      }
+    }
+  }
+  void next(double t) {
+    ++arrivalPhase_;
+    since_ = t;
+  }
+
   std::deque<std::uint8_t>& keys_;
+  bool arrived_ = false;
+  int arrivalPhase_ = 0;
   bool answered_ = false;
   int phase_ = 0;
   double since_ = 0;
@@ -444,6 +540,42 @@ TEST(TrainerFlight, EachAltitudeTaskIsFlownOnTheAltimeterToItsResultsLine) {
       EXPECT_TRUE(criterion.passed) << c.code << ": " << criterion.name << " "
                                     << criterion.valueText << ", " << criterion.limitText;
     EXPECT_EQ(line.criteria.size(), c.criteria) << c.code;
+  }
+}
+
+// Each arrival onto the ILS, from the clearance to the debrief and the results line. The
+// autopilot enters a hold in lieu directly, so it is given an arrival heading that calls for it.
+TEST(TrainerFlight, EachArrivalIsFlownToItsDebriefAndGradedWithItsOwnCriteria) {
+  std::string holdCode;
+  for (int seed = 1; holdCode.empty(); ++seed) {
+    const std::string code = "ILS-C180-INSIGHT-HOLDR-S" + std::to_string(seed);
+    const grading::Exercise e = *grading::parseExerciseCode(code).exercise;
+    const grading::EntryCall call =
+        grading::entryFor(e.startHeading, 180, grading::TurnDirection::Right, 5);
+    if (call.recommended == grading::HoldEntry::Direct && !call.nearEdge()) holdCode = code;
+  }
+  struct Case {
+    std::string code;
+    grading::CriterionId own;
+  };
+  for (const Case& row :
+       {Case{"ILS-C270-INSIGHT-PTL-S40", grading::CriterionId::ReversalSide},
+        Case{"ILS-C090-MISSED-PTR-S41", grading::CriterionId::ReversalIntercept},
+        Case{holdCode, grading::CriterionId::HoldEntry},
+        Case{"ILS-C180-MISSED-ARC-D12-R090-S43", grading::CriterionId::ArcDistance}}) {
+    SCOPED_TRACE(row.code);
+    const FlightRun r = flyThrough(*grading::parseExerciseCode(row.code).exercise);
+    ASSERT_EQ(r.results.records.size(), 1u);
+    const grading::ResultRecord& line = r.results.records.front();
+    EXPECT_EQ(line.code, row.code);
+    EXPECT_EQ(line.overall, "passed");
+    bool judged = false;
+    for (const grading::ResultCriterion& c : line.criteria) {
+      EXPECT_TRUE(c.passed) << c.name << " " << c.valueText << ", " << c.limitText;
+      judged = judged || c.name == grading::criterionSpec(row.own).storedName;
+    }
+    EXPECT_TRUE(judged) << grading::criterionSpec(row.own).storedName;
+    EXPECT_EQ(r.debriefTop, "PASSED  FAA instrument rating ACS  " + row.code);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "altitude_flights.h"
+#include "arrival_flights.h"
 #include "grading/criterion_table.h"
 #include "grading/debrief_data.h"
 #include "grading/grade.h"
@@ -186,6 +187,19 @@ std::vector<FlightCase> wrongFlights() {
        [](const grading::Grade& grade) {
          EXPECT_EQ(criterionOf(grade, CriterionId::ArcDistance)->source, grading::Source::Trainer);
        }},
+      {"a procedure turn on the non-manoeuvring side", "ILS-C270-INSIGHT-PTL-S40", Standard::Faa,
+       [](WorldPilot& p, Standard standard) {
+         flyProcedureTurn(p, standard, ReversalForm::FortyFive, true);
+       },
+       Overall::Failed, CriterionId::ReversalSide},
+      {"a procedure turn after six minutes outbound", "ILS-C270-INSIGHT-PTL-S40", Standard::Easa,
+       [](WorldPilot& p, Standard standard) {
+         flyProcedureTurn(p, standard, ReversalForm::FortyFive, false, 360);
+       },
+       Overall::Failed, CriterionId::ReversalDistance},
+      {"an arc arrival flown 1.5 nm outside", "ILS-C180-MISSED-ARC-D12-R090-S43", Standard::Faa,
+       [](WorldPilot& p, Standard standard) { flyArcArrival(p, standard, 1.5); }, Overall::Failed,
+       CriterionId::ArcDistance},
   };
 }
 INSTANTIATE_TEST_SUITE_P(WrongFlightsFail, GradedFlights, ::testing::ValuesIn(wrongFlights()));
@@ -206,6 +220,14 @@ std::vector<FlightCase> textbookFlights() {
   const auto homing = [](WorldPilot& p, Standard standard) { home(p, standard); };
   const auto ils = [](WorldPilot& p, Standard standard) { flyIls(p, standard); };
   const auto altitude = [](WorldPilot& p, Standard standard) { flyAltitude(p, standard); };
+  const auto fortyFive = [](WorldPilot& p, Standard standard) {
+    flyProcedureTurn(p, standard, ReversalForm::FortyFive);
+  };
+  const auto eightyTwoSixty = [](WorldPilot& p, Standard standard) {
+    flyProcedureTurn(p, standard, ReversalForm::EightyTwoSixty);
+  };
+  const auto holdInLieu = [](WorldPilot& p, Standard standard) { flyHoldInLieu(p, standard); };
+  const auto arcArrival = [](WorldPilot& p, Standard standard) { flyArcArrival(p, standard); };
   std::vector<FlightCase> rows = {
       {"a direct entry at standard rate in calm air", "HOLD-VOR-R030-RIGHT-H150-S8", Standard::Faa,
        hold(grading::HoldEntry::Direct), Overall::Passed, CriterionId::HoldingAirspace,
@@ -301,6 +323,14 @@ std::vector<FlightCase> textbookFlights() {
          Overall::Passed, CriterionId::DescentRate},
         {"a fix crossed at its altitude", "ALT-FIX-R300-D12-A3000-S34" + wind, Standard::Faa,
          altitude, Overall::Passed, CriterionId::FixAltitude},
+        {"an ILS with the taught procedure turn", "ILS-C270-INSIGHT-PTL-S40" + wind, Standard::Faa,
+         fortyFive, Overall::Passed, CriterionId::ReversalSide},
+        {"an ILS with an 80/260 procedure turn", "ILS-C090-MISSED-PTR-D8-S41" + wind,
+         Standard::Easa, eightyTwoSixty, Overall::Passed, CriterionId::ReversalIntercept},
+        {"an ILS with a hold in lieu of the procedure turn", "ILS-C180-INSIGHT-HOLDL-S42" + wind,
+         Standard::Easa, holdInLieu, Overall::Passed, CriterionId::HoldingAirspace},
+        {"an ILS from a DME arc", "ILS-C180-MISSED-ARC-D12-R090-S43" + wind, Standard::Faa,
+         arcArrival, Overall::Passed, CriterionId::ArcDistance},
     };
     for (FlightCase row : each) {
       row.what += wind.empty() ? " in calm air" : " in wind";
@@ -372,6 +402,61 @@ TEST(GradedTakeOver, OnTheGlideslopeKeepsOnlyTheFinalAndTheMissedApproach) {
     EXPECT_EQ(criterionOf(grade, gone), nullptr) << grading::criterionSpec(gone).storedName;
   for (const CriterionId kept : {CriterionId::FinalGlideslope, CriterionId::MissedApproachStart})
     ASSERT_NE(criterionOf(grade, kept), nullptr) << grading::criterionSpec(kept).storedName;
+}
+
+// Taken over once turned inbound after a procedure turn, or a hold in lieu of it: the reversal
+// was the replayed flight's and is left out; the approach from there is the new pilot's.
+TEST(GradedTakeOver, AfterTheCourseReversalKeepsOnlyTheApproach) {
+  struct Case {
+    std::string code;
+    std::function<void(WorldPilot&)> flight;
+    grading::EventKind turnedIn;
+    std::vector<CriterionId> gone;
+    std::vector<CriterionId> kept;
+  };
+  const std::vector<Case> cases = {
+      {"ILS-C270-INSIGHT-PTL-S40",
+       [](WorldPilot& p) { flyProcedureTurn(p, Standard::Faa, ReversalForm::FortyFive); },
+       grading::EventKind::InboundTurn,
+       {CriterionId::ReversalSide, CriterionId::ReversalDistance, CriterionId::ReversalIntercept,
+        CriterionId::OutboundFromFix, CriterionId::ReversalHeading},
+       {CriterionId::BelowProcedureAltitude, CriterionId::FinalLocalizer}},
+      {"ILS-C180-INSIGHT-HOLDL-S42",
+       [](WorldPilot& p) { flyHoldInLieu(p, Standard::Faa); },
+       grading::EventKind::EntryFlown,
+       // Over the fix inbound the glideslope is already flown: its altitude before it is gone.
+       {CriterionId::HoldEntry, CriterionId::HoldingAirspace, CriterionId::BelowProcedureAltitude},
+       {CriterionId::FinalLocalizer}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.code);
+    const grading::Exercise exercise = exerciseOf(row.code);
+    WorldPilot pilot(exercise);
+    row.flight(pilot);
+    const grading::Grade whole =
+        grading::gradeAttempt(exercise, Standard::Faa, pilot.track(), false);
+    ASSERT_EQ(whole.overall, Overall::Passed) << describe(whole);
+    double handOver = 0;
+    for (const grading::Event& event : whole.events)
+      if (event.kind == row.turnedIn) handOver = std::floor(event.time) + 20;
+    ASSERT_GT(handOver, 20);
+    grading::Track before;
+    grading::Track after;
+    for (grading::TrackSample sample : pilot.track().samples) {
+      if (sample.time <= handOver) before.samples.push_back(sample);
+      if (sample.time >= handOver) {
+        sample.time -= handOver;
+        after.samples.push_back(sample);
+      }
+    }
+    const grading::Grade grade =
+        grading::gradeTakeOver(exercise, Standard::Faa, before, after, false);
+    EXPECT_EQ(grade.overall, Overall::Passed) << describe(grade);
+    for (const CriterionId gone : row.gone)
+      EXPECT_EQ(criterionOf(grade, gone), nullptr) << grading::criterionSpec(gone).storedName;
+    for (const CriterionId kept : row.kept)
+      ASSERT_NE(criterionOf(grade, kept), nullptr) << grading::criterionSpec(kept).storedName;
+  }
 }
 
 // The debrief charts what the grading judged, for every tracked course: an orientation's chart
