@@ -2,12 +2,14 @@
 // done, worked out together in one pass over the track.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "grading/exercise.h"
 #include "grading/grade.h"
 #include "grading/standards.h"
+#include "grading/task_watch.h"
 #include "grading/track.h"
 #include "grading/track_analysis.h"
 
@@ -23,6 +25,7 @@ struct Assessment {
 // VOR radials, NDB bearings and homing.
 Assessment assessCourse(const Exercise& exercise, Standard standard, const Track& track);
 IdealPath plannedCourse(const Exercise& exercise, Standard standard);
+std::unique_ptr<TaskWatch> watchCourse(const Exercise& exercise, Standard standard);
 
 Assessment assessHold(const Exercise& exercise, Standard standard, const Track& track);
 IdealPath plannedHold(const Exercise& exercise, Standard standard);
@@ -35,6 +38,7 @@ Assessment assessIls(const Exercise& exercise, Standard standard, const Track& t
 IdealPath plannedIls(const Exercise& exercise, Standard standard);
 
 Assessment assessTimeDistance(const Exercise& exercise, Standard standard, const Track& track);
+std::unique_ptr<TaskWatch> watchTimeDistance(const Exercise& exercise, Standard standard);
 
 // The course an orientation's flight to the station is judged on: the bearing of the station
 // where the pilot's turn toward it ended; none before the answer and that turn.

@@ -68,7 +68,19 @@ TimedChange timedChange(const Samples& samples, Position station, double answerT
   return change;
 }
 
+// Time and distance is done once the pilot has answered.
+class AnsweredWatch final : public TaskWatch {
+ public:
+  bool done(const Track& track) override {
+    return !track.answers.empty() && !track.samples.empty();
+  }
+};
+
 }  // namespace
+
+std::unique_ptr<TaskWatch> watchTimeDistance(const Exercise&, Standard) {
+  return std::make_unique<AnsweredWatch>();
+}
 
 Assessment assessOrientation(const Exercise& exercise, Standard standard, const Track& track) {
   const Samples& samples = track.samples;

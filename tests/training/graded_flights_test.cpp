@@ -5,13 +5,16 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "grading/criterion_table.h"
 #include "grading/debrief_data.h"
+#include "grading/exercise_type.h"
 #include "grading/grade.h"
 #include "grading/take_over.h"
+#include "grading/task_watch.h"
 #include "textbook_flights.h"
 
 namespace norvane::training {
@@ -86,6 +89,30 @@ class GradedFlights : public ::testing::TestWithParam<FlightCase> {};
 
 TEST_P(GradedFlights, GradeAsAnInstructorWould) {
   expectRow(GetParam());
+}
+
+// The watch the runner asks once a flight second, fed the track as it grows (each answer once
+// its time has come), says what the whole track's assessment says at every second up to the
+// one that ends the task. A type without a watch of its own is assessed whole by the runner too.
+TEST_P(GradedFlights, TaskWatchAnswersAsTheWholeTrackDoes) {
+  const FlightCase& row = GetParam();
+  const grading::Exercise exercise = exerciseOf(row.code);
+  if (!grading::exerciseTypeSpec(exercise.type).watchTask)
+    GTEST_SKIP() << "followed on the whole track";
+  WorldPilot pilot(exercise);
+  row.flight(pilot, row.standard);
+  const grading::Track& flown = pilot.track();
+  const std::unique_ptr<grading::TaskWatch> watch = grading::watchTask(exercise, row.standard);
+  grading::Track growing;
+  std::size_t answered = 0;
+  for (const grading::TrackSample& sample : flown.samples) {
+    growing.samples.push_back(sample);
+    while (answered < flown.answers.size() && flown.answers[answered].time <= sample.time)
+      growing.answers.push_back(flown.answers[answered++]);
+    const bool whole = grading::taskDone(exercise, row.standard, growing);
+    ASSERT_EQ(watch->done(growing), whole) << row.what << ", at " << sample.time << " s";
+    if (whole) break;
+  }
 }
 
 std::vector<FlightCase> wrongFlights() {
