@@ -3,6 +3,7 @@
 // through it alike, so the replay's panel at a pass is the live panel at that pass.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,10 @@ class FlightScreen {
   void drawPanel();
 
   // The heading in three digits over its indicator, or not (the default).
-  void showHeadingReadout(bool shown) { headingReadout_ = shown; }
+  void showHeadingReadout(bool shown) {
+    headingReadout_ = shown;
+    drawn_.reset();
+  }
 
   // The panel and the map for `state`; the map is drawn again only when what it shows changes.
   // `track`, when given, is the track flown so far, drawn on the map (the replay's).
@@ -63,6 +67,12 @@ class FlightScreen {
   LineRuns aircraftDrawn_;        // the aircraft's pixels on the map
   std::size_t trackDrawn_ = 0;    // points of the track on the map
   bool headingReadout_ = false;
+  // The state and caption last drawn without a track: drawing them again changes nothing.
+  struct Drawn {
+    TrainerState state;
+    std::string caption;
+  };
+  std::optional<Drawn> drawn_;
 };
 
 }  // namespace norvane::training
