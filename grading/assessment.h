@@ -32,6 +32,7 @@ IdealPath plannedHold(const Exercise& exercise, Standard standard);
 
 Assessment assessArc(const Exercise& exercise, Standard standard, const Track& track);
 IdealPath plannedArc(const Exercise& exercise, Standard standard);
+std::unique_ptr<TaskWatch> watchArc(const Exercise& exercise, Standard standard);
 
 Assessment assessOrientation(const Exercise& exercise, Standard standard, const Track& track);
 Assessment assessIls(const Exercise& exercise, Standard standard, const Track& track);
