@@ -36,6 +36,7 @@ std::unique_ptr<TaskWatch> watchArc(const Exercise& exercise, Standard standard)
 
 Assessment assessOrientation(const Exercise& exercise, Standard standard, const Track& track);
 Assessment assessIls(const Exercise& exercise, Standard standard, const Track& track);
+std::unique_ptr<TaskWatch> watchIls(const Exercise& exercise, Standard standard);
 IdealPath plannedIls(const Exercise& exercise, Standard standard);
 
 Assessment assessTimeDistance(const Exercise& exercise, Standard standard, const Track& track);
