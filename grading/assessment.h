@@ -29,6 +29,7 @@ std::unique_ptr<TaskWatch> watchCourse(const Exercise& exercise, Standard standa
 
 Assessment assessHold(const Exercise& exercise, Standard standard, const Track& track);
 IdealPath plannedHold(const Exercise& exercise, Standard standard);
+std::unique_ptr<TaskWatch> watchHold(const Exercise& exercise, Standard standard);
 
 Assessment assessArc(const Exercise& exercise, Standard standard, const Track& track);
 IdealPath plannedArc(const Exercise& exercise, Standard standard);
