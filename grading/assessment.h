@@ -36,6 +36,7 @@ IdealPath plannedArc(const Exercise& exercise, Standard standard);
 std::unique_ptr<TaskWatch> watchArc(const Exercise& exercise, Standard standard);
 
 Assessment assessOrientation(const Exercise& exercise, Standard standard, const Track& track);
+std::unique_ptr<TaskWatch> watchOrientation(const Exercise& exercise, Standard standard);
 Assessment assessIls(const Exercise& exercise, Standard standard, const Track& track);
 std::unique_ptr<TaskWatch> watchIls(const Exercise& exercise, Standard standard);
 IdealPath plannedIls(const Exercise& exercise, Standard standard);

@@ -91,9 +91,10 @@ TEST_P(GradedFlights, GradeAsAnInstructorWould) {
   expectRow(GetParam());
 }
 
-// The watch the runner asks once a flight second, fed the track as it grows (each answer once
-// its time has come), says what the whole track's assessment says at every second up to the
-// one that ends the task. A type without a watch of its own is assessed whole by the runner too.
+// The watch the runner asks once a flight second and after an answer, fed the track as it grows
+// (each answer before the sample after it), says what the whole track's assessment says every
+// time up to the one that ends the task. A type without a watch of its own is assessed whole by the
+// runner too.
 TEST_P(GradedFlights, TaskWatchAnswersAsTheWholeTrackDoes) {
   const FlightCase& row = GetParam();
   const grading::Exercise exercise = exerciseOf(row.code);
@@ -105,13 +106,19 @@ TEST_P(GradedFlights, TaskWatchAnswersAsTheWholeTrackDoes) {
   const std::unique_ptr<grading::TaskWatch> watch = grading::watchTask(exercise, row.standard);
   grading::Track growing;
   std::size_t answered = 0;
-  for (const grading::TrackSample& sample : flown.samples) {
-    growing.samples.push_back(sample);
-    while (answered < flown.answers.size() && flown.answers[answered].time <= sample.time)
-      growing.answers.push_back(flown.answers[answered++]);
+  const auto sameAnswer = [&](double time) {
     const bool whole = grading::taskDone(exercise, row.standard, growing);
-    ASSERT_EQ(watch->done(growing), whole) << row.what << ", at " << sample.time << " s";
-    if (whole) break;
+    EXPECT_EQ(watch->done(growing), whole) << row.what << ", at " << time << " s";
+    return whole;
+  };
+  for (const grading::TrackSample& sample : flown.samples) {
+    // An answer is given between two samples, and the runner asks at once.
+    while (answered < flown.answers.size() && flown.answers[answered].time < sample.time) {
+      growing.answers.push_back(flown.answers[answered++]);
+      if (sameAnswer(growing.answers.back().time)) return;
+    }
+    growing.samples.push_back(sample);
+    if (sameAnswer(sample.time)) return;
   }
 }
 
