@@ -42,7 +42,10 @@ void FlightScreen::draw(const TrainerState& state, const std::string& caption,
   if (track) {
     drawn_.reset();
   } else {
-    drawn_ = Drawn{state, caption};
+    // Assigned in place, so that a caption held keeps its storage.
+    if (!drawn_) drawn_.emplace();
+    drawn_->state = state;
+    drawn_->caption = caption;
   }
   const grading::Station& station =
       exercise_.stations[static_cast<std::size_t>(state.selectedStation)];
