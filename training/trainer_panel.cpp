@@ -59,15 +59,23 @@ TextBox readoutBox(const Run& run, int centreX, int rowY) {
   return {centreX - l.rimRadius, rowY, centreX + l.rimRadius, rowY + kTextBottom};
 }
 
-void drawTicks(Run& run, int cx, int cy, int turn) {
+// A card's ticks, long every ten degrees and short between, its 0 at screen angle `turn`.
+std::vector<LineSegment> tickLines(const Run& run, int cx, int cy, int turn) {
   const PanelAnchors& p = run.panel;
-  run.g.setColor(kFaceColour);
+  std::vector<LineSegment> ticks;
   for (int a = 0; a < 360; a += 5) {
     const int inner = a % 10 == 0 ? p.longTickRadius : p.shortTickRadius;
     const ScreenPoint from = run.tables.tablePoint(cx, cy, a + turn, inner);
     const ScreenPoint to = run.tables.tablePoint(cx, cy, a + turn, p.dialRadius);
-    run.g.line(from.x, from.y, to.x, to.y);
+    ticks.push_back({from.x, from.y, to.x, to.y});
   }
+  return ticks;
+}
+
+void drawTicks(Run& run, int cx, int cy, int turn) {
+  run.g.setColor(kFaceColour);
+  for (const LineSegment& tick : tickLines(run, cx, cy, turn))
+    run.g.line(tick.x1, tick.y1, tick.x2, tick.y2);
 }
 
 void drawRim(Run& run, int cx, int cy) {
@@ -115,17 +123,9 @@ std::string dmeText(int tenths) {
   return text;
 }
 
-// The card's ticks and labels with its 0 at screen angle `turn`, as drawCard draws them.
+// The heading card's ticks and labels with its 0 at screen angle `turn`, traced for drawing.
 LineRuns traceCard(const Run& run, int cx, int cy, int turn, double factor) {
-  const PanelAnchors& p = run.panel;
-  std::vector<LineSegment> ticks;
-  for (int a = 0; a < 360; a += 5) {
-    const int inner = a % 10 == 0 ? p.longTickRadius : p.shortTickRadius;
-    const ScreenPoint from = run.tables.tablePoint(cx, cy, a + turn, inner);
-    const ScreenPoint to = run.tables.tablePoint(cx, cy, a + turn, p.dialRadius);
-    ticks.push_back({from.x, from.y, to.x, to.y});
-  }
-  LineRuns card = run.g.traceLines(ticks);
+  LineRuns card = run.g.traceLines(tickLines(run, cx, cy, turn));
   for (int i = 0; i < 12; ++i) {
     const std::string_view label = kCardLabels[i];
     const ScreenPoint d = run.tables.tablePoint(0, 0, i * 30 + turn, run.panel.dialRadius, factor);
