@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "grading/exercise.h"
 #include "grading/grade.h"
 #include "grading/results_file.h"
+#include "grading/task_watch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace norvane::grading;
@@ -33,7 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     track.answers.push_back({10, 5});
     for (const Standard standard : {Standard::Faa, Standard::Easa}) {
       gradeAttempt(*parsed.exercise, standard, track, true);
-      taskDone(*parsed.exercise, standard, track);
+      // The runner's watch says what the whole track says, at every sample as the track grows.
+      const std::unique_ptr<TaskWatch> watch = watchTask(*parsed.exercise, standard);
+      Track growing;
+      growing.answers = track.answers;
+      for (const TrackSample& sample : track.samples) {
+        growing.samples.push_back(sample);
+        if (watch->done(growing) != taskDone(*parsed.exercise, standard, growing)) std::abort();
+      }
       exerciseArea(*parsed.exercise, standard);
     }
     clearanceText(*parsed.exercise);

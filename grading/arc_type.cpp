@@ -130,6 +130,7 @@ const ExerciseTypeSpec kDmeArcType{
     .assess = assessArc,
     .planned = plannedArc,
     .charts = arcCharts,
+    .watchTask = watchArc,
 };
 
 }  // namespace norvane::grading

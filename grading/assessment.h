@@ -4,12 +4,14 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "grading/exercise.h"
 #include "grading/grade.h"
 #include "grading/standards.h"
+#include "grading/task_watch.h"
 #include "grading/track.h"
 #include "grading/track_analysis.h"
 
@@ -25,15 +27,20 @@ struct Assessment {
 // VOR radials, NDB bearings and homing.
 Assessment assessCourse(const Exercise& exercise, Standard standard, const Track& track);
 IdealPath plannedCourse(const Exercise& exercise, Standard standard);
+std::unique_ptr<TaskWatch> watchCourse(const Exercise& exercise, Standard standard);
 
 Assessment assessHold(const Exercise& exercise, Standard standard, const Track& track);
 IdealPath plannedHold(const Exercise& exercise, Standard standard);
+std::unique_ptr<TaskWatch> watchHold(const Exercise& exercise, Standard standard);
 
 Assessment assessArc(const Exercise& exercise, Standard standard, const Track& track);
 IdealPath plannedArc(const Exercise& exercise, Standard standard);
+std::unique_ptr<TaskWatch> watchArc(const Exercise& exercise, Standard standard);
 
 Assessment assessOrientation(const Exercise& exercise, Standard standard, const Track& track);
+std::unique_ptr<TaskWatch> watchOrientation(const Exercise& exercise, Standard standard);
 Assessment assessIls(const Exercise& exercise, Standard standard, const Track& track);
+std::unique_ptr<TaskWatch> watchIls(const Exercise& exercise, Standard standard);
 IdealPath plannedIls(const Exercise& exercise, Standard standard);
 
 // Altitude and descent: a level-off, a descent at a rate, a fix crossed at an altitude.
@@ -64,6 +71,7 @@ IdealPath plannedArrival(const Exercise& exercise, const Arrival& arrival, const
                          Standard standard);
 
 Assessment assessTimeDistance(const Exercise& exercise, Standard standard, const Track& track);
+std::unique_ptr<TaskWatch> watchTimeDistance(const Exercise& exercise, Standard standard);
 
 // The course an orientation's flight to the station is judged on: the bearing of the station
 // where the pilot's turn toward it ended; none before the answer and that turn.

@@ -197,6 +197,7 @@ const ExerciseTypeSpec kVorRadialType{
     .assess = assessCourse,
     .planned = plannedCourse,
     .charts = courseCharts,
+    .watchTask = watchCourse,
 };
 
 const ExerciseTypeSpec kNdbBearingType{
@@ -220,6 +221,7 @@ const ExerciseTypeSpec kNdbBearingType{
     .assess = assessCourse,
     .planned = plannedCourse,
     .charts = courseCharts,
+    .watchTask = watchCourse,
 };
 
 }  // namespace norvane::grading

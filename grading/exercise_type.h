@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@ namespace norvane::grading {
 class CodeFields;
 class SeededDraws;
 class ChartMaker;
+class TaskWatch;
 struct Assessment;
 struct IdealPath;
 struct StripChart;
@@ -60,6 +62,11 @@ struct ExerciseTypeSpec {
   Assessment (*assess)(const Exercise& exercise, Standard standard, const Track& track);
   IdealPath (*planned)(const Exercise& exercise, Standard standard);
   std::vector<StripChart> (*charts)(const ChartMaker& maker);
+
+  // Whether the task is done, followed as the flight goes on (`task_watch.h`). A type without
+  // one has its whole track assessed each time it is asked: the same answer, at a cost that
+  // grows with the flight.
+  std::unique_ptr<TaskWatch> (*watchTask)(const Exercise& exercise, Standard standard) = nullptr;
 };
 
 inline constexpr std::size_t kHelpLineWidth = 78;

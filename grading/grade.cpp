@@ -22,23 +22,6 @@ Assessment assess(const Exercise& exercise, Standard standard, const Track& trac
   return exerciseTypeSpec(exercise.type).assess(exercise, standard, track);
 }
 
-// The flight from the last reposition on, its times counting from it: the task begins afresh
-// there, so the answers given before it are left out with the samples before it. The sample
-// kept at the reposition's own time is the one of the new place.
-Track phaseFrom(const Track& track, double from) {
-  Track phase;
-  std::size_t first = 0;
-  for (std::size_t i = 0; i < track.samples.size(); ++i)
-    if (track.samples[i].time <= from) first = i;
-  for (std::size_t i = first; i < track.samples.size(); ++i) {
-    phase.samples.push_back(track.samples[i]);
-    phase.samples.back().time -= from;
-  }
-  for (const Answer& answer : track.answers)
-    if (answer.time >= from) phase.answers.push_back({answer.time - from, answer.value});
-  return phase;
-}
-
 EventKind eventOfChange(ChangeKind kind) {
   switch (kind) {
     case ChangeKind::Wind:
@@ -160,6 +143,20 @@ Grade gradeAttempt(const Exercise& exercise, Standard standard, const Track& tra
 
 bool taskDone(const Exercise& exercise, Standard standard, const Track& track) {
   return !track.samples.empty() && assessPhases(exercise, standard, track).done;
+}
+
+Track phaseFrom(const Track& track, double from) {
+  Track phase;
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < track.samples.size(); ++i)
+    if (track.samples[i].time <= from) first = i;
+  for (std::size_t i = first; i < track.samples.size(); ++i) {
+    phase.samples.push_back(track.samples[i]);
+    phase.samples.back().time -= from;
+  }
+  for (const Answer& answer : track.answers)
+    if (answer.time >= from) phase.answers.push_back({answer.time - from, answer.value});
+  return phase;
 }
 
 IdealPath plannedPath(const Exercise& exercise, Standard standard) {

@@ -72,6 +72,11 @@ Grade gradeAttempt(const Exercise& exercise, Standard standard, const Track& tra
 // the answer given in time and distance. Linear in the track: call it about once a flight second.
 bool taskDone(const Exercise& exercise, Standard standard, const Track& track);
 
+// The flight from the reposition at flight second `from` on, its times counting from it: the
+// task begins afresh there, so the answers given before it are left out with the samples before
+// it. The sample kept at the reposition's own time is the one of the new place.
+Track phaseFrom(const Track& track, double from);
+
 // What the map shows as the dashed template during the flight: the cleared course, holding
 // pattern or arc and its band, before anything is flown.
 IdealPath plannedPath(const Exercise& exercise, Standard standard);

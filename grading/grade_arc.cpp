@@ -5,6 +5,7 @@
 
 #include "grading/assessment.h"
 #include "grading/criteria.h"
+#include "grading/task_watch.h"
 #include "grading/track_analysis.h"
 
 namespace norvane::grading {
@@ -29,14 +30,88 @@ std::size_t turnStart(const Samples& samples, std::size_t end, double sign, doub
   return start;
 }
 
-// The first sample from `from` on whose heading lies within `window` of `wanted`.
-std::optional<std::size_t> firstHeading(const Samples& samples, std::size_t from,
-                                        const std::function<double(const TrackSample&)>& wanted,
-                                        double window) {
+// What each sample of an arc is judged against, shared by its assessment and by the watch that
+// follows its flight.
+struct ArcJudging {
+  ArcJudging(const Exercise& exercise, Standard standard)
+      : station(taskStation(exercise).place),
+        sign(exercise.arc.clockwise() ? 1.0 : -1.0),
+        inbound(normalizeDegrees(exercise.arc.finalRadial + 180.0)),
+        window(limitFor(Limit::JoinWindow, standard).value),
+        turningRate(limitFor(Limit::TurningRate, standard).value),
+        cone(limitFor(Limit::StationCone, standard).value),
+        nearStation(limitFor(Limit::NearStation, standard).value),
+        finishAfter(limitFor(Limit::FinalCourseToFinish, standard).value),
+        limits(trackingLimits(courseTolerance(StationKind::VorDme, standard).value, standard,
+                              station)) {}
+
+  double radialOf(const TrackSample& sample) const { return bearingTo(station, sample.position); }
+  // Heading along the arc: on it.
+  bool alongArc(const TrackSample& sample) const {
+    return std::abs(angleDifference(sample.heading, radialOf(sample) + sign * 90.0)) <= window;
+  }
+  // Heading down the final course: off the arc.
+  bool onFinal(const TrackSample& sample) const {
+    return std::abs(angleDifference(sample.heading, inbound)) <= window;
+  }
+  std::optional<double> finalDeviation(const TrackSample& sample) const {
+    if (distanceBetween(sample.position, station) < cone) return std::nullopt;
+    return judgedCourseDeviation(sample.position, station, inbound, nearStation);
+  }
+
+  Position station;
+  double sign;
+  double inbound;
+  double window;
+  double turningRate;
+  double cone;
+  double nearStation;
+  double finishAfter;
+  TrackingLimits limits;
+};
+
+// The first sample from `from` on that `holds`.
+std::optional<std::size_t> firstWhere(const Samples& samples, std::size_t from,
+                                      const std::function<bool(const TrackSample&)>& holds) {
   for (std::size_t i = from; i < samples.size(); ++i)
-    if (std::abs(angleDifference(samples[i].heading, wanted(samples[i]))) <= window) return i;
+    if (holds(samples[i])) return i;
   return std::nullopt;
 }
+
+// The arc's task followed sample by sample: joining the arc, the turn onto the final course and
+// the run that establishes on it.
+class ArcWatch final : public SampleTaskWatch {
+ public:
+  ArcWatch(const Exercise& exercise, Standard standard)
+      : judging_(exercise, standard), run_(judging_.limits) {}
+
+ private:
+  void look(const Samples& samples, std::size_t index) override {
+    const TrackSample& sample = samples[index];
+    if (!joined_) {
+      if (!judging_.alongArc(sample)) return;
+      joined_ = index;
+    }
+    if (!finalTurn_) {
+      if (!judging_.onFinal(sample)) return;
+      // The final course is judged from where the turn onto it began, samples already passed.
+      finalTurn_ = turnStart(samples, index, judging_.sign, judging_.turningRate);
+      for (std::size_t i = *finalTurn_; i < index; ++i)
+        run_.take(samples[i], i, judging_.finalDeviation(samples[i]));
+    }
+    run_.take(sample, index, judging_.finalDeviation(sample));
+  }
+  bool doneSoFar(const Track& track) const override {
+    const std::optional<std::size_t> established = run_.established();
+    return established &&
+           track.samples.back().time - track.samples[*established].time >= judging_.finishAfter;
+  }
+
+  ArcJudging judging_;
+  EstablishingRun run_;
+  std::optional<std::size_t> joined_;
+  std::optional<std::size_t> finalTurn_;
+};
 
 // The row of a lead measured along the arc, as degrees of radial at `distance`.
 StandardsRow asRadials(StandardsRow row, double distance) {
@@ -46,6 +121,10 @@ StandardsRow asRadials(StandardsRow row, double distance) {
 }
 
 }  // namespace
+
+std::unique_ptr<TaskWatch> watchArc(const Exercise& exercise, Standard standard) {
+  return std::make_unique<ArcWatch>(exercise, standard);
+}
 
 IdealPath plannedArc(const Exercise& exercise, Standard standard) {
   const ArcTask& task = exercise.arc;
@@ -64,21 +143,18 @@ IdealPath plannedArc(const Exercise& exercise, Standard standard) {
 Assessment assessArc(const Exercise& exercise, Standard standard, const Track& track) {
   const Samples& samples = track.samples;
   const ArcTask& task = exercise.arc;
-  const Position station = taskStation(exercise).place;
+  const ArcJudging judging(exercise, standard);
+  const Position station = judging.station;
   const double distance = task.distanceNm;
-  const double sign = task.clockwise() ? 1.0 : -1.0;
-  const double inbound = normalizeDegrees(task.finalRadial + 180.0);
-  const double window = limitFor(Limit::JoinWindow, standard).value;
-  const double turningRate = limitFor(Limit::TurningRate, standard).value;
-  const auto radialOf = [&](const TrackSample& sample) {
-    return bearingTo(station, sample.position);
-  };
+  const double sign = judging.sign;
+  const double inbound = judging.inbound;
+  const double turningRate = judging.turningRate;
+  const auto radialOf = [&](const TrackSample& sample) { return judging.radialOf(sample); };
   Assessment result;
 
   // On the arc once heading along it; the turn onto it began where the turning began.
-  const std::optional<std::size_t> joined = firstHeading(
-      samples, 0, [&](const TrackSample& sample) { return radialOf(sample) + sign * 90.0; },
-      window);
+  const std::optional<std::size_t> joined =
+      firstWhere(samples, 0, [&](const TrackSample& sample) { return judging.alongArc(sample); });
   std::optional<double> lead;
   double idealLead = standardRateRadius(exercise.startAirspeed);
   if (joined) {
@@ -95,8 +171,8 @@ Assessment assessArc(const Exercise& exercise, Standard standard, const Track& t
   std::optional<double> leadRadial;
   double idealLeadRadial = standardRateRadius(exercise.startAirspeed) * 60.0 / distance;
   if (joined) {
-    const std::optional<std::size_t> onFinal = firstHeading(
-        samples, *joined, [&](const TrackSample&) { return inbound; }, window);
+    const std::optional<std::size_t> onFinal = firstWhere(
+        samples, *joined, [&](const TrackSample& sample) { return judging.onFinal(sample); });
     if (onFinal) {
       finalTurn = turnStart(samples, *onFinal, sign, turningRate);
       const TrackSample& begin = samples[*finalTurn];
@@ -128,15 +204,10 @@ Assessment assessArc(const Exercise& exercise, Standard standard, const Track& t
   const StandardsRow& tolerance = courseTolerance(StationKind::VorDme, standard);
   Tracking tracking;
   if (finalTurn) {
-    const double cone = limitFor(Limit::StationCone, standard).value;
-    const double nearStation = limitFor(Limit::NearStation, standard).value;
     tracking = analyseTracking(
         samples, *finalTurn, samples.size(),
-        [&](const TrackSample& sample) -> std::optional<double> {
-          if (distanceBetween(sample.position, station) < cone) return std::nullopt;
-          return judgedCourseDeviation(sample.position, station, inbound, nearStation);
-        },
-        trackingLimits(tolerance.value, standard, station), inbound);
+        [&](const TrackSample& sample) { return judging.finalDeviation(sample); }, judging.limits,
+        inbound);
   }
   const std::string never = finalTurn ? "never established" : "never turned inbound";
   result.criteria.push_back(atMost(CriterionId::FinalDeviation, standard,
@@ -151,8 +222,7 @@ Assessment assessArc(const Exercise& exercise, Standard standard, const Track& t
   if (tracking.established) {
     const TrackSample& established = samples[*tracking.established];
     result.events.push_back({EventKind::Established, established.time, established.position});
-    result.done = samples.back().time - established.time >=
-                  limitFor(Limit::FinalCourseToFinish, standard).value;
+    result.done = samples.back().time - established.time >= judging.finishAfter;
   }
   result.ideal = plannedArc(exercise, standard);
   return result;

@@ -5,6 +5,7 @@
 
 #include "grading/assessment.h"
 #include "grading/criteria.h"
+#include "grading/task_watch.h"
 #include "grading/track_analysis.h"
 
 namespace norvane::grading {
@@ -14,6 +15,73 @@ namespace {
 Position bandPoint(Position station, double direction, double reach, double tolerance) {
   return moved(station, direction, reach / std::cos(tolerance * std::numbers::pi / 180.0));
 }
+
+// What each sample of a course exercise is judged against, shared by its assessment and by the
+// watch that follows its flight.
+struct CourseJudging {
+  CourseJudging(const Exercise& exercise, Standard standard)
+      : station(taskStation(exercise).place),
+        homing(exercise.course.homing),
+        course(homing ? 0.0 : trackedCourse(exercise)),
+        // Inbound the station is passed where the track crosses the line through it square to
+        // the course; homing, square to the heading flown then.
+        inbound(homing || exercise.course.sense == CourseSense::To),
+        cone(limitFor(Limit::StationCone, standard).value),
+        nearStation(limitFor(Limit::NearStation, standard).value),
+        passageRadius(limitFor(Limit::PassageRadius, standard).value),
+        finishAfter(limitFor(Limit::EstablishedToFinish, standard).value),
+        limits(trackingLimits(courseTolerance(exercise.stationKind, standard).value, standard,
+                              station)) {}
+
+  std::optional<double> deviation(const TrackSample& sample) const {
+    if (distanceBetween(sample.position, station) < cone) return std::nullopt;
+    if (homing) return judgedHomingDeviation(sample.position, sample.heading, station, nearStation);
+    return judgedCourseDeviation(sample.position, station, course, nearStation);
+  }
+  double passageCourse(const TrackSample& sample) const { return homing ? sample.heading : course; }
+
+  // Homing ends at the station; a course once established for long enough (and inbound, past
+  // the station).
+  bool done(const Samples& samples, bool passed, std::optional<std::size_t> established) const {
+    if (homing) return passed;
+    if (!established || (inbound && !passed)) return false;
+    return samples.back().time - samples[*established].time >= finishAfter;
+  }
+
+  Position station;
+  bool homing;
+  double course;
+  bool inbound;
+  double cone;
+  double nearStation;
+  double passageRadius;
+  double finishAfter;
+  TrackingLimits limits;
+};
+
+// The course's task followed sample by sample: the run that establishes, and the passage.
+class CourseWatch final : public SampleTaskWatch {
+ public:
+  CourseWatch(const Exercise& exercise, Standard standard)
+      : judging_(exercise, standard), run_(judging_.limits) {}
+
+ private:
+  void look(const Samples& samples, std::size_t index) override {
+    if (judging_.inbound && !passed_ && index > 0) {
+      passed_ = crossingBefore(samples, index, judging_.station,
+                               judging_.passageCourse(samples[index - 1]), judging_.passageRadius)
+                    .has_value();
+    }
+    if (!judging_.homing) run_.take(samples[index], index, judging_.deviation(samples[index]));
+  }
+  bool doneSoFar(const Track& track) const override {
+    return judging_.done(track.samples, passed_, run_.established());
+  }
+
+  CourseJudging judging_;
+  EstablishingRun run_;
+  bool passed_ = false;
+};
 
 // The way the aircraft went along the course line: from where it was first within tolerance
 // of it (or from the start, when it never was) to where the flight ended. Flying the
@@ -63,6 +131,10 @@ Criterion passageCriterion(Standard standard, const std::optional<Crossing>& pas
 
 }  // namespace
 
+std::unique_ptr<TaskWatch> watchCourse(const Exercise& exercise, Standard standard) {
+  return std::make_unique<CourseWatch>(exercise, standard);
+}
+
 IdealPath courseLine(Position station, double course, double before, double after,
                      double tolerance) {
   IdealPath ideal;
@@ -105,30 +177,22 @@ IdealPath plannedCourse(const Exercise& exercise, Standard standard) {
 
 Assessment assessCourse(const Exercise& exercise, Standard standard, const Track& track) {
   const Samples& samples = track.samples;
-  const Position station = taskStation(exercise).place;
-  const bool homing = exercise.course.homing;
-  const double course = homing ? 0.0 : trackedCourse(exercise);
-  const double cone = limitFor(Limit::StationCone, standard).value;
-  const double nearStation = limitFor(Limit::NearStation, standard).value;
+  const CourseJudging judging(exercise, standard);
+  const bool homing = judging.homing;
+  const double course = judging.course;
+  const bool inbound = judging.inbound;
   const StandardsRow& tolerance = courseTolerance(exercise.stationKind, standard);
-  const Deviation deviation = [&](const TrackSample& sample) -> std::optional<double> {
-    if (distanceBetween(sample.position, station) < cone) return std::nullopt;
-    if (homing) return judgedHomingDeviation(sample.position, sample.heading, station, nearStation);
-    return judgedCourseDeviation(sample.position, station, course, nearStation);
-  };
+  const Deviation deviation = [&](const TrackSample& sample) { return judging.deviation(sample); };
 
-  // Inbound the station is passed where the track crosses the line through it square to the
-  // course; homing, square to the heading flown then.
-  const bool inbound = homing || exercise.course.sense == CourseSense::To;
   std::optional<Crossing> passage;
   if (inbound) {
     passage = firstCrossing(
-        samples, 0, station,
-        [&](const TrackSample& sample) { return homing ? sample.heading : course; },
-        limitFor(Limit::PassageRadius, standard).value);
+        samples, 0, judging.station,
+        [&](const TrackSample& sample) { return judging.passageCourse(sample); },
+        judging.passageRadius);
   }
 
-  const TrackingLimits limits = trackingLimits(tolerance.value, standard, station);
+  const TrackingLimits limits = judging.limits;
   const Tracking tracking = analyseTracking(samples, 0, samples.size(), deviation, limits,
                                             homing ? std::nullopt : std::optional<double>(course),
                                             passage ? passage->index : samples.size());
@@ -169,12 +233,7 @@ Assessment assessCourse(const Exercise& exercise, Standard standard, const Track
   if (inbound) result.criteria.push_back(passageCriterion(standard, passage));
   if (passage) result.events.push_back({EventKind::StationPassage, passage->time, passage->place});
 
-  if (homing) {
-    result.done = passage.has_value();
-  } else if (tracking.established && (!inbound || passage)) {
-    result.done = samples.back().time - samples[*tracking.established].time >=
-                  limitFor(Limit::EstablishedToFinish, standard).value;
-  }
+  result.done = judging.done(samples, passage.has_value(), tracking.established);
   result.ideal = plannedCourse(exercise, standard);
   return result;
 }

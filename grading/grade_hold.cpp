@@ -11,6 +11,7 @@
 
 #include "grading/assessment.h"
 #include "grading/criteria.h"
+#include "grading/task_watch.h"
 #include "grading/track_analysis.h"
 
 namespace norvane::grading {
@@ -491,7 +492,51 @@ std::optional<double> meanTurnRate(const Samples& samples, std::size_t from, std
   return turning / total;
 }
 
+// The hold's task followed sample by sample: over the fix on arrival, back over it on the
+// inbound course after the entry, and again after one circuit, each looked for from its own
+// sample on, as the assessment looks for them.
+class HoldWatch final : public SampleTaskWatch {
+ public:
+  HoldWatch(const Exercise& exercise, Standard standard)
+      : fix_(taskStation(exercise).place),
+        inbound_(normalizeDegrees(exercise.hold.radial + 180.0)),
+        passageRadius_(limitFor(Limit::PassageRadius, standard).value),
+        passageGap_(limitFor(Limit::FlownPassage, standard).value) {}
+
+ private:
+  static constexpr int kPassages = 3;
+
+  void look(const Samples& samples, std::size_t index) override {
+    while (found_ < kPassages && next_ <= index) {
+      const std::size_t i = next_++;
+      if (i == 0 || samples[i].time < searchFrom_) continue;
+      const double course = found_ == 0 ? samples[i - 1].heading : inbound_;
+      const std::optional<Crossing> crossing =
+          crossingBefore(samples, i, fix_, course, passageRadius_);
+      if (!crossing) continue;
+      ++found_;
+      // The next passage may lie between samples already looked at.
+      searchFrom_ = crossing->time + passageGap_;
+      next_ = indexAt(samples, searchFrom_);
+    }
+  }
+  bool doneSoFar(const Track&) const override { return found_ == kPassages; }
+
+  Position fix_;
+  double inbound_;
+  double passageRadius_;
+  double passageGap_;
+  int found_ = 0;  // passages over the fix found
+  // The time the next one is looked for from.
+  double searchFrom_ = -std::numeric_limits<double>::infinity();
+  std::size_t next_ = 0;  // the next sample it is looked for at
+};
+
 }  // namespace
+
+std::unique_ptr<TaskWatch> watchHold(const Exercise& exercise, Standard standard) {
+  return std::make_unique<HoldWatch>(exercise, standard);
+}
 
 IdealPath plannedHold(const Exercise& exercise, Standard standard) {
   const Wind wind = exercise.wind.value_or(Wind{});

@@ -7,6 +7,7 @@
 #include "grading/assessment.h"
 #include "grading/criteria.h"
 #include "grading/ils_type.h"
+#include "grading/task_watch.h"
 
 namespace norvane::grading {
 namespace {
@@ -43,7 +44,69 @@ void addEvent(Assessment& result, EventKind kind, const TrackSample& sample) {
   result.events.push_back({kind, sample.time, sample.position});
 }
 
+// The localizer needle off its stop: the vectors are over.
+bool localizerAliveAt(const Ils& ils, const TrackSample& sample) {
+  return localizerShare(ils, sample) < kPercent;
+}
+
+// The final begins on the glideslope, reached from below, or where a descent began below it.
+bool glideslopeCaptureAt(const Ils& ils, const TrackSample& sample) {
+  const GlideslopeGeometry g = glideslopeGeometry(ils, sample.position, sample.altitude);
+  return g.shortOfAntenna &&
+         (g.elevationDegrees >= ils.glidePathDegrees || sample.verticalSpeed < 0);
+}
+
+bool atDecisionAltitude(const TrackSample& sample) {
+  return sample.altitude <= kDecisionAltitudeFeet;
+}
+
+// A missed approach climbed far enough above the DA to end the task.
+bool climbedAway(const TrackSample& last, Standard standard) {
+  return last.altitude - kDecisionAltitudeFeet >=
+         limitFor(Limit::MissedApproachClimb, standard).value;
+}
+
+// The approach's task followed sample by sample: the localizer alive, the glideslope, the DA;
+// the missed approach is the climb the last sample is still in, begun on the glideslope.
+class IlsWatch final : public SampleTaskWatch {
+ public:
+  IlsWatch(const Exercise& exercise, Standard standard)
+      : ils_(runwayIls(exercise)),
+        runwayInSight_(exercise.approach.runwayInSight),
+        standard_(standard) {}
+
+ private:
+  void look(const Samples& samples, std::size_t index) override {
+    const TrackSample& sample = samples[index];
+    if (!alive_) {
+      if (!localizerAliveAt(ils_, sample)) return;
+      alive_ = true;
+    }
+    if (!captured_) {
+      if (!glideslopeCaptureAt(ils_, sample)) return;
+      captured_ = true;
+    }
+    if (atDecisionAltitude(sample)) atDecision_ = true;
+  }
+  bool doneSoFar(const Track& track) const override {
+    if (runwayInSight_) return atDecision_;
+    const TrackSample& last = track.samples.back();
+    return captured_ && last.verticalSpeed > 0 && climbedAway(last, standard_);
+  }
+
+  Ils ils_;
+  bool runwayInSight_;
+  Standard standard_;
+  bool alive_ = false;
+  bool captured_ = false;
+  bool atDecision_ = false;
+};
+
 }  // namespace
+
+std::unique_ptr<TaskWatch> watchIls(const Exercise& exercise, Standard standard) {
+  return std::make_unique<IlsWatch>(exercise, standard);
+}
 
 double localizerShare(const Ils& ils, const TrackSample& sample) {
   return std::abs(localizerGeometry(ils, sample.position).degreesRight) /
@@ -96,21 +159,18 @@ Assessment assessIls(const Exercise& exercise, Standard standard, const Track& t
 
   // The vectors (or the arrival) end where the localizer needle comes off its stop.
   const std::size_t alive = firstFrom(samples, arrival.approachFrom, [&](const TrackSample& s) {
-    return localizerOff(s) < kPercent;
+    return localizerAliveAt(ils, s);
   });
   const bool localizerAlive = alive < end;
   if (localizerAlive) addEvent(result, EventKind::LocalizerAlive, samples[alive]);
   // The final begins on the glideslope, reached from below after the localizer is alive, or
   // where the descent began if it began below the path: that descent is judged on the
   // glideslope too.
-  const std::size_t capture = firstFrom(samples, alive, [&](const TrackSample& s) {
-    const GlideslopeGeometry g = glideslopeGeometry(ils, s.position, s.altitude);
-    return g.shortOfAntenna && (g.elevationDegrees >= ils.glidePathDegrees || s.verticalSpeed < 0);
-  });
+  const std::size_t capture =
+      firstFrom(samples, alive, [&](const TrackSample& s) { return glideslopeCaptureAt(ils, s); });
   const bool onGlideslope = capture < end;
   if (onGlideslope) addEvent(result, EventKind::GlideslopeCapture, samples[capture]);
-  const std::size_t decision = firstFrom(
-      samples, capture, [](const TrackSample& s) { return s.altitude <= kDecisionAltitudeFeet; });
+  const std::size_t decision = firstFrom(samples, capture, atDecisionAltitude);
   const bool atDecision = decision < end;
   if (atDecision) addEvent(result, EventKind::DecisionAltitude, samples[decision]);
 
@@ -221,8 +281,7 @@ Assessment assessIls(const Exercise& exercise, Standard standard, const Track& t
       below = std::max(0.0, lowest.value.value_or(0));
       startAfter = atDecision ? std::max(0.0, samples[*climb].time - samples[decision].time) : 0;
       startAbove = std::max(0.0, samples[*climb].altitude - kDecisionAltitudeFeet);
-      result.done = samples.back().altitude - kDecisionAltitudeFeet >=
-                    limitFor(Limit::MissedApproachClimb, standard).value;
+      result.done = climbedAway(samples.back(), standard);
     }
     result.criteria.push_back(atMost(CriterionId::BelowDecisionAltitude, standard, below, noMissed,
                                      limitFor(Limit::BelowDecisionAltitude, standard)));

@@ -23,17 +23,19 @@ std::string courseName(double course) {
   return text;
 }
 
+// Not turning, with the station within the join window of the nose: the turn toward it ended.
+bool facingStation(const TrackSample& sample, Position station, Standard standard) {
+  return std::abs(sample.turnRate) < limitFor(Limit::TurningRate, standard).value &&
+         std::abs(angleDifference(bearingTo(sample.position, station), sample.heading)) <=
+             limitFor(Limit::JoinWindow, standard).value;
+}
+
 std::size_t orientationCourseStart(const Samples& samples, std::size_t answered, Position station,
                                    Standard standard) {
   // The course to the station is the bearing to it where the turn toward it ended: the first
   // sample after the answer not turning with the station within the join window of the nose.
-  const double turningRate = limitFor(Limit::TurningRate, standard).value;
-  const double window = limitFor(Limit::JoinWindow, standard).value;
   std::size_t from = answered;
-  while (from < samples.size() &&
-         !(std::abs(samples[from].turnRate) < turningRate &&
-           std::abs(angleDifference(bearingTo(samples[from].position, station),
-                                    samples[from].heading)) <= window))
+  while (from < samples.size() && !facingStation(samples[from], station, standard))
     ++from;
   return from;
 }
@@ -68,7 +70,72 @@ TimedChange timedChange(const Samples& samples, Position station, double answerT
   return change;
 }
 
+// Time and distance is done once the pilot has answered.
+class AnsweredWatch final : public TaskWatch {
+ public:
+  bool done(const Track& track) override {
+    return !track.answers.empty() && !track.samples.empty();
+  }
+};
+
+// Orientation's task followed as it grows: nothing before the answer; after it, the course to
+// the station (the bearing from where the answer was given until the turn toward the station
+// ends, then from there) and the passage over the station on that course, looked for again from
+// the answer on when the course is settled.
+class OrientationWatch final : public TaskWatch {
+ public:
+  OrientationWatch(const Exercise& exercise, Standard standard)
+      : station_(taskStation(exercise).place),
+        standard_(standard),
+        passageRadius_(limitFor(Limit::PassageRadius, standard).value) {}
+
+  bool done(const Track& track) override {
+    const Samples& samples = track.samples;
+    if (track.answers.empty() || samples.empty()) return false;
+    if (!answered_) {
+      // The answer's place lies between the samples around it: none yet after it, none known.
+      const double answerTime = track.answers.front().time;
+      const std::size_t at = indexAt(samples, answerTime);
+      if (at == samples.size()) return false;
+      answered_ = at;
+      course_ = bearingTo(positionAt(samples, answerTime), station_);
+      turnNext_ = at;
+      passageNext_ = std::max<std::size_t>(at, 1);
+    }
+    for (; !turned_ && turnNext_ < samples.size(); ++turnNext_) {
+      if (!facingStation(samples[turnNext_], station_, standard_)) continue;
+      turned_ = true;
+      course_ = bearingTo(samples[turnNext_].position, station_);
+      passed_ = false;
+      passageNext_ = std::max<std::size_t>(*answered_, 1);
+    }
+    for (; !passed_ && passageNext_ < samples.size(); ++passageNext_)
+      passed_ =
+          crossingBefore(samples, passageNext_, station_, course_, passageRadius_).has_value();
+    return passed_;
+  }
+
+ private:
+  Position station_;
+  Standard standard_;
+  double passageRadius_;
+  std::optional<std::size_t> answered_;  // the first sample at or after the answer
+  double course_ = 0;
+  bool turned_ = false;  // the turn toward the station ended, at the course's sample
+  std::size_t turnNext_ = 0;
+  bool passed_ = false;
+  std::size_t passageNext_ = 0;
+};
+
 }  // namespace
+
+std::unique_ptr<TaskWatch> watchOrientation(const Exercise& exercise, Standard standard) {
+  return std::make_unique<OrientationWatch>(exercise, standard);
+}
+
+std::unique_ptr<TaskWatch> watchTimeDistance(const Exercise&, Standard) {
+  return std::make_unique<AnsweredWatch>();
+}
 
 Assessment assessOrientation(const Exercise& exercise, Standard standard, const Track& track) {
   const Samples& samples = track.samples;

@@ -220,6 +220,7 @@ const ExerciseTypeSpec kHoldType{
     .assess = assessHold,
     .planned = plannedHold,
     .charts = holdCharts,
+    .watchTask = watchHold,
 };
 
 }  // namespace norvane::grading

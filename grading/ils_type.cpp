@@ -200,6 +200,7 @@ const ExerciseTypeSpec kIlsApproachType{
     .assess = assessIls,
     .planned = plannedIls,
     .charts = ilsCharts,
+    .watchTask = watchIls,
 };
 
 }  // namespace norvane::grading

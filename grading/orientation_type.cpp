@@ -84,6 +84,7 @@ const ExerciseTypeSpec kOrientationType{
     .assess = assessOrientation,
     .planned = noPlannedPath,
     .charts = orientationCharts,
+    .watchTask = watchOrientation,
 };
 
 }  // namespace norvane::grading

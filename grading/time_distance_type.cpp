@@ -88,6 +88,7 @@ const ExerciseTypeSpec kTimeDistanceType{
     .assess = assessTimeDistance,
     .planned = plannedTimeDistance,
     .charts = noCharts,
+    .watchTask = watchTimeDistance,
 };
 
 }  // namespace norvane::grading

@@ -25,23 +25,47 @@ Position positionAt(const Samples& samples, double time) {
           a.position.y + (b.position.y - a.position.y) * fraction};
 }
 
+std::optional<Crossing> crossingBefore(const Samples& samples, std::size_t i, Position through,
+                                       double course, double radius) {
+  const TrackSample& a = samples[i - 1];
+  const TrackSample& b = samples[i];
+  const std::optional<double> fraction = crossingForward(a.position, b.position, through, course);
+  if (!fraction) return std::nullopt;
+  const Position place{a.position.x + (b.position.x - a.position.x) * *fraction,
+                       a.position.y + (b.position.y - a.position.y) * *fraction};
+  if (distanceBetween(place, through) > radius) return std::nullopt;
+  return Crossing{a.time + (b.time - a.time) * *fraction, place,
+                  normalizeDegrees(a.heading + angleDifference(b.heading, a.heading) * *fraction),
+                  i};
+}
+
 std::optional<Crossing> firstCrossing(const Samples& samples, std::size_t from, Position through,
                                       const std::function<double(const TrackSample&)>& courseAt,
                                       double radius) {
   for (std::size_t i = std::max<std::size_t>(from, 1); i < samples.size(); ++i) {
-    const TrackSample& a = samples[i - 1];
-    const TrackSample& b = samples[i];
-    const std::optional<double> fraction =
-        crossingForward(a.position, b.position, through, courseAt(a));
-    if (!fraction) continue;
-    const Position place{a.position.x + (b.position.x - a.position.x) * *fraction,
-                         a.position.y + (b.position.y - a.position.y) * *fraction};
-    if (distanceBetween(place, through) > radius) continue;
-    return Crossing{a.time + (b.time - a.time) * *fraction, place,
-                    normalizeDegrees(a.heading + angleDifference(b.heading, a.heading) * *fraction),
-                    i};
+    if (auto crossing = crossingBefore(samples, i, through, courseAt(samples[i - 1]), radius))
+      return crossing;
   }
   return std::nullopt;
+}
+
+EstablishingRun::EstablishingRun(const TrackingLimits& limits)
+    : limits_(limits),
+      // Time within tolerance is counted in whole passes, so the run that lasts exactly the
+      // seconds asked establishes and one a pass shorter does not.
+      runPasses_(std::llround(limits.establishedAfter * kPassesPerSecondOfTrack)) {}
+
+void EstablishingRun::take(const TrackSample& sample, std::size_t index,
+                           std::optional<double> value) {
+  if (established_) return;
+  if (!value || std::abs(*value) > limits_.tolerance ||
+      distanceBetween(sample.position, limits_.station) < limits_.establishOutside) {
+    runStartTime_.reset();
+    return;
+  }
+  if (!runStartTime_) runStartTime_ = sample.time;
+  if (std::llround((sample.time - *runStartTime_) * kPassesPerSecondOfTrack) >= runPasses_)
+    established_ = index;
 }
 
 Tracking analyseTracking(const Samples& samples, std::size_t first, std::size_t end,
@@ -49,13 +73,9 @@ Tracking analyseTracking(const Samples& samples, std::size_t first, std::size_t 
                          std::optional<double> course, std::size_t overshootEnd) {
   Tracking result;
   end = std::min(end, samples.size());
-  // Time within tolerance is counted in whole passes, so the run that lasts exactly the
-  // seconds asked establishes and one a pass shorter does not.
-  const long long runPasses = std::llround(limits.establishedAfter * kPassesPerSecondOfTrack);
-  constexpr std::size_t kNoRun = static_cast<std::size_t>(-1);
-  std::size_t runStart = kNoRun;  // the first sample of the run within tolerance
-  int side = 0;                   // the side of the course last seen, before the first crossing
-  int overshootSide = 0;          // after it, until the deviation comes back across
+  EstablishingRun run(limits);
+  int side = 0;           // the side of the course last seen, before the first crossing
+  int overshootSide = 0;  // after it, until the deviation comes back across
   bool overshootOver = false;
   for (std::size_t i = first; i < end; ++i) {
     const TrackSample& sample = samples[i];
@@ -79,16 +99,9 @@ Tracking analyseTracking(const Samples& samples, std::size_t first, std::size_t 
       }
       side = now;
     }
-    if (result.established) continue;
-    if (!value || std::abs(*value) > limits.tolerance ||
-        distanceBetween(sample.position, limits.station) < limits.establishOutside) {
-      runStart = kNoRun;
-      continue;
-    }
-    if (runStart == kNoRun) runStart = i;
-    if (std::llround((sample.time - samples[runStart].time) * kPassesPerSecondOfTrack) >= runPasses)
-      result.established = i;
+    run.take(sample, i, value);
   }
+  result.established = run.established();
   if (!result.established) return result;
   double largest = 0;
   double within = 0;

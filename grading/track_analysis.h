@@ -25,6 +25,11 @@ struct Crossing {
   std::size_t index = 0;  // the first sample after the crossing
 };
 
+// The crossing between samples `i - 1` and `i` of the line through `through` square to `course`,
+// going that course's way, within `radius`; `i` is at least 1.
+std::optional<Crossing> crossingBefore(const Samples& samples, std::size_t i, Position through,
+                                       double course, double radius);
+
 // The first crossing, from sample `from` on, of the line through `through` square to the course
 // that `courseAt` gives for the sample before it, going that course's way, within `radius`.
 std::optional<Crossing> firstCrossing(const Samples& samples, std::size_t from, Position through,
@@ -54,6 +59,23 @@ struct Tracking {
   std::optional<double> largestAfterEstablished;
   std::optional<std::size_t> largestAt;
   std::optional<double> percentWithinAfterEstablished;
+};
+
+// The run of samples within tolerance that establishes the aircraft on a course, taken one sample
+// at a time in the track's order, so a flight still growing can be followed without looking back.
+// A sample without a deviation, or nearer the station than `establishOutside`, breaks the run.
+class EstablishingRun {
+ public:
+  explicit EstablishingRun(const TrackingLimits& limits);
+  // Sample `index`, whose deviation is `value`; nothing once established.
+  void take(const TrackSample& sample, std::size_t index, std::optional<double> value);
+  std::optional<std::size_t> established() const { return established_; }
+
+ private:
+  TrackingLimits limits_;
+  long long runPasses_ = 0;
+  std::optional<double> runStartTime_;  // of the first sample of the run within tolerance
+  std::optional<std::size_t> established_;
 };
 
 // Samples [first, end) against a deviation; `course` (when given) is the course whose angle the

@@ -369,19 +369,58 @@ LineRuns Graphics::traceLines(std::span<const LineSegment> lines) const {
       const auto m = static_cast<std::int32_t>(minor);
       const auto a = static_cast<std::int32_t>(from);
       const auto b = static_cast<std::int32_t>(to);
-      traced.runs_.push_back({alongRow, m, a, b, alongRow ? m * width + a : a * width + m});
-      const bool firstRun = traced.runs_.size() == 1;
-      const int runLeft = alongRow ? a : m;
-      const int runRight = alongRow ? b : m;
-      const int runTop = alongRow ? m : a;
-      const int runBottom = alongRow ? m : b;
-      traced.left = firstRun ? runLeft : std::min(traced.left, runLeft);
-      traced.right = firstRun ? runRight : std::max(traced.right, runRight);
-      traced.top = firstRun ? runTop : std::min(traced.top, runTop);
-      traced.bottom = firstRun ? runBottom : std::max(traced.bottom, runBottom);
+      traced.add(alongRow, m, a, b, alongRow ? m * width + a : a * width + m);
     });
   }
   return traced;
+}
+
+LineRuns Graphics::traceText(int x, int y, std::string_view text) const {
+  LineRuns traced;
+  long long left = static_cast<long long>(x) + view_.left;
+  const long long top = static_cast<long long>(y) + view_.top;
+  for (const char c : text) {
+    const GlyphRows& rows = glyphRows(static_cast<unsigned char>(c));
+    for (int row = 0; row < 8; ++row) {
+      const long long screenY = top + row;
+      if (screenY < 0 || screenY > getMaxY()) continue;
+      // The glyph's leftmost pixel is its row's highest bit.
+      unsigned bits = rows[static_cast<std::size_t>(row)];
+      while (bits != 0) {
+        const int firstLit = std::countl_zero(static_cast<std::uint8_t>(bits));
+        const int lit = std::countl_one(static_cast<std::uint8_t>(bits << firstLit));
+        const long long from = std::max(left + firstLit, 0LL);
+        const long long to = std::min(left + firstLit + lit - 1, static_cast<long long>(getMaxX()));
+        if (from <= to) {
+          const auto m = static_cast<std::int32_t>(screenY);
+          traced.add(true, m, static_cast<std::int32_t>(from), static_cast<std::int32_t>(to),
+                     m * frame_.width + static_cast<std::int32_t>(from));
+        }
+        bits &= 0xFFu >> (firstLit + lit);
+      }
+    }
+    left += 8;
+  }
+  return traced;
+}
+
+void LineRuns::add(bool alongRow, std::int32_t minor, std::int32_t first, std::int32_t last,
+                   std::int32_t start) {
+  runs_.push_back({alongRow, minor, first, last, start});
+  const bool firstRun = runs_.size() == 1;
+  const int runLeft = alongRow ? first : minor;
+  const int runRight = alongRow ? last : minor;
+  const int runTop = alongRow ? minor : first;
+  const int runBottom = alongRow ? minor : last;
+  left = firstRun ? runLeft : std::min(left, runLeft);
+  right = firstRun ? runRight : std::max(right, runRight);
+  top = firstRun ? runTop : std::min(top, runTop);
+  bottom = firstRun ? runBottom : std::max(bottom, runBottom);
+}
+
+void LineRuns::append(const LineRuns& more) {
+  for (const Run& run : more.runs_)
+    add(run.alongRow, run.minor, run.first, run.last, run.start);
 }
 
 // Calls `write(start, stride, count)` for each traced run, or the part of it inside the clip box.

@@ -34,6 +34,10 @@ struct LineSegment {
 // flat, of a column where it is steep), so that a shape drawn again and again costs only its
 // writes: the same pixels as drawing each line with Graphics::line.
 class LineRuns {
+ public:
+  // Adds the runs of `more`, drawn after these.
+  void append(const LineRuns& more);
+
  private:
   friend class Graphics;
   struct Run {
@@ -45,6 +49,10 @@ class LineRuns {
   std::vector<Run> runs_;
   // The box round every run, empty while there are none.
   int left = 0, top = 0, right = -1, bottom = -1;
+
+  // A run inside the frame, `start` its first pixel's offset.
+  void add(bool alongRow, std::int32_t minor, std::int32_t first, std::int32_t last,
+           std::int32_t start);
 };
 
 class Graphics {
@@ -70,6 +78,9 @@ class Graphics {
   // The lines as the current viewport places them, traced for drawLineRuns; only what lies on
   // the screen is kept.
   LineRuns traceLines(std::span<const LineSegment> lines) const;
+  // Text as the current viewport places it, traced like lines: the lit pixels of each glyph row
+  // as runs, the same pixels outTextXY writes.
+  LineRuns traceText(int x, int y, std::string_view text) const;
   // Draws traced lines in the current colour and write mode, clipped to the current viewport.
   void drawLineRuns(const LineRuns& traced);
   // Puts back the pixels under traced lines as `saved` (a frame of this size) holds them,

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "grading/exercise_type.h"
-#include "grading/grade.h"
+#include "grading/task_watch.h"
 #include "platform/keys.h"
 #include "platform/palette.h"
 #include "platform/real48.h"
@@ -39,8 +41,12 @@ class Flight {
         state_(setup.handOver ? *setup.handOver : startState(exercise)),
         screen_(run, exercise, setup.standard, setup.card),
         log_(grading::exerciseCode(exercise), std::string(grading::standardName(setup.standard))),
-        station_(exercise, screen_.mapArea()) {
+        station_(exercise, screen_.mapArea()),
+        task_(grading::watchTask(exercise, setup.standard)) {
     screen_.showHeadingReadout(setup.headingReadout);
+    // The answers given before a hand-over lead the track's while it is flown, and are taken
+    // off again when the flight ends.
+    track_.answers = setup.answeredBefore;
   }
 
   FlownExercise fly() {
@@ -65,6 +71,9 @@ class Flight {
     }
     if (track_.samples.empty() || track_.samples.back().time != secondsFlown(state_)) record();
     FlownExercise flown;
+    track_.answers.erase(
+        track_.answers.begin(),
+        track_.answers.begin() + static_cast<std::ptrdiff_t>(setup_.answeredBefore.size()));
     flown.track = std::move(track_);
     flown.abandoned = state_.endRequested;
     flown.log = log_.log();
@@ -184,14 +193,7 @@ class Flight {
   }
 
   void checkTask() {
-    if (setup_.answeredBefore.empty()) {
-      if (grading::taskDone(exercise_, setup_.standard, track_)) finished_ = true;
-      return;
-    }
-    grading::Track withAnswers = track_;
-    withAnswers.answers.insert(withAnswers.answers.begin(), setup_.answeredBefore.begin(),
-                               setup_.answeredBefore.end());
-    if (grading::taskDone(exercise_, setup_.standard, withAnswers)) finished_ = true;
+    if (task_->done(track_)) finished_ = true;
   }
 
   void record() { track_.samples.push_back(trackSample(state_)); }
@@ -215,6 +217,7 @@ class Flight {
   InstructorStation station_;
   double phaseStart_ = 0;  // flight seconds of the last reposition
   bool changedThisPass_ = false;
+  std::unique_ptr<grading::TaskWatch> task_;
   bool finished_ = false;
 };
 

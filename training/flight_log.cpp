@@ -1,6 +1,7 @@
 #include "training/flight_log.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
@@ -25,7 +26,7 @@ constexpr int kMostLogsInASecond = 10000;
 
 // The fields every log holds, in one order, for comparing, writing and reading alike.
 template <typename State, typename Visit>
-void eachLevelField(State& s, Visit&& visit) {
+constexpr void eachLevelField(State& s, Visit&& visit) {
   visit(s.passes);
   visit(s.aircraft.position.x);
   visit(s.aircraft.position.y);
@@ -55,7 +56,7 @@ void eachLevelField(State& s, Visit&& visit) {
 // without them (every log of an exercise flown level, and the logs written before altitude)
 // reads them as level flight.
 template <typename State, typename Visit>
-void eachAltitudeField(State& s, Visit&& visit) {
+constexpr void eachAltitudeField(State& s, Visit&& visit) {
   visit(s.altitudeFlown);
   visit(s.aircraft.altitude);
   visit(s.aircraft.verticalSpeed);
@@ -65,7 +66,7 @@ void eachAltitudeField(State& s, Visit&& visit) {
 // instructor changed (those of a level flight then carry the altitude fields too, at zero); a
 // line without them reads them as never set.
 template <typename State, typename Visit>
-void eachInstructorField(State& s, Visit&& visit) {
+constexpr void eachInstructorField(State& s, Visit&& visit) {
   auto& wind = s.instructor.gradualWind;
   visit(wind.start.fromDegrees);
   visit(wind.start.knots);
@@ -81,7 +82,7 @@ bool instructed(const TrainerState& state) {
 }
 
 template <typename State, typename Visit>
-void eachField(State& s, Visit&& visit) {
+constexpr void eachField(State& s, Visit&& visit) {
   eachLevelField(s, visit);
   eachAltitudeField(s, visit);
   eachInstructorField(s, visit);
@@ -100,9 +101,20 @@ std::uint64_t bitsOf(T value) {
   }
 }
 
-std::vector<std::uint64_t> fieldBits(const TrainerState& state) {
-  std::vector<std::uint64_t> bits;
-  eachField(state, [&](auto value) { bits.push_back(bitsOf(value)); });
+constexpr std::size_t kFieldCount = [] {
+  std::size_t count = 0;
+  TrainerState state;
+  eachField(state, [&](auto) { ++count; });
+  return count;
+}();
+
+// Held in place, not on the heap: the logger compares two states in every pass.
+using FieldBits = std::array<std::uint64_t, kFieldCount>;
+
+FieldBits fieldBits(const TrainerState& state) {
+  FieldBits bits{};
+  std::size_t next = 0;
+  eachField(state, [&](auto value) { bits[next++] = bitsOf(value); });
   return bits;
 }
 

@@ -36,10 +36,21 @@ FlightScreen::FlightScreen(Run& run, const grading::Exercise& exercise, grading:
 
 void FlightScreen::drawPanel() {
   drawTrainerPanel(run_, panel_);
+  drawn_.reset();
 }
 
 void FlightScreen::draw(const TrainerState& state, const std::string& caption,
                         const grading::Polyline* track) {
+  // A pass that changes nothing (paused, or waiting for an answer) leaves the radios unread.
+  if (!track && drawn_ && drawn_->state == state && drawn_->caption == caption) return;
+  if (track) {
+    drawn_.reset();
+  } else {
+    // Assigned in place, so that a caption held keeps its storage.
+    if (!drawn_) drawn_.emplace();
+    drawn_->state = state;
+    drawn_->caption = caption;
+  }
   const grading::Station& station =
       exercise_.stations[static_cast<std::size_t>(state.selectedStation)];
   PanelReadings readings = readPanel(run_, state, station, grading::stationIls(exercise_, station),

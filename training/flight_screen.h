@@ -26,14 +26,23 @@ class FlightScreen {
   void drawPanel();
 
   // The heading in three digits over its indicator, or not (the default).
-  void showHeadingReadout(bool shown) { headingReadout_ = shown; }
+  void showHeadingReadout(bool shown) {
+    headingReadout_ = shown;
+    drawn_.reset();
+  }
 
   // The instructor's cursor drawn on the map in place of the aircraft, or none.
-  void showCursor(const std::optional<Aircraft>& cursor) { cursor_ = cursor; }
+  void showCursor(const std::optional<Aircraft>& cursor) {
+    cursor_ = cursor;
+    drawn_.reset();
+  }
 
   // Points of the track (by index) that its line does not join to the point before: where the
   // instructor put the aircraft anew, which it never flew between.
-  void breakTrackBefore(std::vector<std::size_t> points) { trackBreaks_ = std::move(points); }
+  void breakTrackBefore(std::vector<std::size_t> points) {
+    trackBreaks_ = std::move(points);
+    drawn_.reset();
+  }
 
   // The part of the world the map shows.
   grading::Area mapArea() const;
@@ -76,6 +85,12 @@ class FlightScreen {
   bool headingReadout_ = false;
   std::optional<Aircraft> cursor_;
   std::vector<std::size_t> trackBreaks_;
+  // The state and caption last drawn without a track: drawing them again changes nothing.
+  struct Drawn {
+    TrainerState state;
+    std::string caption;
+  };
+  std::optional<Drawn> drawn_;
 };
 
 }  // namespace norvane::training

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "display/message_line.h"
 #include "display/panel.h"
@@ -32,6 +34,9 @@ constexpr int kFeetPerThousand = 1000;
 // The turn scale: pixels for one degree a second of turn.
 constexpr double kTurnPixelsPerRate = 20;
 
+// The heading card's labels lie inside its ticks, at this share of the dial's radius.
+constexpr double kHeadingLabelFactor = 0.78;
+
 constexpr const char* kCardLabels[] = {"N", "3",  "6",  "E", "12", "15",
                                        "S", "21", "24", "W", "30", "33"};
 
@@ -54,15 +59,23 @@ TextBox readoutBox(const Run& run, int centreX, int rowY) {
   return {centreX - l.rimRadius, rowY, centreX + l.rimRadius, rowY + kTextBottom};
 }
 
-void drawTicks(Run& run, int cx, int cy, int turn) {
+// A card's ticks, long every ten degrees and short between, its 0 at screen angle `turn`.
+std::vector<LineSegment> tickLines(const Run& run, int cx, int cy, int turn) {
   const PanelAnchors& p = run.panel;
-  run.g.setColor(kFaceColour);
+  std::vector<LineSegment> ticks;
   for (int a = 0; a < 360; a += 5) {
     const int inner = a % 10 == 0 ? p.longTickRadius : p.shortTickRadius;
     const ScreenPoint from = run.tables.tablePoint(cx, cy, a + turn, inner);
     const ScreenPoint to = run.tables.tablePoint(cx, cy, a + turn, p.dialRadius);
-    run.g.line(from.x, from.y, to.x, to.y);
+    ticks.push_back({from.x, from.y, to.x, to.y});
   }
+  return ticks;
+}
+
+void drawTicks(Run& run, int cx, int cy, int turn) {
+  run.g.setColor(kFaceColour);
+  for (const LineSegment& tick : tickLines(run, cx, cy, turn))
+    run.g.line(tick.x1, tick.y1, tick.x2, tick.y2);
 }
 
 void drawRim(Run& run, int cx, int cy) {
@@ -70,11 +83,12 @@ void drawRim(Run& run, int cx, int cy) {
   run.g.circle(cx, cy, trainerPanelPlaces(run).rimRadius);
 }
 
-// A card whose 0 lies at screen angle `turn`: the heading card turns, the ADF card does not.
-void drawCard(Run& run, int cx, int cy, int turn, bool letters, double factor) {
+// The ADF's card of numbers, its 0 at screen angle `turn`: an RMI's card turns, a fixed one
+// does not.
+void drawCard(Run& run, int cx, int cy, int turn, double factor) {
   drawTicks(run, cx, cy, turn);
   for (int i = 0; i < 12; ++i) {
-    const std::string label = letters ? kCardLabels[i] : std::to_string(i * 3);
+    const std::string label = std::to_string(i * 3);
     const ScreenPoint d = run.tables.tablePoint(0, 0, i * 30 + turn, run.panel.dialRadius, factor);
     run.g.outTextXY(cx + d.x - Graphics::textWidth(label) / 2, cy + d.y - 3, label);
   }
@@ -109,14 +123,34 @@ std::string dmeText(int tenths) {
   return text;
 }
 
-void drawHeadingDial(Run& run, const PanelReadings& r) {
+// The heading card's ticks and labels with its 0 at screen angle `turn`, traced for drawing.
+LineRuns traceCard(const Run& run, int cx, int cy, int turn, double factor) {
+  LineRuns card = run.g.traceLines(tickLines(run, cx, cy, turn));
+  for (int i = 0; i < 12; ++i) {
+    const std::string_view label = kCardLabels[i];
+    const ScreenPoint d = run.tables.tablePoint(0, 0, i * 30 + turn, run.panel.dialRadius, factor);
+    card.append(run.g.traceText(cx + d.x - Graphics::textWidth(label) / 2, cy + d.y - 3, label));
+  }
+  return card;
+}
+
+// The whole dial when `whole`; otherwise only the card and the DME figures change, so what they
+// drew is taken off down to the face, and they and everything drawn over them are drawn again.
+void drawHeadingDial(Run& run, const PanelReadings& r, HeadingDialMemory& dial, bool whole) {
   const PanelAnchors& p = run.panel;
   const int cx = p.diCentreX;
   const int cy = p.diCentreY;
-  clearBox(run, dialBox(run, cx, cy));
-  drawRim(run, cx, cy);
+  if (whole) {
+    clearBox(run, dialBox(run, cx, cy));
+    drawRim(run, cx, cy);
+    dial.face = run.g.frame();
+  } else {
+    run.g.restoreLineRuns(dial.card, dial.face);
+    run.g.restoreLineRuns(dial.dme, dial.face);
+  }
   run.g.setColor(kFaceColour);
-  drawCard(run, cx, cy, kUpright - r.heading, true, 0.78);
+  dial.card = traceCard(run, cx, cy, kUpright - r.heading, kHeadingLabelFactor);
+  run.g.drawLineRuns(dial.card);
   // The lubber line at the top of the card.
   const int top = cy - trainerPanelPlaces(run).rimHeight;
   run.g.setColor(kDiSymbolColour);
@@ -125,7 +159,9 @@ void drawHeadingDial(Run& run, const PanelReadings& r) {
   drawAircraft(run, cx, cy, 1.2, kDiSymbolColour);
   run.g.setColor(kReadoutColour);
   const TrainerPanelLayout layout = layoutOf(run);
-  run.g.outTextXY(cx + layout.dmeNumberLeft, lowerTextY(run, cy, 0), dmeText(r.dmeTenths));
+  dial.dme =
+      run.g.traceText(cx + layout.dmeNumberLeft, lowerTextY(run, cy, 0), dmeText(r.dmeTenths));
+  run.g.drawLineRuns(dial.dme);
   run.g.outTextXY(cx + layout.dialLabelLeft, lowerTextY(run, cy, 1), "DME");
   if (r.headingReadout) {
     char digits[8];
@@ -262,7 +298,7 @@ void drawAdfDial(Run& run, const PanelReadings& r, AdfCard card) {
   clearBox(run, dialBox(run, cx, cy));
   drawRim(run, cx, cy);
   g.setColor(kFaceColour);
-  drawCard(run, cx, cy, card == AdfCard::Rmi ? kUpright - r.heading : kUpright, false, 0.8);
+  drawCard(run, cx, cy, card == AdfCard::Rmi ? kUpright - r.heading : kUpright, 0.8);
   drawAircraft(run, cx, cy, 0.7, kAdfSymbolColour);
   g.setColor(kReadoutColour);
   const TrainerPanelLayout layout = layoutOf(run);
@@ -425,9 +461,11 @@ void updateTrainerPanel(Run& run, PanelMemory& memory, const PanelReadings& r, A
   run.g.setWriteMode(WriteMode::Copy);
   const PanelAnchors& p = run.panel;
   const TrainerPanelPlaces l = trainerPanelPlaces(run);
-  if (all || r.heading != old.heading || r.dmeTenths != old.dmeTenths ||
-      r.headingReadout != old.headingReadout)
-    drawHeadingDial(run, r);
+  if (all || r.headingReadout != old.headingReadout) {
+    drawHeadingDial(run, r, memory.headingDial, true);
+  } else if (r.heading != old.heading || r.dmeTenths != old.dmeTenths) {
+    drawHeadingDial(run, r, memory.headingDial, false);
+  }
   if (all || r.vorFlag != old.vorFlag || r.vorNeedle != old.vorNeedle || r.obs != old.obs ||
       r.localizer != old.localizer || r.glideslopeReceived != old.glideslopeReceived ||
       r.glideslopeNeedle != old.glideslopeNeedle)

@@ -1,7 +1,8 @@
 // The trainer's panel below the map, in the editions' layout: the heading indicator with the DME
 // on the left, the VOR in the middle, the ADF or RMI on the right, and above them the turn
 // indicator and the readouts of airspeed, wind and stopwatch. Each part is redrawn whole, in its
-// own box, only when what it shows has changed.
+// own box, only when what it shows has changed; the heading indicator's turning card and its DME
+// figures are taken off and drawn again by themselves.
 #pragma once
 
 #include <optional>
@@ -47,9 +48,17 @@ struct PanelReadings {
   bool operator==(const PanelReadings&) const = default;
 };
 
+// What the heading indicator drew of the parts that change while it turns.
+struct HeadingDialMemory {
+  Framebuffer face;  // the screen with the dial's face and rim, before anything on them
+  LineRuns card;     // the card's ticks and labels
+  LineRuns dme;      // the DME figures
+};
+
 struct PanelMemory {
   bool drawn = false;  // nothing of the panel is on the screen yet
   PanelReadings shown;
+  HeadingDialMemory headingDial;
 };
 
 // The readings of this pass, placed for this screen.

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,10 @@
 #include "arrival_flights.h"
 #include "grading/criterion_table.h"
 #include "grading/debrief_data.h"
+#include "grading/exercise_type.h"
 #include "grading/grade.h"
 #include "grading/take_over.h"
+#include "grading/task_watch.h"
 #include "textbook_flights.h"
 
 namespace norvane::training {
@@ -88,6 +92,52 @@ class GradedFlights : public ::testing::TestWithParam<FlightCase> {};
 
 TEST_P(GradedFlights, GradeAsAnInstructorWould) {
   expectRow(GetParam());
+}
+
+// The watch the runner asks once a flight second and after an answer, fed the track as it grows
+// (each answer before the sample after it), says what the whole track's assessment says every
+// time up to the one that ends the task; with `repositionAt`, the instructor puts the aircraft
+// anew at that sample (where it already is), so the task begins afresh there. A type without a
+// watch of its own is assessed whole by the runner too.
+void expectWatchAnswersAsTheWholeTrack(const FlightCase& row, const grading::Exercise& exercise,
+                                       const grading::Track& flown,
+                                       std::optional<std::size_t> repositionAt) {
+  const std::unique_ptr<grading::TaskWatch> watch = grading::watchTask(exercise, row.standard);
+  grading::Track growing;
+  std::size_t answered = 0;
+  const auto sameAnswer = [&](double time) {
+    const bool whole = grading::taskDone(exercise, row.standard, growing);
+    EXPECT_EQ(watch->done(growing), whole) << row.what << ", at " << time << " s";
+    return whole;
+  };
+  for (const grading::TrackSample& sample : flown.samples) {
+    // An answer is given between two samples, and the runner asks at once.
+    while (answered < flown.answers.size() && flown.answers[answered].time < sample.time) {
+      growing.answers.push_back(flown.answers[answered++]);
+      if (sameAnswer(growing.answers.back().time)) return;
+    }
+    if (repositionAt == growing.samples.size()) {
+      growing.instructorChanges.push_back({.time = sample.time,
+                                           .kind = grading::ChangeKind::Reposition,
+                                           .place = sample.position,
+                                           .heading = sample.heading,
+                                           .wind = {}});
+    }
+    growing.samples.push_back(sample);
+    if (sameAnswer(sample.time)) return;
+  }
+}
+
+TEST_P(GradedFlights, TaskWatchAnswersAsTheWholeTrackDoes) {
+  const FlightCase& row = GetParam();
+  const grading::Exercise exercise = exerciseOf(row.code);
+  if (!grading::exerciseTypeSpec(exercise.type).watchTask)
+    GTEST_SKIP() << "followed on the whole track";
+  WorldPilot pilot(exercise);
+  row.flight(pilot, row.standard);
+  expectWatchAnswersAsTheWholeTrack(row, exercise, pilot.track(), std::nullopt);
+  // A reposition a third of the way through, after which the task is judged as a fresh start.
+  expectWatchAnswersAsTheWholeTrack(row, exercise, pilot.track(), pilot.track().samples.size() / 3);
 }
 
 std::vector<FlightCase> wrongFlights() {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "tests/support/flight_screen_fixture.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/test_support.h"
 #include "training/exercise_runner.h"
@@ -177,6 +180,39 @@ TEST_F(TrainerPanel, AnAltitudeExerciseShowsTheAltimeterInTheAdfsPlace) {
         << "the thousands";
   }
 }
+
+// The heading indicator takes off and draws again only its card and DME figures as the aircraft
+// turns and the distance runs: after every step the screen is the one the whole panel drawn
+// afresh shows, on every adapter, with the heading readout and without.
+class TrainerPanelRedrawn : public ::testing::TestWithParam<Adapter> {};
+
+TEST_P(TrainerPanelRedrawn, ATurningCardLeavesTheScreenAsAWholeDrawingWould) {
+  test_support::HeadlessRun turning(GetParam(), trainerEdition());
+  test_support::HeadlessRun afresh(GetParam(), trainerEdition());
+  PanelMemory turningMemory;
+  drawTrainerPanel(turning.run, turningMemory);
+  PanelReadings r;
+  r.adfNeedle = 40;
+  r.dmeTenths = 95;
+  for (const bool readout : {false, true}) {
+    r.headingReadout = readout;
+    // Single degrees both ways across north, then leaps; the DME counts down through 10 nm to
+    // a single figure and loses the station.
+    for (const int heading : {358, 359, 0, 1, 2, 1, 0, 359, 90, 91, 183, 270, 271, 300, 45}) {
+      SCOPED_TRACE("heading " + std::to_string(heading) + (readout ? " with readout" : ""));
+      r.heading = heading;
+      r.dmeTenths = r.dmeTenths == 5 ? -1 : r.dmeTenths == -1 ? 123 : r.dmeTenths - 5;
+      updateTrainerPanel(turning.run, turningMemory, r, AdfCard::Fixed);
+      PanelMemory afreshMemory;
+      drawTrainerPanel(afresh.run, afreshMemory);
+      updateTrainerPanel(afresh.run, afreshMemory, r, AdfCard::Fixed);
+      ASSERT_EQ(turning.run.g.frame().pixels, afresh.run.g.frame().pixels);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, TrainerPanelRedrawn,
+                         ::testing::ValuesIn(test_support::kAdapters));
 
 }  // namespace
 }  // namespace norvane::training
