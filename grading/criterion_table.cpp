@@ -88,6 +88,10 @@ constexpr auto kTable = std::to_array<CriterionSpec>({
      "s", kGraded, kGraded, Limit::MissedApproachStart, kWhole},
     {EarlyGoAround, "Go-around begun above the DA", "Go-around begun above the DA", "ft", kAdvisory,
      kGraded, Limit::EarlyGoAround, kWhole},
+    {FailureReported, "Instrument failure reported", "Failure reported", "s", kGraded, kGraded,
+     Limit::FailureReport, kWhole},
+    {HeadingReached, "Heading reached by the clock: error", "Heading reached: error", "deg",
+     kGraded, kGraded, Limit::Heading, kWhole},
 });
 
 constexpr bool inIdOrder() {

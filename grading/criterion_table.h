@@ -60,6 +60,8 @@ enum class CriterionId {
   BelowDecisionAltitude,
   MissedApproachStart,
   EarlyGoAround,
+  FailureReported,
+  HeadingReached,
 };
 
 struct CriterionSpec {

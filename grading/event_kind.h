@@ -23,6 +23,16 @@ enum class EventKind {
   GlideslopeCapture,  // on the glideslope from below: the final approach begins
   DecisionAltitude,   // down to the DA on the final
   MissedApproach,     // the climb of the missed approach began
+  VorFailed,          // an instrument failed, by the exercise or the instructor
+  AdfFailed,
+  DmeFailed,
+  HeadingFailed,
+  VorRestored,  // an instrument working again
+  AdfRestored,
+  DmeRestored,
+  HeadingRestored,
+  FailureReported,  // F: the pilot reported a failure
+  RolledOut,        // a timed turn ended
 };
 std::string_view eventName(EventKind kind);  // "established", "station passage", ...
 

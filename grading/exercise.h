@@ -13,6 +13,7 @@
 
 #include "grading/geometry.h"
 #include "grading/hold_entry.h"
+#include "grading/instrument_failures.h"
 
 namespace norvane::grading {
 
@@ -24,6 +25,7 @@ enum class ExerciseType {
   Orientation,
   TimeDistance,
   IlsApproach,
+  TimedTurn,
 };
 
 // "VOR radial", "NDB bearing", "Hold", "DME arc", "Orientation", "Time and distance".
@@ -97,6 +99,14 @@ struct ApproachTask {
   friend bool operator==(const ApproachTask&, const ApproachTask&) = default;
 };
 
+// A turn by the clock with the heading indicator failed: from the start heading the way
+// `turns` says, at standard rate, to `heading`.
+struct TurnTask {
+  TurnDirection turns = TurnDirection::Left;
+  int heading = 360;  // 1..360
+  friend bool operator==(const TurnTask&, const TurnTask&) = default;
+};
+
 struct Exercise {
   ExerciseType type = ExerciseType::VorRadial;
   std::uint32_t seed = 0;  // 0..kMaxSeed
@@ -107,8 +117,10 @@ struct Exercise {
   HoldTask hold;                                  // Hold
   ArcTask arc;                                    // DmeArc
   ApproachTask approach;                          // IlsApproach
+  TurnTask turn;                                  // TimedTurn
   std::optional<Wind> wind;                       // none: still air
   bool windHidden = false;                        // the pilot is not told the wind
+  std::optional<ScheduledFailure> failure;        // an instrument failing on the way
 
   // Drawn from the seed.
   std::vector<Station> stations;  // the station of the task first

@@ -9,6 +9,7 @@
 #include "grading/ils_type.h"
 #include "grading/orientation_type.h"
 #include "grading/time_distance_type.h"
+#include "grading/timed_turn_type.h"
 
 namespace norvane::grading {
 namespace {
@@ -22,6 +23,7 @@ constexpr auto kTypes = std::to_array<const ExerciseTypeSpec*>({
     &kOrientationType,
     &kTimeDistanceType,
     &kIlsApproachType,
+    &kTimedTurnType,
 });
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "grading/assessment.h"
 #include "grading/exercise_type.h"
+#include "grading/failure_grading.h"
 
 namespace norvane::grading {
 namespace {
@@ -63,6 +64,26 @@ std::string_view eventName(EventKind kind) {
       return "DA";
     case EventKind::MissedApproach:
       return "missed approach";
+    case EventKind::VorFailed:
+      return "VOR failed";
+    case EventKind::AdfFailed:
+      return "ADF failed";
+    case EventKind::DmeFailed:
+      return "DME failed";
+    case EventKind::HeadingFailed:
+      return "heading indicator failed";
+    case EventKind::VorRestored:
+      return "VOR restored";
+    case EventKind::AdfRestored:
+      return "ADF restored";
+    case EventKind::DmeRestored:
+      return "DME restored";
+    case EventKind::HeadingRestored:
+      return "heading indicator restored";
+    case EventKind::FailureReported:
+      return "failure reported";
+    case EventKind::RolledOut:
+      return "rolled out";
   }
   return "";
 }
@@ -82,6 +103,7 @@ std::string_view overallName(Overall overall) {
 Grade gradeAttempt(const Exercise& exercise, Standard standard, const Track& track,
                    bool abandoned) {
   Assessment assessment = assess(exercise, standard, track);
+  judgeFailures(exercise, standard, track, assessment);
   Grade grade;
   grade.criteria = std::move(assessment.criteria);
   grade.events = std::move(assessment.events);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <span>
 
@@ -125,9 +126,9 @@ class RecordReader final : public nlohmann::json_sax<json> {
 
  private:
   // The fields of a record, those it must have first, and of a criterion (all it must have).
-  static constexpr std::array<std::string_view, 10> kTopFields{
-      "time",    "version",  "code",    "standard", "criteria",
-      "overall", "map_used", "attempt", "log",      "heading_readout"};
+  static constexpr std::array<std::string_view, 11> kTopFields{
+      "time",    "version",  "code",    "standard",        "criteria", "overall",
+      "map_used", "attempt", "log",     "heading_readout", "failures"};
   static constexpr std::size_t kRequiredTopFields = 7;
   static constexpr std::size_t kCriteria = 4;
   static constexpr std::size_t kMapUsed = 6;
@@ -196,8 +197,9 @@ class RecordReader final : public nlohmann::json_sax<json> {
       return true;
     }
     std::array<std::string*, kTopFields.size()> fields{
-        &record.time,    &record.version, &record.code,    &record.standard,  nullptr,
-        &record.overall, nullptr,         &record.attempt, &record.flightLog, nullptr};
+        &record.time,    &record.version, &record.code,      &record.standard,
+        nullptr,         &record.overall, nullptr,           &record.attempt,
+        &record.flightLog, nullptr,       &record.failures};
     if (fields[field_] == nullptr) return wrongType();
     return text(v, *fields[field_]);
   }
@@ -246,7 +248,35 @@ std::string utcText(std::chrono::system_clock::time_point when) {
   return text;
 }
 
+bool isFailureEvent(EventKind kind) {
+  switch (kind) {
+    case EventKind::VorFailed:
+    case EventKind::AdfFailed:
+    case EventKind::DmeFailed:
+    case EventKind::HeadingFailed:
+    case EventKind::VorRestored:
+    case EventKind::AdfRestored:
+    case EventKind::DmeRestored:
+    case EventKind::HeadingRestored:
+    case EventKind::FailureReported:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
+
+std::string failuresText(const Grade& grade) {
+  std::string text;
+  for (const Event& event : grade.events) {
+    if (!isFailureEvent(event.kind)) continue;
+    if (!text.empty()) text += ", ";
+    text += std::string(eventName(event.kind)) + " at " +
+            std::to_string(static_cast<long long>(std::floor(event.time))) + " s";
+  }
+  return text;
+}
 
 ResultRecord makeResultRecord(const Exercise& exercise, Standard standard, const Grade& grade,
                               std::chrono::system_clock::time_point when) {
@@ -263,6 +293,7 @@ ResultRecord makeResultRecord(const Exercise& exercise, Standard standard, const
   }
   record.overall = std::string(overallName(grade.overall));
   record.mapUsed = grade.mapAircraftShown;
+  record.failures = failuresText(grade);
   return record;
 }
 
@@ -280,6 +311,7 @@ std::string resultLine(const ResultRecord& record) {
               {"map_used", record.mapUsed}, {"heading_readout", record.headingReadoutUsed}};
   if (!record.attempt.empty()) object["attempt"] = record.attempt;
   if (!record.flightLog.empty()) object["log"] = record.flightLog;
+  if (!record.failures.empty()) object["failures"] = record.failures;
   // Invalid UTF-8 cannot come from our own texts; replacing it keeps the line whole anyway.
   return object.dump(-1, ' ', false, json::error_handler_t::replace);
 }

@@ -43,6 +43,9 @@ struct ResultRecord {
   // the start as chosen; written only when not empty.
   std::string attempt;
   std::string flightLog;  // the name of the attempt's flight log, empty when none was kept
+  // The instruments' failures, restorations and reports in flight, in time order: "ADF failed
+  // at 90 s, failure reported at 97 s"; empty (and not written) when nothing failed.
+  std::string failures;
   friend bool operator==(const ResultRecord&, const ResultRecord&) = default;
 };
 
@@ -52,6 +55,9 @@ inline constexpr std::string_view kTakeOverAttempt = "take-over";
 // The record of one graded attempt at `when`, with this program's version.
 ResultRecord makeResultRecord(const Exercise& exercise, Standard standard, const Grade& grade,
                               std::chrono::system_clock::time_point when);
+
+// The failures of a graded attempt as its results line names them.
+std::string failuresText(const Grade& grade);
 
 // "results.jsonl" in `dataFolder` (userDataFolder()).
 std::filesystem::path resultsFilePath(const std::filesystem::path& dataFolder);

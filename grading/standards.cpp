@@ -77,6 +77,8 @@ constexpr auto kTable = std::to_array<StandardsRow>({
     {EarlyGoAround, kFaa, 50, "ft", kOwn, "go-around begun at most this above the DA"},
     {EarlyGoAround, kEasa, 50, "ft", kEasaTest, "go-around begun at DA +50/-0 ft"},
     {MissedApproachClimb, kBoth, 500, "ft", kOwn, "climbed this above the DA ends the exercise"},
+    {FailureReport, kBoth, 30, "s", kOwn, "an instrument's failure reported (F) within"},
+    {FailureSettle, kBoth, 60, "s", kOwn, "after a failure, then judged on the remaining aids"},
 });
 
 }  // namespace

@@ -68,6 +68,8 @@ enum class Limit {
   MissedApproachStart,    // s after the DA that the missed approach has begun
   EarlyGoAround,          // ft above the DA that the missed approach may begin
   MissedApproachClimb,    // ft above the DA climbed on the missed approach that ends the exercise
+  FailureReport,          // s after an instrument failed that the pilot has reported it
+  FailureSettle,          // s after a failure to go on by the remaining aids before it is judged
 };
 
 struct StandardsRow {

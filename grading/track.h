@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "grading/geometry.h"
+#include "grading/instrument_failures.h"
 
 namespace norvane::grading {
 
@@ -21,6 +22,7 @@ struct TrackSample {
   bool mapAircraftShown = false;
   double altitude = 0;       // feet; 0 where altitude is not flown
   double verticalSpeed = 0;  // feet a minute
+  FailedInstruments failed{};  // the instruments failed then
 };
 
 // ENTER where the exercise asks a question: in orientation the radial (the OBS then), in time
@@ -33,6 +35,8 @@ struct Answer {
 struct Track {
   std::vector<TrackSample> samples;  // in time order
   std::vector<Answer> answers;       // in time order
+  std::vector<FailureChange> failureChanges;  // in time order
+  std::vector<double> failureReports;         // the pilot's reports of a failure, in time order
 };
 
 }  // namespace norvane::grading

@@ -82,6 +82,20 @@ EventMark markOf(EventKind kind) {
       return {'H', kYellow};
     case EventKind::MissedApproach:
       return {'M', kLightMagenta};
+    case EventKind::VorFailed:
+    case EventKind::AdfFailed:
+    case EventKind::DmeFailed:
+    case EventKind::HeadingFailed:
+      return {'U', kLightRed};
+    case EventKind::VorRestored:
+    case EventKind::AdfRestored:
+    case EventKind::DmeRestored:
+    case EventKind::HeadingRestored:
+      return {'W', kLightGreen};
+    case EventKind::FailureReported:
+      return {'R', kYellow};
+    case EventKind::RolledOut:
+      return {'T', kLightBlue};
   }
   return {'*', kWhite};
 }

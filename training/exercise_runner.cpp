@@ -62,6 +62,7 @@ class Flight {
     flown.abandoned = state_.endRequested;
     flown.log = log_.log();
     flown.log.answers = flown.track.answers;
+    noteLoggedFailures(flown.log, flown.track);
     return flown;
   }
 
@@ -79,6 +80,11 @@ class Flight {
       // Its scan code is used up with it, whether or not it means anything here.
       if (!run_.machine.keyPressed()) return;
       const std::uint8_t scan = run_.machine.readKey();
+      // The instructor's keys act whatever the pilot is doing.
+      if (const std::optional<Instrument> instrument = instructorKeyInstrument(scan)) {
+        toggleByInstructor(state_.failures, *instrument, state_.aircraft.heading);
+        return;
+      }
       if (!answer_.open) applyPilotScanKey(state_, scan);
       return;
     }
@@ -97,6 +103,9 @@ class Flight {
         break;
       case KeyEffect::Answer:
         answer();
+        break;
+      case KeyEffect::FailureReported:
+        message_ = "FAILURE REPORTED";
         break;
       default:
         break;
@@ -142,6 +151,7 @@ class Flight {
 
   void advance() {
     freePass(state_);
+    applyScheduledFailures(exercise_, state_.passes, state_.aircraft.heading, state_.failures);
     if (state_.passes % kPassesPerSecond == 0) {
       record();
       checkTask();
@@ -192,6 +202,7 @@ TrainerState startState(const grading::Exercise& exercise) {
     state.altitudeFlown = true;
     state.aircraft.altitude = *exercise.startAltitude;
   }
+  state.failures = failuresAtStart(exercise, exercise.startHeading);
   return state;
 }
 

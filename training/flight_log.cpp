@@ -60,15 +60,31 @@ void eachAltitudeField(State& s, Visit&& visit) {
   visit(s.aircraft.verticalSpeed);
 }
 
+// The instruments' failures, which follow the others after their tag on the state lines of a
+// flight that had any; a line without them (and every log written before failures) reads as a
+// flight with every instrument working.
+constexpr std::string_view kFailuresTag = " failures";
+
+template <typename State, typename Visit>
+void eachFailureField(State& s, Visit&& visit) {
+  visit(s.failures.failed);
+  visit(s.failures.heldHeading);
+  visit(s.failures.reports);
+  visit(s.failures.instructorChanges);
+}
+
 template <typename State, typename Visit>
 void eachField(State& s, Visit&& visit) {
   eachLevelField(s, visit);
   eachAltitudeField(s, visit);
+  eachFailureField(s, visit);
 }
 
 template <typename T>
 std::uint64_t bitsOf(T value) {
-  if constexpr (std::is_same_v<T, double>) {
+  if constexpr (std::is_same_v<T, grading::FailedInstruments>) {
+    return static_cast<std::uint64_t>(value.bits());
+  } else if constexpr (std::is_same_v<T, double>) {
     // memcpy rather than std::bit_cast, which the browser build's library lacks.
     static_assert(sizeof(double) == sizeof(std::uint64_t));
     std::uint64_t bits = 0;
@@ -91,6 +107,8 @@ std::string stateLine(const TrainerState& state) {
     char text[40];
     if constexpr (std::is_same_v<decltype(value), double>) {
       std::snprintf(text, sizeof text, " %a", value);
+    } else if constexpr (std::is_same_v<decltype(value), grading::FailedInstruments>) {
+      std::snprintf(text, sizeof text, " %d", value.bits());
     } else {
       std::snprintf(text, sizeof text, " %" PRId64, static_cast<std::int64_t>(value));
     }
@@ -98,6 +116,10 @@ std::string stateLine(const TrainerState& state) {
   };
   eachLevelField(state, write);
   if (state.altitudeFlown) eachAltitudeField(state, write);
+  if (state.failures != InstrumentFailures{}) {
+    line += kFailuresTag;
+    eachFailureField(state, write);
+  }
   return line;
 }
 
@@ -114,6 +136,11 @@ std::optional<TrainerState> stateFrom(std::string_view line) {
     using Field = std::remove_reference_t<decltype(field)>;
     if constexpr (std::is_same_v<Field, double>) {
       field = std::strtod(at, &end);
+    } else if constexpr (std::is_same_v<Field, grading::FailedInstruments>) {
+      const std::optional<grading::FailedInstruments> failed =
+          grading::FailedInstruments::fromBits(std::strtoll(at, &end, 10));
+      ok = failed.has_value();
+      if (failed) field = *failed;
     } else {
       const long long value = std::strtoll(at, &end, 10);
       if constexpr (std::is_same_v<Field, bool>) {
@@ -127,10 +154,17 @@ std::optional<TrainerState> stateFrom(std::string_view line) {
     at = end;
   };
   eachLevelField(state, read);
-  if (ok && *at != '\0') {
+  const auto failuresFollow = [&] { return std::string_view(at).starts_with(kFailuresTag); };
+  if (ok && *at != '\0' && !failuresFollow()) {
     eachAltitudeField(state, read);
     // Written only for a flight with altitude, so a line that holds them says so.
     ok = ok && state.altitudeFlown;
+  }
+  if (ok && failuresFollow()) {
+    at += kFailuresTag.size();
+    eachFailureField(state, read);
+    // Written only where something failed or was reported, so a line that holds them says so.
+    ok = ok && state.failures != InstrumentFailures{};
   }
   if (!ok || *at != '\0') return std::nullopt;
   return state;
@@ -150,7 +184,8 @@ bool plausible(const TrainerState& s) {
          within(a.verticalSpeed, -kHighestFeet, kHighestFeet) &&
          within(s.wind.fromDegrees, 0, 360) && within(s.wind.knots, 0, 1000) &&
          within(s.obs, 0, 360) && s.selectedStation >= 0 && s.selectedStation < kMostStations &&
-         s.passes >= 0 && s.stopwatch.passes >= 0;
+         s.passes >= 0 && s.stopwatch.passes >= 0 && within(s.failures.heldHeading, 0, 360) &&
+         s.failures.reports >= 0 && s.failures.instructorChanges >= 0;
 }
 
 bool plainName(std::string_view name) {
@@ -203,9 +238,16 @@ void FlightLogger::record(const TrainerState& state) {
 
 grading::TrackSample trackSample(const TrainerState& state) {
   const Aircraft& a = state.aircraft;
-  return {secondsFlown(state), a.position, a.heading,      a.airspeed,
-          a.turnRate,          state.wind, state.obs,      state.selectedStation,
-          state.mapAircraftOn, a.altitude, a.verticalSpeed};
+  return {secondsFlown(state), a.position,      a.heading,
+          a.airspeed,          a.turnRate,      state.wind,
+          state.obs,           state.selectedStation, state.mapAircraftOn,
+          a.altitude,          a.verticalSpeed, state.failures.failed};
+}
+
+void noteLoggedFailures(const FlightLog& log, grading::Track& track) {
+  for (std::size_t i = 1; i < log.states.size(); ++i)
+    noteFailureChanges(log.states[i - 1].failures, log.states[i].failures,
+                       secondsFlown(log.states[i]), track);
 }
 
 grading::Track logTrack(const FlightLog& log) {
@@ -216,6 +258,7 @@ grading::Track logTrack(const FlightLog& log) {
   if (log.lastPass % kPassesPerSecond != 0)
     track.samples.push_back(trackSample(stateAtPass(log, log.lastPass)));
   track.answers = log.answers;
+  noteLoggedFailures(log, track);
   return track;
 }
 

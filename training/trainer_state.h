@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "training/flight_world.h"
+#include "training/instrument_failures.h"
 
 namespace norvane::training {
 
@@ -40,6 +41,7 @@ struct TrainerState {
   bool endRequested = false;
   Stopwatch stopwatch;
   StickSetup stick;
+  InstrumentFailures failures;
   std::int64_t passes = 0;  // flight passes since the exercise began, pauses left out
   // Every field, compared by the compiler: the tests hold the flight log's own field list to it.
   friend bool operator==(const TrainerState&, const TrainerState&) = default;
