@@ -62,7 +62,7 @@ struct Book {
 // What the trainer's screens show whole: the longest entry (a title, a tip line, an exercise's
 // code and name), the lessons of a book and the exercises of a lesson.
 inline constexpr std::size_t kLongestTipLine = 76;
-inline constexpr std::size_t kMostLessons = 12;
+inline constexpr std::size_t kMostLessons = 13;
 inline constexpr std::size_t kMostExercisesInALesson = 5;
 
 struct ParsedBook {

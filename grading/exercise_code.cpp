@@ -87,7 +87,8 @@ Exercise readCode(std::string_view text) {
       taggedNumber(fields, "S", 0, 0, static_cast<int>(kMaxSeed), "seed", "S0 to S999999"));
   if (!fields.atEnd() && !fields.peek().starts_with("FAIL"))
     exercise.wind = windField(fields.take("wind"), exercise.windHidden);
-  if (!fields.atEnd()) exercise.failure = failureField(fields.take("failure"));
+  if (!fields.atEnd() && fields.peek().starts_with("FAIL"))
+    exercise.failure = failureField(fields.take("failure"));
   if (!fields.atEnd()) {
     const std::string extra = fields.take("end");
     throw std::invalid_argument(quoted(extra) + " after the end of the code");

@@ -69,8 +69,8 @@ Exercise turnReview(const Exercise& failed, std::uint32_t seed, const RandomOpti
 
 std::vector<std::string> turnSentences(const Exercise& exercise) {
   const bool right = exercise.turn.turns == TurnDirection::Right;
-  return {"Fly heading " + headingText(exercise.startHeading) + ". Your heading indicator has "
-                                                                "failed.",
+  return {"Fly heading " + headingText(exercise.startHeading) + " near " +
+              stationLabel(taskStation(exercise)) + ". Your heading indicator has failed.",
           std::string("Turn ") + (right ? "right" : "left") + " at standard rate by the clock to " +
               "heading " + degrees3(exercise.turn.heading) + " and roll out on it."};
 }

@@ -15,7 +15,7 @@ namespace norvane::training {
 namespace {
 
 constexpr int kTitleRow = 2;
-constexpr int kFirstLessonRow = 4;
+constexpr int kFirstLessonRow = 3;
 constexpr std::size_t kMostLessonsShown = grading::kMostLessons;
 constexpr int kExercisesHeadingRow = 17;
 constexpr std::size_t kMostExercisesShown = grading::kMostExercisesInALesson;
@@ -26,7 +26,7 @@ constexpr int kProblemColour = kLightRed;
 constexpr int kKeysRow = 26;
 constexpr int kRowWidth = 72;
 constexpr std::string_view kBookKeys =
-    "[A-M] lesson [1-5] fly one [V][1-5] replay its last [ENTER] next [ESC] menu";
+    "[A-N] lesson [1-5] fly one [V][1-5] replay its last [ENTER] next [ESC] menu";
 constexpr int kTipTitleRow = 4;
 constexpr int kTipCodeRow = 6;
 constexpr int kTipHeadingRow = 9;

@@ -23,11 +23,11 @@ using grading::HoldArrival;
 // The rows stop short of the turning aircraft at the bottom left, whose nose reaches more than
 // four rows up on the 350-line screens; so they follow each other without a blank row between.
 constexpr int kTitleRow = 1;
-constexpr int kFirstIntroductionRow = 2;
-constexpr int kFirstTypeRow = 4;  // under the two lines of the introduction
+constexpr int kIntroductionRow = 2;
+constexpr int kFirstTypeRow = 3;  // under the line of the introduction
 // One row a type of the type table; a type past these needs the rows below moved down, and the
 // silhouette leaves no room for that without a row freed above.
-constexpr int kTypeRowsRoom = 7;
+constexpr int kTypeRowsRoom = 9;
 constexpr int kBookRow = kFirstTypeRow + kTypeRowsRoom;
 constexpr int kDrillsRow = kBookRow + 1;
 constexpr int kStandardRow = kBookRow + 2;
@@ -35,16 +35,14 @@ constexpr int kCardRow = kBookRow + 3;
 constexpr int kWindRow = kBookRow + 4;
 constexpr int kArrivalRow = kBookRow + 5;
 constexpr int kReadoutRow = kBookRow + 6;
-constexpr int kHelpRow = kBookRow + 7;
-constexpr int kCodeLabelRow = kBookRow + 8;
-constexpr int kCodeRow = kBookRow + 9;
-constexpr int kKeysRow = kBookRow + 10;
+constexpr int kCodeLabelRow = kBookRow + 7;
+constexpr int kCodeRow = kBookRow + 8;
+constexpr int kKeysRow = kBookRow + 9;
 constexpr int kSilhouetteRow = 26;
 constexpr int kSilhouetteRowsUp = 5;  // the rows its nose reaches, counting its own
 static_assert(kKeysRow <= kSilhouetteRow - kSilhouetteRowsUp,
               "the menu's rows stop short of the silhouette");
 constexpr int kChoiceColour = kLightGreen;
-constexpr int kHelpColour = kCyan;
 constexpr int kBookColour = kYellow;
 constexpr int kDrillsColour = kLightCyan;
 constexpr int kCodeColour = kYellow;
@@ -229,10 +227,8 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
   run.machine.showKeyScreen(kMenuKeyScreen);
   beginFramedScreen(run);
   writeRow(run, kTitleRow, kScreenTitleColour, run.edition.title);
-  writeRow(run, kFirstIntroductionRow, kScreenTextColour,
-           "Graded instrument exercises: radials, bearings, holds, DME arcs,");
-  writeRow(run, kFirstIntroductionRow + 1, kScreenTextColour,
-           "orientation, time and distance, the ILS: debriefed as on a check ride.");
+  writeRow(run, kIntroductionRow, kScreenTextColour,
+           "Graded instrument exercises, debriefed as on a check ride.");
   const auto types = grading::exerciseTypes();
   if (types.size() > static_cast<std::size_t>(kTypeRowsRoom))
     throw std::logic_error("more exercise types than the menu has rows for");
@@ -240,14 +236,12 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
     writeRow(run, kFirstTypeRow + static_cast<int>(i), types[i]->menuColour,
              padded(std::string(1, typeKey(i)) + " - " + std::string(types[i]->menuLine)));
   }
-  writeRow(run, kHelpRow, kHelpColour,
-           padded("H - help: keys, instruments, the standards' numbers"));
   writeRow(run, kBookRow, kBookColour, padded("B - the book: " + choices.bookLine));
   writeRow(run, kDrillsRow, kDrillsColour,
            padded("D - quick drills: hold entries, radials, bearings"));
   writeRow(run, kKeysRow, kScreenKeysColour,
            std::string("Select [1-") + lastTypeKey() +
-               "] exercise or [C]ode, [ENTER] fly it, [ESC]-quit");
+               "] exercise or [C]ode, [ENTER] fly it, [H]elp, [ESC]-quit");
   writeChoices(run, choices);
   drawFirstSilhouette(run);
 

@@ -45,7 +45,7 @@ constexpr std::array kMenuKeys{
 };
 
 constexpr std::array kBookKeys{
-    KeyHelp{"A to M", "show that lesson; after the book's own, the quick drills"},
+    KeyHelp{"A to N", "show that lesson; after the book's own, the quick drills"},
     KeyHelp{"1 to 5", "fly that exercise of the lesson, after its tip (drills: a round)"},
     KeyHelp{"V, 1 to 5", "replay that exercise's last kept attempt"},
     KeyHelp{"ENTER", "fly the next exercise, or the review"},

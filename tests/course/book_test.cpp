@@ -111,7 +111,7 @@ TEST(Book, EveryFaultNamesTheFileAndLine) {
        "b.txt:6: expected \"entry: value\", as in \"tip: Lead the turn.\""},
   };
   std::string manyLessons = "book: B\n";
-  for (int i = 1; i <= 13; ++i)
+  for (int i = 1; i <= 14; ++i)
     manyLessons += "lesson: L" + std::to_string(i) + "\nexercise: ORIENT-S" + std::to_string(i) +
                    "\ntip: T.\nadvance: 1 pass\n";
   std::string manyExercises = head;
@@ -120,7 +120,7 @@ TEST(Book, EveryFaultNamesTheFileAndLine) {
   const struct {
     std::string text;
     std::string error;
-  } limits[] = {{manyLessons, "b.txt:50: a book has at most 12 lessons"},
+  } limits[] = {{manyLessons, "b.txt:54: a book has at most 13 lessons"},
                 {manyExercises, "b.txt:18: a lesson has at most 5 exercises"}};
   for (const auto& c : limits)
     EXPECT_EQ(parseBook(c.text, "b.txt").error, c.error);

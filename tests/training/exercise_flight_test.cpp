@@ -292,7 +292,9 @@ class Autopilot {
   bool reportFailures(const TrainerState& s, double t) {
     constexpr double kNoticedAfter = 4;
     const int failedNow = s.failures.failed.bits();
-    if ((failedNow & ~failedSeen_) != 0 && t > 0) reportAt_ = t + kNoticedAfter;
+    // What failed before the flight began the clearance said: nothing to report.
+    if (!failedSeen_) failedSeen_ = failedNow;
+    if ((failedNow & ~*failedSeen_) != 0) reportAt_ = t + kNoticedAfter;
     failedSeen_ = failedNow;
     if (!reportAt_ || t < *reportAt_) return false;
     reportAt_.reset();
@@ -319,7 +321,7 @@ class Autopilot {
   bool answered_ = false;
   int phase_ = 0;
   double since_ = 0;
-  int failedSeen_ = 0;
+  std::optional<int> failedSeen_;
   std::optional<double> reportAt_;
   std::optional<double> byVor_;
 };
