@@ -37,6 +37,25 @@ struct ChartBox {
   int left, top, right, bottom;
 };
 
+std::string chartMarkLetter(grading::EventKind kind) {
+  switch (kind) {
+    case grading::EventKind::OvershootPeak:
+      return "X";
+    case grading::EventKind::VorFailed:
+    case grading::EventKind::AdfFailed:
+    case grading::EventKind::DmeFailed:
+    case grading::EventKind::HeadingFailed:
+      return "U";
+    case grading::EventKind::VorRestored:
+    case grading::EventKind::AdfRestored:
+    case grading::EventKind::DmeRestored:
+    case grading::EventKind::HeadingRestored:
+      return "W";
+    default:
+      return "D";
+  }
+}
+
 void drawChart(Run& run, const grading::StripChart& chart, double endTime, const ChartBox& box) {
   Graphics& g = run.g;
   double largest = 2.0 * chart.tolerance;
@@ -81,13 +100,13 @@ void drawChart(Run& run, const grading::StripChart& chart, double endTime, const
       drawing = true;
     }
   }
-  // The moments the criteria measured, as on the map: D the largest deviation, X overshoot.
+  // The moments the criteria measured, as on the map: D the largest deviation, X overshoot;
+  // and where an instrument failed (U) or worked again (W).
   g.setColor(kMeasuredColour);
   for (const grading::ChartMark& mark : chart.marks) {
     const int x = xOf(mark.time);
     g.line(x, box.top + kTitleRowPixels, x, box.bottom);
-    g.outTextXY(x + kLetterRight, box.top + kTitleRowPixels,
-                mark.kind == grading::EventKind::OvershootPeak ? "X" : "D");
+    g.outTextXY(x + kLetterRight, box.top + kTitleRowPixels, chartMarkLetter(mark.kind));
   }
   if (chart.establishedTime) {
     const int x = xOf(*chart.establishedTime);

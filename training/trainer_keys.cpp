@@ -27,6 +27,8 @@ constexpr std::array kFlightKeys{
     KeyHelp{"ESC", "end the exercise: before its task is done it is abandoned"},
     KeyHelp{"K, J, Y", "keyboard, joystick or yoke (the yoke's lever sets the airspeed)"},
     KeyHelp{"C", "calibrate the stick again; the airspeed stays"},
+    KeyHelp{"F", "report an instrument's failure (graded: within 30 seconds)"},
+    KeyHelp{"F4 to F7", "instructor: fail or restore the VOR, ADF, DME, heading indicator"},
 };
 
 constexpr std::array kMenuKeys{
