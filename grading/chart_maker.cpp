@@ -16,7 +16,6 @@ bool isFailureChange(EventKind kind) {
 
 }  // namespace
 
-
 ChartMaker::ChartMaker(const Exercise& exercise, Standard standard, const Track& track,
                        const Grade& grade)
     : exercise_(exercise),

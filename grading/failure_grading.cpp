@@ -76,8 +76,8 @@ void judgeBeforeFailures(const Exercise& exercise, Standard standard, const Trac
       }
       const std::string limit = criterion.limitText;
       criterion = *earlier;
-      criterion.limitText = limit + " until the " + std::string(instrumentName(instrument)) +
-                            " failed";
+      criterion.limitText =
+          limit + " until the " + std::string(instrumentName(instrument)) + " failed";
     }
   }
   // With the heading indicator failed the turns are flown by the clock, and their rate is what
@@ -95,8 +95,8 @@ void judgeReports(Standard standard, const Track& track, Assessment& assessment)
   for (const FailureChange& change : track.failureChanges) {
     if (!change.failed) continue;
     any = true;
-    const auto report = std::lower_bound(track.failureReports.begin(),
-                                         track.failureReports.end(), change.time);
+    const auto report =
+        std::lower_bound(track.failureReports.begin(), track.failureReports.end(), change.time);
     if (report == track.failureReports.end()) {
       unreported = true;
       continue;
@@ -177,8 +177,9 @@ EventKind failureEventKind(Instrument instrument, bool failed) {
 }
 
 std::optional<Instrument> instrumentJudged(CriterionId id, const Exercise& exercise) {
-  const bool byAdf = exercise.type == ExerciseType::NdbBearing ||
-                     (exercise.type == ExerciseType::Hold && exercise.stationKind == StationKind::Ndb);
+  const bool byAdf =
+      exercise.type == ExerciseType::NdbBearing ||
+      (exercise.type == ExerciseType::Hold && exercise.stationKind == StationKind::Ndb);
   switch (id) {
     case OutboundHeading:
     case HeadingWhileTiming:
@@ -212,8 +213,8 @@ std::optional<Instrument> instrumentJudged(CriterionId id, const Exercise& exerc
 
 void judgeFailures(const Exercise& exercise, Standard standard, const Track& track,
                    Assessment& assessment) {
-  const bool anyFailed =
-      !track.failureChanges.empty() || (!track.samples.empty() && track.samples.front().failed.any());
+  const bool anyFailed = !track.failureChanges.empty() ||
+                         (!track.samples.empty() && track.samples.front().failed.any());
   if (!anyFailed) return;
   judgeBeforeFailures(exercise, standard, track, assessment);
   judgeReports(standard, track, assessment);

@@ -127,8 +127,8 @@ class RecordReader final : public nlohmann::json_sax<json> {
  private:
   // The fields of a record, those it must have first, and of a criterion (all it must have).
   static constexpr std::array<std::string_view, 11> kTopFields{
-      "time",    "version",  "code",    "standard",        "criteria", "overall",
-      "map_used", "attempt", "log",     "heading_readout", "failures"};
+      "time",     "version", "code", "standard",        "criteria", "overall",
+      "map_used", "attempt", "log",  "heading_readout", "failures"};
   static constexpr std::size_t kRequiredTopFields = 7;
   static constexpr std::size_t kCriteria = 4;
   static constexpr std::size_t kMapUsed = 6;
@@ -197,9 +197,9 @@ class RecordReader final : public nlohmann::json_sax<json> {
       return true;
     }
     std::array<std::string*, kTopFields.size()> fields{
-        &record.time,    &record.version, &record.code,      &record.standard,
-        nullptr,         &record.overall, nullptr,           &record.attempt,
-        &record.flightLog, nullptr,       &record.failures};
+        &record.time,      &record.version, &record.code,    &record.standard,
+        nullptr,           &record.overall, nullptr,         &record.attempt,
+        &record.flightLog, nullptr,         &record.failures};
     if (fields[field_] == nullptr) return wrongType();
     return text(v, *fields[field_]);
   }

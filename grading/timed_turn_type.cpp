@@ -54,8 +54,8 @@ StationKind turnStation(const Exercise&) {
 
 void placeTurnStart(Exercise& exercise, SeededDraws& draws) {
   const double turn = kTurnStep * draws.between(kLeastTurn / kTurnStep, kMostTurn / kTurnStep);
-  exercise.startPlace = moved(exercise.stations.front().place, draws.between(1, 360),
-                              draws.between(3.0, 8.0));
+  exercise.startPlace =
+      moved(exercise.stations.front().place, draws.between(1, 360), draws.between(3.0, 8.0));
   exercise.startHeading =
       normalizeDegrees(exercise.turn.heading - sideOf(exercise.turn.turns) * turn);
   exercise.timeLimitSeconds = wholeMinutesAtLeast(turn / kStandardRateDegrees + 120);
@@ -141,8 +141,8 @@ std::vector<StripChart> turnCharts(const ChartMaker& maker) {
   const double target = exercise.turn.heading;
   std::vector<StripChart> charts;
   charts.push_back(maker.chart("Heading off " + chartDegrees(target), "deg",
-                               limitFor(Limit::Heading, maker.standard()).value, 0,
-                               maker.endTime(), [target](const TrackSample& sample) {
+                               limitFor(Limit::Heading, maker.standard()).value, 0, maker.endTime(),
+                               [target](const TrackSample& sample) {
                                  return std::optional<double>(
                                      angleDifference(sample.heading, target));
                                }));
@@ -152,8 +152,8 @@ std::vector<StripChart> turnCharts(const ChartMaker& maker) {
 }  // namespace
 
 double turnToFly(const Exercise& exercise) {
-  const double turn =
-      normalizeDegrees(sideOf(exercise.turn.turns) * (exercise.turn.heading - exercise.startHeading));
+  const double turn = normalizeDegrees(sideOf(exercise.turn.turns) *
+                                       (exercise.turn.heading - exercise.startHeading));
   return turn;
 }
 

@@ -20,8 +20,8 @@ struct TrackSample {
   double obs = 0;           // the course selected on the VOR
   int selectedStation = 0;  // index into Exercise::stations
   bool mapAircraftShown = false;
-  double altitude = 0;       // feet; 0 where altitude is not flown
-  double verticalSpeed = 0;  // feet a minute
+  double altitude = 0;         // feet; 0 where altitude is not flown
+  double verticalSpeed = 0;    // feet a minute
   FailedInstruments failed{};  // the instruments failed then
 };
 
@@ -33,8 +33,8 @@ struct Answer {
 };
 
 struct Track {
-  std::vector<TrackSample> samples;  // in time order
-  std::vector<Answer> answers;       // in time order
+  std::vector<TrackSample> samples;           // in time order
+  std::vector<Answer> answers;                // in time order
   std::vector<FailureChange> failureChanges;  // in time order
   std::vector<double> failureReports;         // the pilot's reports of a failure, in time order
 };

@@ -238,10 +238,9 @@ void FlightLogger::record(const TrainerState& state) {
 
 grading::TrackSample trackSample(const TrainerState& state) {
   const Aircraft& a = state.aircraft;
-  return {secondsFlown(state), a.position,      a.heading,
-          a.airspeed,          a.turnRate,      state.wind,
-          state.obs,           state.selectedStation, state.mapAircraftOn,
-          a.altitude,          a.verticalSpeed, state.failures.failed};
+  return {secondsFlown(state), a.position, a.heading,       a.airspeed,
+          a.turnRate,          state.wind, state.obs,       state.selectedStation,
+          state.mapAircraftOn, a.altitude, a.verticalSpeed, state.failures.failed};
 }
 
 void noteLoggedFailures(const FlightLog& log, grading::Track& track) {

@@ -44,8 +44,8 @@ InstrumentFailures failuresAtStart(const grading::Exercise& exercise, double sta
   return failures;
 }
 
-void applyScheduledFailures(const grading::Exercise& exercise, std::int64_t passes,
-                            double heading, InstrumentFailures& failures) {
+void applyScheduledFailures(const grading::Exercise& exercise, std::int64_t passes, double heading,
+                            InstrumentFailures& failures) {
   for (const grading::ScheduledFailure& failure : grading::scheduledFailures(exercise))
     if (failure.atSecond > 0 && passes == std::int64_t{failure.atSecond} * kPassesPerSecond)
       setFailed(failures, failure.instrument, true, heading);

@@ -53,8 +53,8 @@ InstrumentFailures failuresAtStart(const grading::Exercise& exercise, double sta
 
 // The failures the exercise schedules for the pass it has just reached (`passes` since the
 // start), failing as the code says.
-void applyScheduledFailures(const grading::Exercise& exercise, std::int64_t passes,
-                            double heading, InstrumentFailures& failures);
+void applyScheduledFailures(const grading::Exercise& exercise, std::int64_t passes, double heading,
+                            InstrumentFailures& failures);
 
 // What changed from `before` to `after` at `time`, added to the track's failures and reports.
 void noteFailureChanges(const InstrumentFailures& before, const InstrumentFailures& after,

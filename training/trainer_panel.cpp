@@ -388,8 +388,7 @@ PanelReadings readPanel(const Run& run, const TrainerState& state, const grading
   PanelReadings r;
   r.heading = wholeDegrees360(headingShown(state.failures, aircraft.heading));
   r.headingFailed = failed.has(Instrument::HeadingIndicator);
-  if (const auto dme = readDme(aircraft.position, station);
-      dme && !failed.has(Instrument::Dme))
+  if (const auto dme = readDme(aircraft.position, station); dme && !failed.has(Instrument::Dme))
     r.dmeTenths = static_cast<int>(roundReal(*dme * 10));
   const VorReading vor = readVor(aircraft.position, station, state.obs);
   r.vorFlag = vor.flag;
@@ -463,8 +462,7 @@ void updateTrainerPanel(Run& run, PanelMemory& memory, const PanelReadings& r, A
     if (all || r.altitude != old.altitude || r.verticalSpeed != old.verticalSpeed)
       drawAltimeter(run, r);
   } else if (all || r.adfNeedle != old.adfNeedle || r.ndbReceived != old.ndbReceived ||
-             r.adfFailed != old.adfFailed ||
-             (card == AdfCard::Rmi && r.heading != old.heading)) {
+             r.adfFailed != old.adfFailed || (card == AdfCard::Rmi && r.heading != old.heading)) {
     drawAdfDial(run, r, card);
   }
   if (all || r.turnMarker != old.turnMarker) drawTurnIndicator(run, r);

@@ -430,7 +430,7 @@ INSTANTIATE_TEST_SUITE_P(Trainer, EveryExercise,
 // by what still works.
 struct PartialPanelCase {
   std::string code;
-  std::string failures;  // the results line's
+  std::string failures;                      // the results line's
   std::vector<grading::CriterionId> judged;  // graded and passed
   std::vector<grading::CriterionId> notJudged;
 };
@@ -474,22 +474,22 @@ TEST_P(PartialPanel, FlownToItsResultsLine) {
 INSTANTIATE_TEST_SUITE_P(
     Trainer, PartialPanel,
     ::testing::Values(
-        PartialPanelCase{"TURN-LEFT-H090-S5", "", {grading::CriterionId::HeadingReached,
-                                                    grading::CriterionId::TurnRate}, {}},
-        PartialPanelCase{"VOR-R045-TO-I60-S4821-FAILHDG",
+        PartialPanelCase{"TURN-LEFT-H090-S5",
                          "",
-                         {grading::CriterionId::LargestDeviation},
+                         {grading::CriterionId::HeadingReached, grading::CriterionId::TurnRate},
                          {}},
+        PartialPanelCase{
+            "VOR-R045-TO-I60-S4821-FAILHDG", "", {grading::CriterionId::LargestDeviation}, {}},
         PartialPanelCase{"HOLD-VOR-R030-RIGHT-DIRECT-S8-FAILHDG",
                          "",
                          {grading::CriterionId::HoldingAirspace, grading::CriterionId::TurnRate},
                          {grading::CriterionId::OutboundHeading}},
-        PartialPanelCase{"NDB-HOME-S7-FAILADF90",
-                         "ADF failed at 90 s, failure reported at 94 s",
-                         {grading::CriterionId::LargestNeedleDeviation,
-                          grading::CriterionId::FailureReported,
-                          grading::CriterionId::DeviationToStation},
-                         {}}));
+        PartialPanelCase{
+            "NDB-HOME-S7-FAILADF90",
+            "ADF failed at 90 s, failure reported at 94 s",
+            {grading::CriterionId::LargestNeedleDeviation, grading::CriterionId::FailureReported,
+             grading::CriterionId::DeviationToStation},
+            {}}));
 
 TEST(TrainerFlight, AnIlsInWindIsFlownToItsDebriefAndGradedByEitherStandard) {
   const grading::Exercise exercise =

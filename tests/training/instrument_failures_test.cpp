@@ -169,7 +169,8 @@ TEST_P(EachFailure, TheLogKeepsItAndTheReplayIsTheLiveFlight) {
   EXPECT_EQ(headingShown(turning.failures, turning.aircraft.heading) == exercise.startHeading,
             stopped);
 
-  const grading::Grade grade = grading::gradeAttempt(exercise, grading::Standard::Faa, replayed, false);
+  const grading::Grade grade =
+      grading::gradeAttempt(exercise, grading::Standard::Faa, replayed, false);
   const grading::EventKind failedKind = grading::failureEventKind(instrument, true);
   EXPECT_TRUE(std::any_of(grade.events.begin(), grade.events.end(),
                           [&](const grading::Event& e) { return e.kind == failedKind; }));
@@ -261,7 +262,9 @@ TEST(FailureGrading, TheReportIsGradedWithinTheTrainersTime) {
     std::optional<double> reportAfter;
     bool passed;
     std::string valueText;
-  } cases[] = {{5, true, "5.0"}, {30, true, "30.0"}, {45, false, "45.0"},
+  } cases[] = {{5, true, "5.0"},
+               {30, true, "30.0"},
+               {45, false, "45.0"},
                {std::nullopt, false, "never reported"}};
   const grading::Exercise exercise = exerciseOf("VOR-R045-TO-I60-S4821");
   for (const auto& c : cases) {
