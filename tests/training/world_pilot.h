@@ -68,6 +68,14 @@ class WorldPilot {
       left -= std::abs(grading::angleDifference(this->heading(), before));
     }
   }
+  // Turns by the clock: standard rate the way `direction` says for `secondsTurning`, then rolls
+  // out, never looking at the heading.
+  void turnFor(double secondsTurning, int direction) {
+    const double until = seconds() + secondsTurning;
+    while (!timeUp() && seconds() < until)
+      pass(direction > 0 ? kStandardRate : -kStandardRate);
+    pass(0);
+  }
   // Turns the way `direction` says through at least `least` degrees, then on until the nose
   // points at `target`.
   void turnToFace(grading::Position target, int direction, double least) {
