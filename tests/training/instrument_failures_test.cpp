@@ -12,7 +12,10 @@
 #include "grading/failure_grading.h"
 #include "grading/grade.h"
 #include "platform/keys.h"
+#include "grading/results_file.h"
+#include "tests/support/process_run.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_support.h"
 #include "textbook_flights.h"
 #include "training/flight_log.h"
@@ -308,6 +311,31 @@ TEST(InstructorKeys, F4ToF7FailAndRestoreTheFourInstruments) {
   EXPECT_FALSE(failures.failed.any());
   EXPECT_EQ(headingShown(failures, 200), 200);
   EXPECT_TRUE(changedByInstructor(failures));
+}
+
+// The instructor's keys through the headless backend's key buffer, as an instructor presses
+// them: the VOR failed and restored during a flight, the pilot's report between, all named in
+// the attempt's results line.
+TEST(InstructorKeys, F4DuringAFlightFailsAndRestoresTheVorAndTheResultsNameIt) {
+  test_support::TempFolder folder("instructor-keys");
+  const test_support::ProcessResult flown = test_support::runInFolder(
+      folder.path(), "env XDG_DATA_HOME='" + folder.path().string() +
+                         "' NORVANE_VIDEO=headless NORVANE_KEYS='500:ENTER 1500:F4 2500:F "
+                         "3500:F4 4500:ESC 5500:ESC 6000:ESC' '" NORVANE_NRVTRAIN
+                         "' VOR-R045-TO-I60-S4821");
+  ASSERT_EQ(flown.exitCode, 0) << flown.err;
+  const grading::ReadResults results =
+      grading::readResults(grading::resultsFilePath(folder.path() / "norvane"));
+  ASSERT_EQ(results.records.size(), 1u);
+  const std::string& failures = results.records[0].failures;
+  const std::size_t failed = failures.find("VOR failed at ");
+  const std::size_t reported = failures.find("failure reported at ");
+  const std::size_t restored = failures.find("VOR restored at ");
+  ASSERT_NE(failed, std::string::npos) << failures;
+  ASSERT_NE(reported, std::string::npos) << failures;
+  ASSERT_NE(restored, std::string::npos) << failures;
+  EXPECT_LT(failed, reported);
+  EXPECT_LT(reported, restored);
 }
 
 }  // namespace
