@@ -11,8 +11,8 @@
 #include "grading/criterion_table.h"
 #include "grading/failure_grading.h"
 #include "grading/grade.h"
-#include "platform/keys.h"
 #include "grading/results_file.h"
+#include "platform/keys.h"
 #include "tests/support/process_run.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_folder.h"
@@ -42,6 +42,10 @@ const grading::Station kStation{"KARNO", {0, 0}, grading::StationKind::VorDmeNdb
 
 struct FailureCase {
   Instrument instrument;
+  // A textbook flight with a criterion read off the instrument.
+  std::string code;
+  std::function<void(WorldPilot&, grading::Standard)> flight;
+  CriterionId criterion;
   // What the failed panel reads, against the working one.
   std::function<void(const PanelReadings& failed, const PanelReadings& working)> reads;
   // What the pilot sees of the failed panel on the screen.
@@ -54,7 +58,7 @@ void PrintTo(const FailureCase& row, std::ostream* out) {
 
 std::vector<FailureCase> failureCases() {
   return {
-      {Instrument::Vor,
+      {Instrument::Vor, "VOR-R135-TO-I45-S21", trackCleared, CriterionId::LargestDeviation,
        [](const PanelReadings& failed, const PanelReadings& working) {
          EXPECT_NE(working.vorFlag, VorFlag::Off);
          EXPECT_EQ(failed.vorFlag, VorFlag::Off);
@@ -65,7 +69,7 @@ std::vector<FailureCase> failureCases() {
                                                 run.panel.vorCentreY - 30, 3),
                    "OFF");
        }},
-      {Instrument::Adf,
+      {Instrument::Adf, "NDB-B045-TO-I45-S23", trackCleared, CriterionId::LargestDeviation,
        [](const PanelReadings& failed, const PanelReadings& working) {
          EXPECT_NE(working.adfNeedle, kParkedAdfNeedle);
          EXPECT_TRUE(failed.adfFailed);
@@ -78,7 +82,9 @@ std::vector<FailureCase> failureCases() {
          EXPECT_EQ(frame.at(run.panel.adfCentreX + 60, run.panel.adfCentreY), kNeedle)
              << "parked on the right wing tip";
        }},
-      {Instrument::Dme,
+      {Instrument::Dme, "ARC-R090-D10-R180-S5",
+       [](WorldPilot& p, grading::Standard standard) { flyArc(p, standard); },
+       CriterionId::ArcDistance,
        [](const PanelReadings& failed, const PanelReadings& working) {
          EXPECT_GE(working.dmeTenths, 0);
          EXPECT_EQ(failed.dmeTenths, -1);
@@ -89,7 +95,9 @@ std::vector<FailureCase> failureCases() {
                                                 run.panel.diCentreY + 40, 4),
                    "--.-");
        }},
-      {Instrument::HeadingIndicator,
+      {Instrument::HeadingIndicator, "HOLD-VOR-R160-RIGHT-DIRECT-S26",
+       [](WorldPilot& p, grading::Standard standard) { flyHold(p, standard); },
+       CriterionId::OutboundHeading,
        [](const PanelReadings& failed, const PanelReadings& working) {
          EXPECT_TRUE(failed.headingFailed);
          EXPECT_EQ(failed.heading, working.heading) << "stopped where it failed";
@@ -122,6 +130,13 @@ TEST_P(EachFailure, ThePanelShowsItFailedAndAsBeforeWhenRestored) {
   updateTrainerPanel(screen.run, memory, failed, AdfCard::Fixed);
   EXPECT_FALSE(screen.run.g.frame().pixels == before.pixels);
   row.shows(screen.run, screen.run.g.frame());
+
+  // The aircraft turns on: only a stopped heading indicator (and the RMI's card with it) keeps
+  // the heading where it failed.
+  TrainerState turned = state;
+  turned.aircraft.heading = 120;
+  const PanelReadings afterTurn = readPanel(screen.run, turned, kStation, std::nullopt, false);
+  EXPECT_EQ(afterTurn.heading == failed.heading, row.instrument == Instrument::HeadingIndicator);
 
   setFailed(state.failures, row.instrument, false, state.aircraft.heading);
   const PanelReadings restored = readPanel(screen.run, state, kStation, std::nullopt, false);
@@ -177,6 +192,39 @@ TEST_P(EachFailure, TheLogKeepsItAndTheReplayIsTheLiveFlight) {
   const grading::EventKind failedKind = grading::failureEventKind(instrument, true);
   EXPECT_TRUE(std::any_of(grade.events.begin(), grade.events.end(),
                           [&](const grading::Event& e) { return e.kind == failedKind; }));
+}
+
+// The criterion read off the instrument: judged on the textbook flight, and with the same
+// flight flown with the instrument failed from the start, not judged and not counted.
+TEST_P(EachFailure, TheCriterionReadOffItIsNotJudgedWhileItIsFailed) {
+  const FailureCase& row = GetParam();
+  for (const grading::Standard standard : {grading::Standard::Faa, grading::Standard::Easa}) {
+    const std::string failing =
+        row.code + "-FAIL" + std::string(grading::instrumentCodeWord(row.instrument));
+    for (const std::string& code : {row.code, failing}) {
+      SCOPED_TRACE(code);
+      const grading::ParsedExercise parsed = grading::parseExerciseCode(code);
+      ASSERT_TRUE(parsed.exercise) << parsed.error;
+      WorldPilot p(*parsed.exercise);
+      row.flight(p, standard);
+      const grading::Grade grade =
+          grading::gradeAttempt(*parsed.exercise, standard, p.track(), false);
+      const grading::Criterion* judged = nullptr;
+      for (const grading::Criterion& c : grade.criteria)
+        if (c.id == row.criterion) judged = &c;
+      ASSERT_NE(judged, nullptr);
+      EXPECT_EQ(grade.overall, grading::Overall::Passed);
+      if (code == failing) {
+        EXPECT_EQ(judged->valueText, "not judged");
+        EXPECT_EQ(judged->limitText,
+                  std::string(grading::instrumentName(row.instrument)) + " failed");
+        EXPECT_EQ(judged->role, grading::Role::Advisory);
+      } else {
+        EXPECT_TRUE(judged->value) << judged->valueText;
+        EXPECT_TRUE(judged->passed);
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Instruments, EachFailure, ::testing::ValuesIn(failureCases()),
