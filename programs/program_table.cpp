@@ -65,16 +65,13 @@ constexpr std::array kTrainerMenu{
     PadKey{"ESC", "quit"},
 };
 constexpr std::array kTrainerBook{
-    PadKey{"ENTER", "fly the next"}, PadKey{"A", "lesson A"},
-    PadKey{"B", "lesson B"},         PadKey{"C", "lesson C"},
-    PadKey{"D", "lesson D"},         PadKey{"E", "lesson E"},
-    PadKey{"F", "lesson F"},         PadKey{"G", "lesson G"},
-    PadKey{"H", "lesson H"},         PadKey{"I", "lesson I"},
-    PadKey{"J", "lesson J"},         PadKey{"K", "lesson K"},
-    PadKey{"L", "lesson L"},         PadKey{"M", "the quick drills"},
-    PadKey{"1", "exercise 1"},       PadKey{"2", "exercise 2"},
-    PadKey{"3", "exercise 3"},       PadKey{"4", "exercise 4"},
-    PadKey{"5", "exercise 5"},       PadKey{"V", "replay (then 1 to 5)"},
+    PadKey{"ENTER", "fly the next"}, PadKey{"A", "lesson A"},   PadKey{"B", "lesson B"},
+    PadKey{"C", "lesson C"},         PadKey{"D", "lesson D"},   PadKey{"E", "lesson E"},
+    PadKey{"F", "lesson F"},         PadKey{"G", "lesson G"},   PadKey{"H", "lesson H"},
+    PadKey{"I", "lesson I"},         PadKey{"J", "lesson J"},   PadKey{"K", "lesson K"},
+    PadKey{"L", "lesson L"},         PadKey{"M", "lesson M"},   PadKey{"N", "the quick drills"},
+    PadKey{"1", "exercise 1"},       PadKey{"2", "exercise 2"}, PadKey{"3", "exercise 3"},
+    PadKey{"4", "exercise 4"},       PadKey{"5", "exercise 5"}, PadKey{"V", "replay (then 1 to 5)"},
     PadKey{"ESC", "back"},
 };
 constexpr std::array kTrainerFlying{
@@ -90,6 +87,7 @@ constexpr std::array kTrainerFlying{
     PadKey{"A", "aircraft on the map"},
     PadKey{"P", "pause"},
     PadKey{"T", "stopwatch"},
+    PadKey{"F", "report a failure"},
     PadKey{"ENTER", "answer"},
     PadKey{"ESC", "end, to the debrief"},
 };
