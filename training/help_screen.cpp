@@ -90,13 +90,15 @@ constexpr std::array kInstruments{
 };
 
 // What every code has after its type's fields.
-constexpr std::array<std::string_view, 2> kEveryCode{
+constexpr std::array<std::string_view, 4> kEveryCode{
     "Each code ends in its seed, S0 to S999999, and may add a wind: -WIND270/15 or",
     "  -HIDDENWIND270/15 for one the pilot is not told. Letters in either case.",
+    "Then a failure may follow: -FAILHDG, failed from the start, or -FAILADF120,",
+    "  failing 120 s in (VOR, ADF, DME or HDG); report one in flight with F.",
 };
 
 // How the grading judges, in the words of its rules.
-constexpr std::array<std::string_view, 17> kRules{
+constexpr std::array<std::string_view, 21> kRules{
     "Direction: a TO course is flown toward the station and passes it (the line",
     "  through it square to the course, crossed within 1 nm); a FROM course away",
     "  from it; a homing reaches the NDB. Flying the reciprocal fails.",
@@ -114,6 +116,10 @@ constexpr std::array<std::string_view, 17> kRules{
     "  minutes) on the bearing change as flown and timed; the true time beside it.",
     "Roles: graded criteria decide the result; advisory ones are shown. A number",
     "  of the trainer's own is graded where a standard names the task, no figure.",
+    "Failures: a criterion read off an instrument is judged until it failed, or not",
+    "  at all when failed from the start; with the heading indicator failed the",
+    "  turns' rate is graded. A failure in flight is reported with F within 30 s;",
+    "  after the ADF fails the NDB's VOR is flown to the station, judged as a VOR.",
 };
 
 std::string roleWord(grading::Role role) {

@@ -28,7 +28,7 @@ constexpr std::array kFlightKeys{
     KeyHelp{"K, J, Y", "keyboard, joystick or yoke (the yoke's lever sets the airspeed)"},
     KeyHelp{"C", "calibrate the stick again; the airspeed stays"},
     KeyHelp{"F", "report an instrument's failure (graded: within 30 seconds)"},
-    KeyHelp{"F4 to F7", "instructor: fail or restore the VOR, ADF, DME, heading indicator"},
+    KeyHelp{"F4 to F7", "instructor: fail or restore the VOR, ADF, DME, heading dial"},
 };
 
 constexpr std::array kMenuKeys{
