@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // failure changes in the grading is graded too.
     for (const bool failed : {true, false})
       for (const Instrument instrument : kInstruments)
-        track.failureChanges.push_back({failed ? 5.0 : 20.0, instrument, failed, true});
+        track.failureChanges.push_back({failed ? 5.0 : 20.0, instrument, failed});
     track.failureReports.push_back(12);
     for (const Standard standard : {Standard::Faa, Standard::Easa}) {
       gradeAttempt(*parsed.exercise, standard, track, true);

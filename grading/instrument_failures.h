@@ -59,7 +59,6 @@ struct FailureChange {
   double time = 0;  // flight seconds
   Instrument instrument = Instrument::Vor;
   bool failed = true;
-  bool byInstructor = false;  // an instructor's key, not the exercise's schedule
   friend bool operator==(const FailureChange&, const FailureChange&) = default;
 };
 

@@ -53,11 +53,10 @@ void applyScheduledFailures(const grading::Exercise& exercise, std::int64_t pass
 
 void noteFailureChanges(const InstrumentFailures& before, const InstrumentFailures& after,
                         double time, grading::Track& track) {
-  const bool byInstructor = after.instructorChanges != before.instructorChanges;
   for (const Instrument instrument : grading::kInstruments) {
     const bool failed = after.failed.has(instrument);
     if (failed != before.failed.has(instrument))
-      track.failureChanges.push_back({time, instrument, failed, byInstructor});
+      track.failureChanges.push_back({time, instrument, failed});
   }
   for (int report = before.reports; report < after.reports; ++report)
     track.failureReports.push_back(time);

@@ -89,9 +89,9 @@ TEST(ResultsFile, TheFailuresOfAFlightAreNamedInItsLine) {
   FlightBuilder flight({1.0, 0}, 90, 90);
   flight.straight(150);
   Track track = flight.track();
-  track.failureChanges = {{40.5, Instrument::Adf, true, true},
-                          {90, Instrument::Adf, false, true},
-                          {120, Instrument::HeadingIndicator, true, false}};
+  track.failureChanges = {{40.5, Instrument::Adf, true},
+                          {90, Instrument::Adf, false},
+                          {120, Instrument::HeadingIndicator, true}};
   track.failureReports = {47.2};
   const Grade grade = gradeAttempt(exercise, Standard::Faa, track, false);
   const auto when = std::chrono::system_clock::time_point(std::chrono::seconds(1797754500));

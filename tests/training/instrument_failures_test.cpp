@@ -176,7 +176,7 @@ TEST_P(EachFailure, TheLogKeepsItAndTheReplayIsTheLiveFlight) {
   EXPECT_EQ(replayed.failureChanges, live.failureChanges);
   EXPECT_EQ(replayed.failureReports, live.failureReports);
   ASSERT_EQ(live.failureChanges.size(), 2u);
-  EXPECT_EQ(live.failureChanges[0], (grading::FailureChange{10, instrument, true, true}));
+  EXPECT_EQ(live.failureChanges[0], (grading::FailureChange{10, instrument, true}));
   EXPECT_FALSE(live.failureChanges[1].failed);
   EXPECT_EQ(live.failureReports, std::vector<double>{15});
   EXPECT_TRUE(changedByInstructor(passes.back().failures));
