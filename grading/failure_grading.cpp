@@ -88,20 +88,24 @@ void judgeBeforeFailures(const Exercise& exercise, Standard standard, const Trac
 }
 
 // Every failure in flight reported by F within the trainer's time: the slowest report judged.
+// A failure the flight ended too soon after to report is not asked for.
 void judgeReports(Standard standard, const Track& track, Assessment& assessment) {
+  const double within = limitFor(Limit::FailureReport, standard).value;
+  const double end = track.samples.empty() ? 0 : track.samples.back().time;
   std::optional<double> slowest;
   bool unreported = false;
   bool any = false;
   for (const FailureChange& change : track.failureChanges) {
     if (!change.failed) continue;
-    any = true;
     const auto report =
         std::lower_bound(track.failureReports.begin(), track.failureReports.end(), change.time);
     if (report == track.failureReports.end()) {
+      if (end - change.time < within) continue;
       unreported = true;
-      continue;
+    } else {
+      slowest = std::max(slowest.value_or(0.0), *report - change.time);
     }
-    slowest = std::max(slowest.value_or(0.0), *report - change.time);
+    any = true;
   }
   if (!any) return;
   assessment.criteria.push_back(atMost(FailureReported, standard,

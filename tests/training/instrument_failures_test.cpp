@@ -341,6 +341,14 @@ TEST(FailureGrading, TheReportIsGradedWithinTheTrainersTime) {
     EXPECT_EQ(report->source, grading::Source::Trainer);
     EXPECT_EQ(grade.overall == grading::Overall::Passed, c.passed);
   }
+  // A failure the flight ended too soon after to report is not asked for.
+  WorldPilot p(exercise);
+  p.flyFor(20, [&] { return p.heading(); });
+  p.instructorKey(Instrument::Vor);
+  p.flyFor(10, [&] { return p.heading(); });
+  const grading::Grade ended =
+      grading::gradeAttempt(exercise, grading::Standard::Faa, p.track(), true);
+  EXPECT_EQ(criterionOf(ended, CriterionId::FailureReported), nullptr);
 }
 
 // The instructor's function keys, F4 to F7, by their scan codes; the others are not theirs.
