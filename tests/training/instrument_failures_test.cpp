@@ -245,6 +245,17 @@ TEST(InstrumentFailureLog, ALineWithDamagedFailuresIsRefused) {
     bad.replace(bad.find(" failures 1 "), 12, damaged);
     EXPECT_FALSE(parseFlightLog(bad).log) << damaged;
   }
+  // A flight with altitude keeps its altitude's fields before the failures.
+  const grading::Exercise ils = *grading::parseExerciseCode("ILS-C270-INSIGHT-S5").exercise;
+  TrainerState approach = startState(ils);
+  setFailed(approach.failures, Instrument::HeadingIndicator, true, 250);
+  FlightLogger approachLogger("ILS-C270-INSIGHT-S5", "FAA");
+  approachLogger.record(approach);
+  const ParsedFlightLog readBack = parseFlightLog(flightLogText(approachLogger.log()));
+  ASSERT_TRUE(readBack.log) << readBack.error;
+  EXPECT_TRUE(sameState(readBack.log->states.front(), approach));
+  EXPECT_EQ(readBack.log->states.front().failures.heldHeading, 250);
+
   // Nothing failed and nothing reported is a line without the failures: one with them is made.
   std::string none = text;
   none.replace(none.find(" failures 1 "), 12, " failures 0 ");
