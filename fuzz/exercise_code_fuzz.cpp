@@ -30,9 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       sample.heading = parsed.exercise->startHeading;
       sample.airspeed = parsed.exercise->startAirspeed;
       sample.wind = parsed.exercise->wind.value_or(Wind{});
+      sample.failed = failedAtStart(*parsed.exercise);
       track.samples.push_back(sample);
     }
     track.answers.push_back({10, 5});
+    // Whatever the code schedules fails at once, is reported and works again, so what a
+    // failure changes in the grading is graded too.
+    for (const bool failed : {true, false})
+      for (const Instrument instrument : kInstruments)
+        track.failureChanges.push_back({failed ? 5.0 : 20.0, instrument, failed});
+    track.failureReports.push_back(12);
     for (const Standard standard : {Standard::Faa, Standard::Easa}) {
       gradeAttempt(*parsed.exercise, standard, track, true);
       // The runner's watch says what the whole track says, at every sample as the track grows.

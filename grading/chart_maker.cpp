@@ -1,8 +1,20 @@
 #include "grading/chart_maker.h"
 
+#include "grading/failure_grading.h"
 #include "grading/track_analysis.h"
 
 namespace norvane::grading {
+namespace {
+
+// A failure or a restoration: the charts mark where the picture of the flight changed.
+bool isFailureChange(EventKind kind) {
+  for (const Instrument instrument : kInstruments)
+    if (kind == failureEventKind(instrument, true) || kind == failureEventKind(instrument, false))
+      return true;
+  return false;
+}
+
+}  // namespace
 
 ChartMaker::ChartMaker(const Exercise& exercise, Standard standard, const Track& track,
                        const Grade& grade)
@@ -69,7 +81,8 @@ StripChart ChartMaker::chart(std::string title, std::string unit, double toleran
     if (sample.time >= from && sample.time <= to)
       chart.points.push_back({sample.time, deviation(sample)});
   for (const Event& event : grade_.events)
-    if (markedOnCharts(event.kind) && event.time >= from && event.time <= to)
+    if ((markedOnCharts(event.kind) || isFailureChange(event.kind)) && event.time >= from &&
+        event.time <= to)
       chart.marks.push_back({event.time, event.kind});
   return chart;
 }

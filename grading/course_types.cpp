@@ -88,6 +88,10 @@ void placeHomingStart(Exercise& exercise, SeededDraws& draws) {
 }
 
 void placeCourseStart(Exercise& exercise, SeededDraws& draws) {
+  // An NDB whose ADF is to fail stands beside a VOR/DME, for the pilot to go on by; the task is
+  // still flown on the NDB.
+  if (!isVor(exercise) && exercise.failure && exercise.failure->instrument == Instrument::Adf)
+    exercise.stations.front().kind = StationKind::VorDmeNdb;
   const CourseTask& task = exercise.course;
   if (task.homing) {
     placeHomingStart(exercise, draws);

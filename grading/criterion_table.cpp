@@ -114,6 +114,10 @@ constexpr auto kTable = std::to_array<CriterionSpec>({
     {ReversalHeading, "Largest heading error on the reversal's leg",
      "Heading on the reversal's leg", "deg", kGraded, kGraded, Limit::Heading,
      EventKind::StationPassage},
+    {FailureReported, "Instrument failure reported", "Failure reported", "s", kGraded, kGraded,
+     Limit::FailureReport, kWhole},
+    {HeadingReached, "Heading reached by the clock: error", "Heading reached: error", "deg",
+     kGraded, kGraded, Limit::Heading, kWhole},
 });
 
 constexpr bool inIdOrder() {

@@ -71,6 +71,8 @@ enum class CriterionId {
   OutboundFromFix,
   BelowProcedureAltitude,
   ReversalHeading,
+  FailureReported,
+  HeadingReached,
 };
 
 struct CriterionSpec {

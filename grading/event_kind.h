@@ -28,6 +28,16 @@ enum class EventKind {
   WindChange,         // the instructor set a new wind, at once or gradually
   WindShownOrHidden,  // the instructor showed or hid the wind on the panel
   Reposition,         // the instructor put the aircraft at a new place: a fresh phase begins
+  VorFailed,          // an instrument failed, by the exercise or the instructor
+  AdfFailed,
+  DmeFailed,
+  HeadingFailed,
+  VorRestored,  // an instrument working again
+  AdfRestored,
+  DmeRestored,
+  HeadingRestored,
+  FailureReported,  // F: the pilot reported a failure
+  RolledOut,        // a timed turn ended
 };
 std::string_view eventName(EventKind kind);  // "established", "station passage", ...
 

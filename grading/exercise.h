@@ -14,6 +14,7 @@
 #include "grading/arrival.h"
 #include "grading/geometry.h"
 #include "grading/hold_entry.h"
+#include "grading/instrument_failures.h"
 
 namespace norvane::grading {
 
@@ -26,6 +27,7 @@ enum class ExerciseType {
   TimeDistance,
   IlsApproach,
   Altitude,
+  TimedTurn,
 };
 
 // "VOR radial", "NDB bearing", "Hold", "DME arc", "Orientation", "Time and distance".
@@ -114,6 +116,13 @@ struct AltitudeTask {
 };
 // The strongest wind a code, or the instructor in flight, may set.
 inline constexpr int kMostWindKnots = 40;
+// A turn by the clock with the heading indicator failed: from the start heading the way
+// `turns` says, at standard rate, to `heading`.
+struct TurnTask {
+  TurnDirection turns = TurnDirection::Left;
+  int heading = 360;  // 1..360
+  friend bool operator==(const TurnTask&, const TurnTask&) = default;
+};
 
 struct Exercise {
   ExerciseType type = ExerciseType::VorRadial;
@@ -126,8 +135,10 @@ struct Exercise {
   ArcTask arc;                                    // DmeArc
   ApproachTask approach;                          // IlsApproach
   AltitudeTask altitude;                          // Altitude
+  TurnTask turn;                                  // TimedTurn
   std::optional<Wind> wind;                       // none: still air, else up to kMostWindKnots
   bool windHidden = false;                        // the pilot is not told the wind
+  std::optional<ScheduledFailure> failure;        // an instrument failing on the way
 
   // Drawn from the seed.
   std::vector<Station> stations;  // the station of the task first

@@ -25,7 +25,8 @@ std::string acceptedCodes() {
   std::string codes;
   for (const ExerciseTypeSpec* spec : exerciseTypes())
     codes += (codes.empty() ? "" : ", ") + std::string(spec->codeExamples);
-  return codes + "; each may end in -WIND270/15 or -HIDDENWIND270/15";
+  return codes + "; each may end in -WIND270/15 or -HIDDENWIND270/15, and in -FAILHDG (failed " +
+         "from the start) or -FAILADF120 (failing 120 s in; VOR, ADF, DME or HDG)";
 }
 
 Wind windField(const std::string& field, bool& hidden) {
@@ -51,6 +52,25 @@ Wind windField(const std::string& field, bool& hidden) {
   return {static_cast<double>(*direction), static_cast<double>(*knots)};
 }
 
+// "FAILHDG": the instrument failed from the start; "FAILADF120": failing 120 flight seconds in.
+ScheduledFailure failureField(const std::string& field) {
+  constexpr std::string_view kFail = "FAIL";
+  const std::string accepted = "FAIL and VOR, ADF, DME or HDG, and the second it fails, 1 to " +
+                               std::to_string(kLatestScheduledFailure) + ", or none for the start";
+  if (!field.starts_with(kFail)) badField("failure", field, accepted);
+  const std::string_view rest = std::string_view(field).substr(kFail.size());
+  for (const Instrument instrument : kInstruments) {
+    const std::string_view word = instrumentCodeWord(instrument);
+    if (!rest.starts_with(word)) continue;
+    const std::string_view seconds = rest.substr(word.size());
+    if (seconds.empty()) return {instrument, 0};
+    const std::optional<int> at = codeNumber(seconds, 0);
+    if (!at || *at < 1 || *at > kLatestScheduledFailure) break;
+    return {instrument, *at};
+  }
+  badField("failure", field, accepted);
+}
+
 Exercise readCode(std::string_view text) {
   CodeFields fields(text);
   Exercise exercise;
@@ -63,7 +83,10 @@ Exercise readCode(std::string_view text) {
   found->readFields(fields, exercise);
   exercise.seed = static_cast<std::uint32_t>(
       taggedNumber(fields, "S", 0, 0, static_cast<int>(kMaxSeed), "seed", "S0 to S999999"));
-  if (!fields.atEnd()) exercise.wind = windField(fields.take("wind"), exercise.windHidden);
+  if (!fields.atEnd() && !fields.peek().starts_with("FAIL"))
+    exercise.wind = windField(fields.take("wind"), exercise.windHidden);
+  if (!fields.atEnd() && fields.peek().starts_with("FAIL"))
+    exercise.failure = failureField(fields.take("failure"));
   if (!fields.atEnd()) {
     const std::string extra = fields.take("end");
     throw std::invalid_argument(quoted(extra) + " after the end of the code");
@@ -80,6 +103,10 @@ std::string exerciseCode(const Exercise& exercise) {
     code += exercise.windHidden ? "-HIDDENWIND" : "-WIND";
     code += degrees3(displayDegrees(exercise.wind->fromDegrees)) + "/" +
             std::to_string(static_cast<int>(exercise.wind->knots));
+  }
+  if (exercise.failure) {
+    code += "-FAIL" + std::string(instrumentCodeWord(exercise.failure->instrument));
+    if (exercise.failure->atSecond > 0) code += std::to_string(exercise.failure->atSecond);
   }
   return code;
 }

@@ -10,6 +10,7 @@
 #include "grading/ils_type.h"
 #include "grading/orientation_type.h"
 #include "grading/time_distance_type.h"
+#include "grading/timed_turn_type.h"
 
 namespace norvane::grading {
 namespace {
@@ -24,6 +25,7 @@ constexpr auto kTypes = std::to_array<const ExerciseTypeSpec*>({
     &kTimeDistanceType,
     &kIlsApproachType,
     &kAltitudeType,
+    &kTimedTurnType,
 });
 
 }  // namespace

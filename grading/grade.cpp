@@ -4,6 +4,7 @@
 
 #include "grading/assessment.h"
 #include "grading/exercise_type.h"
+#include "grading/failure_grading.h"
 
 namespace norvane::grading {
 namespace {
@@ -99,6 +100,26 @@ std::string_view eventName(EventKind kind) {
       return "wind shown/hidden";
     case EventKind::Reposition:
       return "repositioned";
+    case EventKind::VorFailed:
+      return "VOR failed";
+    case EventKind::AdfFailed:
+      return "ADF failed";
+    case EventKind::DmeFailed:
+      return "DME failed";
+    case EventKind::HeadingFailed:
+      return "heading indicator failed";
+    case EventKind::VorRestored:
+      return "VOR restored";
+    case EventKind::AdfRestored:
+      return "ADF restored";
+    case EventKind::DmeRestored:
+      return "DME restored";
+    case EventKind::HeadingRestored:
+      return "heading indicator restored";
+    case EventKind::FailureReported:
+      return "failure reported";
+    case EventKind::RolledOut:
+      return "rolled out";
   }
   return "";
 }
@@ -118,12 +139,15 @@ std::string_view overallName(Overall overall) {
 Grade gradeAttempt(const Exercise& exercise, Standard standard, const Track& track,
                    bool abandoned) {
   Assessment assessment = assessPhases(exercise, standard, track);
+  judgeFailures(exercise, standard, track, assessment);
   Grade grade;
   grade.criteria = std::move(assessment.criteria);
   grade.events = std::move(assessment.events);
   for (const InstructorChange& change : track.instructorChanges)
     grade.events.push_back({eventOfChange(change.kind), change.time, change.place});
   grade.instructorChanges = track.instructorChanges;
+  for (const FailureChange& change : track.failureChanges)
+    if (change.byInstructor) grade.instructorFailures.push_back(change);
   std::stable_sort(grade.events.begin(), grade.events.end(),
                    [](const Event& a, const Event& b) { return a.time < b.time; });
   grade.ideal = std::move(assessment.ideal);

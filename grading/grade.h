@@ -54,8 +54,10 @@ struct Grade {
   IdealPath ideal;
   Overall overall = Overall::Failed;
   bool mapAircraftShown = false;  // in any sample
-  // What the instructor changed, as the track had it; any at all flags the attempt.
+  // What the instructor changed, as the track had it, and the instruments the instructor's keys
+  // failed or restored; any at all flags the attempt.
   std::vector<InstructorChange> instructorChanges;
+  std::vector<FailureChange> instructorFailures;
 };
 
 // Grades a flight. After a reposition by the instructor the flight from the last one is graded

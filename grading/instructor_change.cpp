@@ -74,6 +74,11 @@ std::string changeText(const InstructorChange& change) {
   return what + " at " + clockText(change.time);
 }
 
+std::string failureKeyText(const FailureChange& change) {
+  return std::string(instrumentName(change.instrument)) +
+         (change.failed ? " failed at " : " restored at ") + clockText(change.time);
+}
+
 std::optional<double> lastRepositionTime(const std::vector<InstructorChange>& changes) {
   std::optional<double> last;
   for (const InstructorChange& change : changes)

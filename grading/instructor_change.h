@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "grading/geometry.h"
+#include "grading/instrument_failures.h"
 
 namespace norvane::grading {
 
@@ -40,6 +41,10 @@ struct InstructorChange {
 // What the results line says of the change: "wind 270/25 at once at 1:05",
 // "reposition heading 090 at 2:10".
 std::string changeText(const InstructorChange& change);
+
+// What the results line says of an instrument the instructor's key failed or restored: "VOR
+// failed at 1:05", "heading indicator restored at 3:40".
+std::string failureKeyText(const FailureChange& change);
 
 // The flight second the last reposition of `changes` put the aircraft anew; none without one.
 std::optional<double> lastRepositionTime(const std::vector<InstructorChange>& changes);

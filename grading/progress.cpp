@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 
+#include "grading/exercise_draws.h"
 #include "grading/exercise_type.h"
 
 namespace norvane::grading {
@@ -73,12 +74,15 @@ std::uint32_t reviewSeed(std::size_t attempts, ExerciseType type, std::uint32_t 
 
 // A fresh exercise like `failed` in what it asks of the pilot (the same fix kind, turns and
 // entry of a hold, the same direction or homing of a course, ...), with its wind; its other
-// values drawn from `seed`.
+// values drawn from `seed`; a failure the exercise scheduled comes at the same moment.
 Exercise sameKind(const Exercise& failed, std::uint32_t seed) {
   RandomOptions options;
   options.wind = failed.wind.has_value();
   options.hideWind = failed.windHidden;
-  return exerciseTypeSpec(failed.type).reviewLike(failed, seed, options);
+  Exercise review = exerciseTypeSpec(failed.type).reviewLike(failed, seed, options);
+  if (review.failure == failed.failure) return review;
+  review.failure = failed.failure;
+  return withDrawnFlight(review);
 }
 
 // A fresh exercise of `type` of the same kind as its last failed attempt (with its wind), and

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <span>
+#include <utility>
 
 #include "platform/durable_files.h"
 #include "sim/version.h"
@@ -134,9 +136,9 @@ class RecordReader final : public nlohmann::json_sax<json> {
 
  private:
   // The fields of a record, those it must have first, and of a criterion (all it must have).
-  static constexpr std::array<std::string_view, 11> kTopFields{
-      "time",     "version", "code", "standard",        "criteria",  "overall",
-      "map_used", "attempt", "log",  "heading_readout", "instructor"};
+  static constexpr std::array<std::string_view, 12> kTopFields{
+      "time",     "version", "code", "standard",        "criteria",   "overall",
+      "map_used", "attempt", "log",  "heading_readout", "instructor", "failures"};
   static constexpr std::size_t kRequiredTopFields = 7;
   static constexpr std::size_t kCriteria = 4;
   static constexpr std::size_t kMapUsed = 6;
@@ -213,7 +215,7 @@ class RecordReader final : public nlohmann::json_sax<json> {
     std::array<std::string*, kTopFields.size()> fields{
         &record.time,      &record.version, &record.code, &record.standard,
         nullptr,           &record.overall, nullptr,      &record.attempt,
-        &record.flightLog, nullptr,         nullptr};
+        &record.flightLog, nullptr,         nullptr,      &record.failures};
     if (fields[field_] == nullptr) return wrongType();
     return text(v, *fields[field_]);
   }
@@ -262,7 +264,35 @@ std::string utcText(std::chrono::system_clock::time_point when) {
   return text;
 }
 
+bool isFailureEvent(EventKind kind) {
+  switch (kind) {
+    case EventKind::VorFailed:
+    case EventKind::AdfFailed:
+    case EventKind::DmeFailed:
+    case EventKind::HeadingFailed:
+    case EventKind::VorRestored:
+    case EventKind::AdfRestored:
+    case EventKind::DmeRestored:
+    case EventKind::HeadingRestored:
+    case EventKind::FailureReported:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
+
+std::string failuresText(const Grade& grade) {
+  std::string text;
+  for (const Event& event : grade.events) {
+    if (!isFailureEvent(event.kind)) continue;
+    if (!text.empty()) text += ", ";
+    text += std::string(eventName(event.kind)) + " at " +
+            std::to_string(static_cast<long long>(std::floor(event.time))) + " s";
+  }
+  return text;
+}
 
 ResultRecord makeResultRecord(const Exercise& exercise, Standard standard, const Grade& grade,
                               std::chrono::system_clock::time_point when) {
@@ -279,8 +309,17 @@ ResultRecord makeResultRecord(const Exercise& exercise, Standard standard, const
   }
   record.overall = std::string(overallName(grade.overall));
   record.mapUsed = grade.mapAircraftShown;
+  // Every change the instructor made, in the order of the flight.
+  std::vector<std::pair<double, std::string>> changes;
   for (const InstructorChange& change : grade.instructorChanges)
-    record.instructorChanges.push_back(changeText(change));
+    changes.emplace_back(change.time, changeText(change));
+  for (const FailureChange& change : grade.instructorFailures)
+    changes.emplace_back(change.time, failureKeyText(change));
+  std::stable_sort(changes.begin(), changes.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& change : changes)
+    record.instructorChanges.push_back(std::move(change.second));
+  record.failures = failuresText(grade);
   return record;
 }
 
@@ -299,6 +338,7 @@ std::string resultLine(const ResultRecord& record) {
   if (!record.attempt.empty()) object["attempt"] = record.attempt;
   if (!record.flightLog.empty()) object["log"] = record.flightLog;
   if (!record.instructorChanges.empty()) object["instructor"] = record.instructorChanges;
+  if (!record.failures.empty()) object["failures"] = record.failures;
   // Invalid UTF-8 cannot come from our own texts; replacing it keeps the line whole anyway.
   return object.dump(-1, ' ', false, json::error_handler_t::replace);
 }

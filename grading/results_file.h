@@ -47,6 +47,9 @@ struct ResultRecord {
   // 1:05"); written only when any, and an attempt with any is changed by the instructor.
   std::vector<std::string> instructorChanges;
   bool changedByInstructor() const { return !instructorChanges.empty(); }
+  // The instruments' failures, restorations and reports in flight, in time order: "ADF failed
+  // at 90 s, failure reported at 97 s"; empty (and not written) when nothing failed.
+  std::string failures;
   friend bool operator==(const ResultRecord&, const ResultRecord&) = default;
 };
 
@@ -56,6 +59,9 @@ inline constexpr std::string_view kTakeOverAttempt = "take-over";
 // The record of one graded attempt at `when`, with this program's version.
 ResultRecord makeResultRecord(const Exercise& exercise, Standard standard, const Grade& grade,
                               std::chrono::system_clock::time_point when);
+
+// The failures of a graded attempt as its results line names them.
+std::string failuresText(const Grade& grade);
 
 // "results.jsonl" in `dataFolder` (userDataFolder()).
 std::filesystem::path resultsFilePath(const std::filesystem::path& dataFolder);

@@ -87,6 +87,8 @@ constexpr auto kTable = std::to_array<StandardsRow>({
     {ReversalDistance, kBoth, 10, "nm", kOwn, "procedure turn within (the chart's distance)"},
     {ReversalIntercept, kBoth, 1, "nm", kOwn, "established inbound this before the fix"},
     {ProcedureAltitude, kBoth, 0, "ft", kOwn, "below the procedure altitude before the fix"},
+    {FailureReport, kBoth, 30, "s", kOwn, "an instrument's failure reported (F) within"},
+    {FailureSettle, kBoth, 60, "s", kOwn, "after a failure, then judged on the remaining aids"},
 });
 
 }  // namespace

@@ -77,6 +77,8 @@ enum class Limit {
   ReversalDistance,       // nm from the fix a procedure turn stays within (the chart's)
   ReversalIntercept,      // nm before the fix the inbound course is established
   ProcedureAltitude,      // ft below the procedure altitude before the fix inbound
+  FailureReport,          // s after an instrument failed that the pilot has reported it
+  FailureSettle,          // s after a failure to go on by the remaining aids before it is judged
 };
 
 struct StandardsRow {

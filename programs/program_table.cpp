@@ -92,6 +92,7 @@ constexpr std::array kTrainerFlying{
     PadKey{"A", "aircraft on the map"},
     PadKey{"P", "pause"},
     PadKey{"T", "stopwatch"},
+    PadKey{"F", "report a failure"},
     PadKey{"ENTER", "answer"},
     PadKey{"ESC", "end, to the debrief"},
 };

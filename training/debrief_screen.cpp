@@ -89,6 +89,20 @@ EventMark eventMark(EventKind kind) {
       return {'w', kWhite};
     case EventKind::Reposition:
       return {'R', kWhite};
+    case EventKind::VorFailed:
+    case EventKind::AdfFailed:
+    case EventKind::DmeFailed:
+    case EventKind::HeadingFailed:
+      return {'U', kLightRed};
+    case EventKind::VorRestored:
+    case EventKind::AdfRestored:
+    case EventKind::DmeRestored:
+    case EventKind::HeadingRestored:
+      return {'K', kLightGreen};
+    case EventKind::FailureReported:
+      return {'P', kYellow};
+    case EventKind::RolledOut:
+      return {'N', kLightBlue};
   }
   return {'*', kWhite};
 }

@@ -79,6 +79,7 @@ class Flight {
     flown.log = log_.log();
     flown.log.answers = flown.track.answers;
     flown.log.instructorChanges = flown.track.instructorChanges;
+    noteLoggedFailures(flown.log, flown.track);
     return flown;
   }
 
@@ -98,6 +99,9 @@ class Flight {
       const std::uint8_t scan = run_.machine.readKey();
       if (station_.open()) {
         noteChange(station_.takeKey(state_, code, scan));
+      } else if (const std::optional<Instrument> instrument = instructorKeyInstrument(scan)) {
+        // The instructor's failure keys act whatever the pilot is doing.
+        toggleByInstructor(state_.failures, *instrument, state_.aircraft.heading);
       } else if (!answer_.open) {
         std::optional<grading::InstructorChange> change;
         if (!station_.takeScanKey(state_, scan, change)) applyPilotScanKey(state_, scan);
@@ -124,6 +128,9 @@ class Flight {
         break;
       case KeyEffect::Answer:
         answer();
+        break;
+      case KeyEffect::FailureReported:
+        message_ = "FAILURE REPORTED";
         break;
       default:
         break;
@@ -184,6 +191,7 @@ class Flight {
 
   void advance() {
     freePass(state_);
+    applyScheduledFailures(exercise_, state_.passes, state_.aircraft.heading, state_.failures);
     if (state_.passes % kPassesPerSecond == 0) {
       record();
       checkTask();
@@ -233,6 +241,7 @@ TrainerState startState(const grading::Exercise& exercise) {
     state.altitudeFlown = true;
     state.aircraft.altitude = *exercise.startAltitude;
   }
+  state.failures = failuresAtStart(exercise, exercise.startHeading);
   return state;
 }
 

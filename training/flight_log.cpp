@@ -62,6 +62,19 @@ constexpr void eachAltitudeField(State& s, Visit&& visit) {
   visit(s.aircraft.verticalSpeed);
 }
 
+// The instruments' failures, which follow the others after their tag on the state lines of a
+// flight that had any; a line without them (and every log written before failures) reads as a
+// flight with every instrument working.
+constexpr std::string_view kFailuresTag = " failures";
+
+template <typename State, typename Visit>
+constexpr void eachFailureField(State& s, Visit&& visit) {
+  visit(s.failures.failed);
+  visit(s.failures.heldHeading);
+  visit(s.failures.reports);
+  visit(s.failures.instructorChanges);
+}
+
 // What the instructor set, which follows the altitude fields on the lines of a flight the
 // instructor changed (those of a level flight then carry the altitude fields too, at zero); a
 // line without them reads them as never set.
@@ -86,11 +99,14 @@ constexpr void eachField(State& s, Visit&& visit) {
   eachLevelField(s, visit);
   eachAltitudeField(s, visit);
   eachInstructorField(s, visit);
+  eachFailureField(s, visit);
 }
 
 template <typename T>
 std::uint64_t bitsOf(T value) {
-  if constexpr (std::is_same_v<T, double>) {
+  if constexpr (std::is_same_v<T, grading::FailedInstruments>) {
+    return static_cast<std::uint64_t>(value.bits());
+  } else if constexpr (std::is_same_v<T, double>) {
     // memcpy rather than std::bit_cast, which the browser build's library lacks.
     static_assert(sizeof(double) == sizeof(std::uint64_t));
     std::uint64_t bits = 0;
@@ -124,6 +140,8 @@ std::string stateLine(const TrainerState& state) {
     char text[40];
     if constexpr (std::is_same_v<decltype(value), double>) {
       std::snprintf(text, sizeof text, " %a", value);
+    } else if constexpr (std::is_same_v<decltype(value), grading::FailedInstruments>) {
+      std::snprintf(text, sizeof text, " %d", value.bits());
     } else {
       std::snprintf(text, sizeof text, " %" PRId64, static_cast<std::int64_t>(value));
     }
@@ -132,6 +150,10 @@ std::string stateLine(const TrainerState& state) {
   eachLevelField(state, write);
   if (state.altitudeFlown || instructed(state)) eachAltitudeField(state, write);
   if (instructed(state)) eachInstructorField(state, write);
+  if (state.failures != InstrumentFailures{}) {
+    line += kFailuresTag;
+    eachFailureField(state, write);
+  }
   return line;
 }
 
@@ -148,6 +170,11 @@ std::optional<TrainerState> stateFrom(std::string_view line) {
     using Field = std::remove_reference_t<decltype(field)>;
     if constexpr (std::is_same_v<Field, double>) {
       field = std::strtod(at, &end);
+    } else if constexpr (std::is_same_v<Field, grading::FailedInstruments>) {
+      const std::optional<grading::FailedInstruments> failed =
+          grading::FailedInstruments::fromBits(std::strtoll(at, &end, 10));
+      ok = failed.has_value();
+      if (failed) field = *failed;
     } else {
       const long long value = std::strtoll(at, &end, 10);
       if constexpr (std::is_same_v<Field, bool>) {
@@ -161,16 +188,23 @@ std::optional<TrainerState> stateFrom(std::string_view line) {
     at = end;
   };
   eachLevelField(state, read);
-  if (ok && *at != '\0') {
+  const auto failuresFollow = [&] { return std::string_view(at).starts_with(kFailuresTag); };
+  if (ok && *at != '\0' && !failuresFollow()) {
     eachAltitudeField(state, read);
     // Written for a flight with altitude, or at zero before the instructor's fields.
     const bool level = state.aircraft.altitude == 0 && state.aircraft.verticalSpeed == 0;
-    ok = ok && (state.altitudeFlown || (level && *at != '\0'));
+    ok = ok && (state.altitudeFlown || (level && *at != '\0' && !failuresFollow()));
   }
-  if (ok && *at != '\0') {
+  if (ok && *at != '\0' && !failuresFollow()) {
     eachInstructorField(state, read);
     // Written only once the instructor set something, so a line that holds them says so.
     ok = ok && instructed(state);
+  }
+  if (ok && failuresFollow()) {
+    at += kFailuresTag.size();
+    eachFailureField(state, read);
+    // Written only where something failed or was reported, so a line that holds them says so.
+    ok = ok && state.failures != InstrumentFailures{};
   }
   if (!ok || *at != '\0') return std::nullopt;
   return state;
@@ -202,7 +236,9 @@ bool plausible(const TrainerState& s) {
          within(a.verticalSpeed, -kHighestFeet, kHighestFeet) &&
          within(s.wind.fromDegrees, 0, 360) && within(s.wind.knots, 0, 1000) &&
          within(s.obs, 0, 360) && s.selectedStation >= 0 && s.selectedStation < kMostStations &&
-         s.passes >= 0 && s.stopwatch.passes >= 0 && plausibleWindChange(s.instructor.gradualWind);
+         s.passes >= 0 && s.stopwatch.passes >= 0 &&
+         plausibleWindChange(s.instructor.gradualWind) && within(s.failures.heldHeading, 0, 360) &&
+         s.failures.reports >= 0 && s.failures.instructorChanges >= 0;
 }
 
 constexpr std::string_view kChangeWord = "change ";
@@ -292,9 +328,15 @@ void FlightLogger::record(const TrainerState& state) {
 
 grading::TrackSample trackSample(const TrainerState& state) {
   const Aircraft& a = state.aircraft;
-  return {secondsFlown(state), a.position, a.heading,      a.airspeed,
-          a.turnRate,          state.wind, state.obs,      state.selectedStation,
-          state.mapAircraftOn, a.altitude, a.verticalSpeed};
+  return {secondsFlown(state), a.position, a.heading,       a.airspeed,
+          a.turnRate,          state.wind, state.obs,       state.selectedStation,
+          state.mapAircraftOn, a.altitude, a.verticalSpeed, state.failures.failed};
+}
+
+void noteLoggedFailures(const FlightLog& log, grading::Track& track) {
+  for (std::size_t i = 1; i < log.states.size(); ++i)
+    noteFailureChanges(log.states[i - 1].failures, log.states[i].failures,
+                       secondsFlown(log.states[i]), track);
 }
 
 grading::Track logTrack(const FlightLog& log) {
@@ -314,6 +356,7 @@ grading::Track logTrack(const FlightLog& log) {
     track.samples.push_back(trackSample(stateAtPass(log, pass)));
   track.answers = log.answers;
   track.instructorChanges = log.instructorChanges;
+  noteLoggedFailures(log, track);
   return track;
 }
 

@@ -40,8 +40,11 @@ struct FlightLog {
 grading::TrackSample trackSample(const TrainerState& state);
 
 // The track the runner recorded, from the log: a sample every flight second, at each
-// reposition and at the end.
+// reposition and at the end, with the failures, restorations and reports of the instruments.
 grading::Track logTrack(const FlightLog& log);
+
+// The failures, restorations and reports the log's states hold, added to `track`.
+void noteLoggedFailures(const FlightLog& log, grading::Track& track);
 
 // Builds the log pass by pass; several states of one pass (keys while paused) keep the last.
 class FlightLogger {

@@ -87,6 +87,12 @@ constexpr std::array kInstruments{
     HelpLine{kTextColour,
              "Altimeter in the ADF's place where altitude is flown: the hundreds hand, the"},
     HelpLine{kTextColour, "    thousands in its window, the altitude and the vertical speed (VS)"},
+    HelpLine{kTextColour, "Failed: the VOR shows OFF, the ADF NO NDB with its needle parked on"},
+    HelpLine{kTextColour,
+             "    the wing tip, the DME --.-, the DI (and the RMI's card) stops under"},
+    HelpLine{kTextColour, "    a red cross: turn by the clock. -FAILHDG or -FAILADF120 in a code"},
+    HelpLine{kTextColour,
+             "    fails it at the start or 120 s in; the instructor's F4 to F7 at will"},
     HelpLine{kHeadingColour, "What the trainer leaves out"},
     HelpLine{kNoteColour,
              "No terrain, no airspeed error, no bank, no instrument errors: the aircraft"},
@@ -135,9 +141,11 @@ constexpr std::array kApproachGuide{
 };
 
 // What every code has after its type's fields.
-constexpr std::array<std::string_view, 2> kEveryCode{
+constexpr std::array<std::string_view, 4> kEveryCode{
     "Each code ends in its seed, S0 to S999999, and may add a wind: -WIND270/15 or",
     "  -HIDDENWIND270/15 for one the pilot is not told. Letters in either case.",
+    "Then a failure may follow: -FAILHDG, failed from the start, or -FAILADF120,",
+    "  failing 120 s in (VOR, ADF, DME or HDG); report one in flight with F.",
 };
 
 // The arrivals onto an approach, an option of its code.
@@ -166,7 +174,7 @@ constexpr std::array<std::string_view, 21> kArrivals{
 };
 
 // How the grading judges, in the words of its rules.
-constexpr std::array<std::string_view, 17> kRules{
+constexpr std::array<std::string_view, 21> kRules{
     "Direction: a TO course is flown toward the station and passes it (the line",
     "  through it square to the course, crossed within 1 nm); a FROM course away",
     "  from it; a homing reaches the NDB. Flying the reciprocal fails.",
@@ -184,6 +192,10 @@ constexpr std::array<std::string_view, 17> kRules{
     "  minutes) on the bearing change as flown and timed; the true time beside it.",
     "Roles: graded criteria decide the result; advisory ones are shown. A number",
     "  of the trainer's own is graded where a standard names the task, no figure.",
+    "Failures: a criterion read off an instrument is judged until it failed, or not",
+    "  at all when failed from the start; with the heading indicator failed the",
+    "  turns' rate is graded. A failure in flight is reported with F within 30 s;",
+    "  after the ADF fails the NDB's VOR is flown to the station, judged as a VOR.",
 };
 
 std::string roleWord(grading::Role role) {

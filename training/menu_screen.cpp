@@ -25,8 +25,8 @@ using grading::HoldArrival;
 constexpr int kTitleRow = 1;
 constexpr int kIntroductionRow = 2;
 constexpr int kFirstTypeRow = 3;  // under the line of the introduction
-// One row a type of the type table, and a row to spare; a type past these needs the rows below
-// moved down, and the silhouette leaves no room for that without a row freed above.
+// One row a type of the type table; a type past these needs the rows below moved down, and the
+// silhouette leaves no room for that without a row freed above.
 constexpr int kTypeRowsRoom = 9;
 constexpr int kBookRow = kFirstTypeRow + kTypeRowsRoom;
 constexpr int kDrillsRow = kBookRow + 1;

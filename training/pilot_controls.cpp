@@ -110,6 +110,9 @@ KeyEffect applyPilotKey(TrainerState& state, std::uint8_t code) {
       return KeyEffect::Calibrate;
     case 'C':
       return KeyEffect::Calibrate;
+    case kReportFailureKey:
+      ++state.failures.reports;
+      return KeyEffect::FailureReported;
     case key::kEnter:
       return KeyEffect::Answer;
     case key::kEsc:

@@ -20,7 +20,7 @@ inline constexpr double kVerticalSpeedStep = 100;  // feet a minute
 inline constexpr double kMaxVerticalSpeed = 1500;  // feet a minute, climbing or descending
 
 // What a key asks of the runner beyond the state it changes.
-enum class KeyEffect { None, Answer, NextStation, Calibrate };
+enum class KeyEffect { None, Answer, NextStation, Calibrate, FailureReported };
 
 // Carries out one key code (already in upper case); the calibration itself needs the stick, so
 // the caller does it on KeyEffect::Calibrate.

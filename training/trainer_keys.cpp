@@ -27,6 +27,7 @@ constexpr std::array kFlightKeys{
     KeyHelp{"ESC", "end the exercise: before its task is done it is abandoned"},
     KeyHelp{"K, J, Y", "keyboard, joystick or yoke (the yoke's lever sets the airspeed)"},
     KeyHelp{"C", "calibrate the stick again; the airspeed stays"},
+    KeyHelp{"F", "report an instrument's failure (graded: within 30 seconds)"},
 };
 
 // Keys the flight never reads, for an instructor beside the student; while a line of theirs is
@@ -40,7 +41,7 @@ constexpr std::array kInstructorKeys{
 };
 
 constexpr std::array kMenuKeys{
-    KeyHelp{"1 to 8", "draw a new exercise of that type and show its code"},
+    KeyHelp{"1 to 9", "draw a new exercise of that type and show its code"},
     KeyHelp{"C", "type a code (BACKSPACE corrects, ENTER takes it, ESC leaves it)"},
     KeyHelp{"ENTER", "fly the drawn exercise: the clearance, then ENTER again to fly"},
     KeyHelp{"S", "the standard: FAA instrument rating ACS or EASA skill test"},

@@ -28,6 +28,7 @@ constexpr int kTurnScaleColour = kLightRed;
 constexpr int kTextColour = kLightGrey;
 constexpr int kGlideslopeColour = kYellow;
 constexpr int kHundredsHandColour = kNeedleColour;
+constexpr int kFailureMarkColour = kRed;
 // The vertical speed is read to the nearest 10 ft/min.
 constexpr int kVerticalSpeedShownStep = 10;
 constexpr int kFeetPerThousand = 1000;
@@ -123,6 +124,18 @@ std::string dmeText(int tenths) {
   return text;
 }
 
+// A red cross over a stopped card: the instrument reads nothing the pilot may trust.
+void drawFailureMark(Run& run, int cx, int cy) {
+  const int reach = run.panel.shortTickRadius;
+  run.g.setColor(kFailureMarkColour);
+  for (const int angle : {45, 135}) {
+    const ScreenPoint from = run.tables.tablePoint(cx, cy, angle, reach);
+    const ScreenPoint to = run.tables.tablePoint(cx, cy, angle + 180, reach);
+    run.g.line(from.x, from.y, to.x, to.y);
+    run.g.line(from.x + 1, from.y, to.x + 1, to.y);
+  }
+}
+
 // The heading card's ticks and labels with its 0 at screen angle `turn`, traced for drawing.
 LineRuns traceCard(const Run& run, int cx, int cy, int turn, double factor) {
   LineRuns card = run.g.traceLines(tickLines(run, cx, cy, turn));
@@ -157,6 +170,7 @@ void drawHeadingDial(Run& run, const PanelReadings& r, HeadingDialMemory& dial, 
   run.g.line(cx, top, cx,
              cy - static_cast<int>(roundReal(p.longTickRadius * run.display.aspectRatio)));
   drawAircraft(run, cx, cy, 1.2, kDiSymbolColour);
+  if (r.headingFailed) drawFailureMark(run, cx, cy);
   run.g.setColor(kReadoutColour);
   const TrainerPanelLayout layout = layoutOf(run);
   dial.dme =
@@ -304,13 +318,14 @@ void drawAdfDial(Run& run, const PanelReadings& r, AdfCard card) {
   const TrainerPanelLayout layout = layoutOf(run);
   g.outTextXY(cx + layout.dialLabelLeft, lowerTextY(run, cy, 1),
               card == AdfCard::Rmi ? "RMI" : "ADF");
-  if (!r.ndbReceived) {
-    // No needle: one resting anywhere would read as a station there.
+  if (!r.ndbReceived || r.adfFailed) {
     const int flagY = cy + layout.adfFlagTop;
     g.setColor(kWarningColour);
     writeInBox(run, {cx + layout.adfFlagLeft, flagY, cx + layout.adfFlagRight, flagY + kTextBottom},
                "NO NDB");
-    return;
+    // No needle where no NDB is sent: one resting anywhere would read as a station there. A
+    // failed receiver's needle parks, below its flag.
+    if (!r.adfFailed) return;
   }
   // The arrow of the shape table: tip, tail and two barbs.
   std::vector<ScreenPoint> arrow =
@@ -405,9 +420,11 @@ int vorFullScalePixels(const Run& run) {
 PanelReadings readPanel(const Run& run, const TrainerState& state, const grading::Station& station,
                         const std::optional<grading::Ils>& ils, bool windHidden) {
   const Aircraft& aircraft = state.aircraft;
+  const grading::FailedInstruments& failed = state.failures.failed;
   PanelReadings r;
-  r.heading = wholeDegrees360(aircraft.heading);
-  if (const auto dme = readDme(aircraft.position, station))
+  r.heading = wholeDegrees360(headingShown(state.failures, aircraft.heading));
+  r.headingFailed = failed.has(Instrument::HeadingIndicator);
+  if (const auto dme = readDme(aircraft.position, station); dme && !failed.has(Instrument::Dme))
     r.dmeTenths = static_cast<int>(roundReal(*dme * 10));
   const VorReading vor = readVor(aircraft.position, station, state.obs);
   r.vorFlag = vor.flag;
@@ -423,6 +440,13 @@ PanelReadings readPanel(const Run& run, const TrainerState& state, const grading
     r.glideslopeNeedle = static_cast<int>(
         roundReal(glideslope.deflection * vorFullScalePixels(run) * run.display.aspectRatio));
   }
+  if (failed.has(Instrument::Vor)) {
+    // The receiver's flags show; its needles stand centred, moving no more.
+    r.vorFlag = VorFlag::Off;
+    r.vorNeedle = 0;
+    r.glideslopeReceived = false;
+    r.glideslopeNeedle = 0;
+  }
   if (state.altitudeFlown) {
     r.altimeter = true;
     r.altitude = static_cast<int>(roundReal(aircraft.altitude));
@@ -432,6 +456,8 @@ PanelReadings readPanel(const Run& run, const TrainerState& state, const grading
   r.obs = static_cast<int>(roundReal(state.obs));
   r.adfNeedle = wholeDegrees360(readAdf(aircraft, station));
   r.ndbReceived = station.sendsNdb();
+  r.adfFailed = failed.has(Instrument::Adf);
+  if (r.adfFailed) r.adfNeedle = kParkedAdfNeedle;
   r.turnMarker = static_cast<int>(roundReal(aircraft.turnRate * kTurnPixelsPerRate));
   r.airspeed = static_cast<int>(roundReal(aircraft.airspeed));
   r.windHidden = windHidden;
@@ -461,7 +487,7 @@ void updateTrainerPanel(Run& run, PanelMemory& memory, const PanelReadings& r, A
   run.g.setWriteMode(WriteMode::Copy);
   const PanelAnchors& p = run.panel;
   const TrainerPanelPlaces l = trainerPanelPlaces(run);
-  if (all || r.headingReadout != old.headingReadout) {
+  if (all || r.headingReadout != old.headingReadout || r.headingFailed != old.headingFailed) {
     drawHeadingDial(run, r, memory.headingDial, true);
   } else if (r.heading != old.heading || r.dmeTenths != old.dmeTenths) {
     drawHeadingDial(run, r, memory.headingDial, false);
@@ -474,7 +500,7 @@ void updateTrainerPanel(Run& run, PanelMemory& memory, const PanelReadings& r, A
     if (all || r.altitude != old.altitude || r.verticalSpeed != old.verticalSpeed)
       drawAltimeter(run, r);
   } else if (all || r.adfNeedle != old.adfNeedle || r.ndbReceived != old.ndbReceived ||
-             (card == AdfCard::Rmi && r.heading != old.heading)) {
+             r.adfFailed != old.adfFailed || (card == AdfCard::Rmi && r.heading != old.heading)) {
     drawAdfDial(run, r, card);
   }
   if (all || r.turnMarker != old.turnMarker) drawTurnIndicator(run, r);

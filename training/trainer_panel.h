@@ -44,6 +44,10 @@ struct PanelReadings {
   bool altimeter = false;
   int altitude = 0;       // whole feet
   int verticalSpeed = 0;  // feet a minute, to the nearest 10
+  // Failed instruments: the heading indicator stopped (`heading` where it stopped, under a red
+  // mark), the ADF's needle parked (`adfNeedle` kParkedAdfNeedle) with NO NDB.
+  bool headingFailed = false;
+  bool adfFailed = false;
 
   bool operator==(const PanelReadings&) const = default;
 };

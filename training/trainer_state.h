@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "training/flight_world.h"
+#include "training/instrument_failures.h"
 
 namespace norvane::training {
 
@@ -57,6 +58,7 @@ struct TrainerState {
   bool endRequested = false;
   Stopwatch stopwatch;
   StickSetup stick;
+  InstrumentFailures failures;
   std::int64_t passes = 0;  // flight passes since the exercise began, pauses left out
   InstructorSettings instructor;
   // Every field, compared by the compiler: the tests hold the flight log's own field list to it.

@@ -21,7 +21,9 @@ test('keys reach the program as the PC keyboard gives them', () => {
     [key('Enter', 'NumpadEnter'), { codes: [13] }],
     // The extended keys as 0 and the scan code.
     [key('F1', 'F1'), { codes: [0, 59] }],
+    [key('F4', 'F4'), { codes: [0, 62] }],
     [key('F5', 'F5'), { codes: [0, 63] }],
+    [key('F7', 'F7'), { codes: [0, 65] }],
     [key('F10', 'F10'), { codes: [0, 68] }],
     [key('F12', 'F12'), { codes: [0, 134] }],
     // The trainer's instructor keys.

@@ -191,6 +191,9 @@ TEST(Progress, TheReviewIsOfTheSameKindAsTheFailedAttempt) {
       {"NDB-B120-FROM-I45-S7", {"NDB-B", "-FROM-"}},
       {"NDB-HOME-S7", {"NDB-HOME-"}},
       {"TIME-NDB-S42", {"TIME-NDB-"}},
+      {"NDB-HOME-S7-FAILADF120", {"NDB-HOME-", "-FAILADF120"}},
+      {"HOLD-VOR-R030-RIGHT-DIRECT-S8-FAILHDG", {"HOLD-VOR-", "-RIGHT-DIRECT-", "-FAILHDG"}},
+      {"TURN-RIGHT-H300-S602", {"TURN-RIGHT-"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failed);

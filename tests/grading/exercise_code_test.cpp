@@ -51,6 +51,12 @@ TEST(ExerciseCode, EveryKindOfCodeReadsBackAsItself) {
       "ALT-DESCENT-V500-A2000-S7-WIND250/20",
       "ALT-FIX-R090-D10-A3000-S9",
       "ALT-FIX-R360-D3-A9000-S0-HIDDENWIND180/10",
+      "TURN-LEFT-H090-S5",
+      "TURN-RIGHT-H360-S0-WIND180/10",
+      "VOR-R045-TO-I60-S4821-FAILHDG",
+      "NDB-HOME-S7-FAILADF90",
+      "HOLD-VOR-R030-RIGHT-DIRECT-S8-WIND270/15-FAILDME3600",
+      "ARC-R090-D10-R180-S5-FAILVOR1",
   };
   for (const std::string& code : codes) {
     SCOPED_TRACE(code);
@@ -106,6 +112,23 @@ TEST(ExerciseCode, TheCodeSpellsWhatTheExerciseHolds) {
   EXPECT_EQ(descent.altitude.rate, 700);
   ASSERT_TRUE(descent.startAltitude);
   EXPECT_GT(*descent.startAltitude, 2000) << "a descent starts above";
+
+  const Exercise turn = parsed("TURN-RIGHT-H090-S5");
+  EXPECT_EQ(turn.turn.turns, TurnDirection::Right);
+  EXPECT_EQ(turn.turn.heading, 90);
+  EXPECT_FALSE(turn.failure) << "the turn's own failure is the type's, not the code's option";
+  EXPECT_TRUE(failedAtStart(turn).has(Instrument::HeadingIndicator));
+  const double turned = normalizeDegrees(90 - turn.startHeading);
+  EXPECT_TRUE(turned >= 45 && turned <= 180 && std::fmod(turned, 15) == 0) << turned;
+
+  const Exercise homing = parsed("NDB-HOME-S7-FAILADF90");
+  EXPECT_EQ(homing.failure, (ScheduledFailure{Instrument::Adf, 90}));
+  EXPECT_FALSE(failedAtStart(homing).any());
+  EXPECT_EQ(homing.stationKind, StationKind::Ndb) << "the task is still flown on the NDB";
+  EXPECT_EQ(taskStation(homing).kind, StationKind::VorDmeNdb) << "with a VOR to go on by";
+  EXPECT_EQ(taskStation(parsed("NDB-HOME-S7-FAILHDG")).kind, StationKind::Ndb);
+  EXPECT_EQ(parsed("VOR-R045-TO-I60-S4821-FAILHDG").failure,
+            (ScheduledFailure{Instrument::HeadingIndicator, 0}));
 }
 
 TEST(ExerciseCode, EveryBadCodeIsRefusedNamingWhatIsAccepted) {
@@ -114,7 +137,7 @@ TEST(ExerciseCode, EveryBadCodeIsRefusedNamingWhatIsAccepted) {
     std::string named;  // what the message must say
   };
   const std::vector<Case> cases = {
-      {"", "exercise type \"\": accepted VOR, NDB, HOLD, ARC, ORIENT, TIME, ILS or ALT"},
+      {"", "exercise type \"\": accepted VOR, NDB, HOLD, ARC, ORIENT, TIME, ILS, ALT or TURN"},
       {"ALT-CLIMB-A3000-S1", "altitude task \"CLIMB\": accepted LEVEL, DESCENT-V500 or FIX"},
       {"ALT-LEVEL-A3050-S1", "altitude \"A3050\": accepted A1000 to A9000 feet, in hundreds"},
       {"ALT-LEVEL-A900-S1", "altitude \"A900\""},
@@ -128,6 +151,15 @@ TEST(ExerciseCode, EveryBadCodeIsRefusedNamingWhatIsAccepted) {
       {"ALT-FIX-R090-D2-A3000-S1", "fix distance \"D2\": accepted D3 to D20"},
       {"ALT-FIX-R090-D21-A3000-S1", "fix distance \"D21\""},
       {"ALT-FIX-R090-D10", "ends before its altitude"},
+      {"TURN-UP-H090-S1", "turn direction \"UP\": accepted RIGHT or LEFT"},
+      {"TURN-LEFT-H000-S1", "heading \"H000\""},
+      {"TURN-LEFT-S1", "heading \"S1\""},
+      {"ORIENT-S1-FAILGPS", "failure \"FAILGPS\": accepted FAIL and VOR, ADF, DME or HDG"},
+      {"ORIENT-S1-FAILVOR0", "failure \"FAILVOR0\""},
+      {"ORIENT-S1-FAILVOR3601", "failure \"FAILVOR3601\""},
+      {"ORIENT-S1-FAILVOR090", "failure \"FAILVOR090\""},
+      {"ORIENT-S1-FAILVOR-WIND270/15", "\"WIND270/15\" after the end of the code"},
+      {"ORIENT-S1-FAILVOR-FAILADF", "\"FAILADF\" after the end of the code"},
       {"LOC-C045-INSIGHT-S1", "exercise type \"LOC\""},
       {"ILS-R045-INSIGHT-S1", "final approach course \"R045\": accepted C001 to C360"},
       {"ILS-C000-INSIGHT-S1", "final approach course \"C000\""},

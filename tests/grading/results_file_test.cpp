@@ -82,6 +82,35 @@ TEST(ResultsFile, StoredNamesAreReadBackAsTheirCriteria) {
     EXPECT_TRUE(criteria[i].id.has_value()) << criteria[i].name;
 }
 
+// The instruments' failures, restorations and reports are named in the line, in time order,
+// and read back; a line of a flight without any has no such field.
+TEST(ResultsFile, TheFailuresOfAFlightAreNamedInItsLine) {
+  const Exercise exercise = exerciseOf("VOR-R090-FROM-I45-S1");
+  FlightBuilder flight({1.0, 0}, 90, 90);
+  flight.straight(150);
+  Track track = flight.track();
+  track.failureChanges = {{40.5, Instrument::Adf, true},
+                          {90, Instrument::Adf, false},
+                          {120, Instrument::HeadingIndicator, true}};
+  track.failureReports = {47.2};
+  const Grade grade = gradeAttempt(exercise, Standard::Faa, track, false);
+  const auto when = std::chrono::system_clock::time_point(std::chrono::seconds(1797754500));
+  const ResultRecord record = makeResultRecord(exercise, Standard::Faa, grade, when);
+  EXPECT_EQ(record.failures,
+            "ADF failed at 40 s, failure reported at 47 s, ADF restored at 90 s, heading "
+            "indicator failed at 120 s");
+  const std::string line = resultLine(record);
+  EXPECT_EQ(nlohmann::json::parse(line)["failures"], record.failures);
+  const ParsedResultLine parsed = parseResultLine(line);
+  ASSERT_TRUE(parsed.record) << parsed.error;
+  EXPECT_EQ(*parsed.record, record);
+  nlohmann::json wrong = nlohmann::json::parse(line);
+  wrong["failures"] = 3;
+  EXPECT_EQ(parseResultLine(wrong.dump()).error, "has a wrong failures");
+  const std::string calm = resultLine(attempt("VOR-R090-FROM-I45-S1", Standard::Faa, false));
+  EXPECT_EQ(calm.find("failures"), std::string::npos);
+}
+
 TEST(ResultsFile, AttemptsAppendedAreReadBackAsTheyWereInAFolderMadeForThem) {
   TempFolder folder("results");
   const auto file = resultsFilePath(folder / "norvane");

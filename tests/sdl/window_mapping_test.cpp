@@ -60,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyDownCase{"F3", keysym(SDL_SCANCODE_F3, SDLK_F3), {0, 61}},
         KeyDownCase{"F8", keysym(SDL_SCANCODE_F8, SDLK_F8), {0, 66}},
         KeyDownCase{"F9", keysym(SDL_SCANCODE_F9, SDLK_F9), {0, 67}},
+        KeyDownCase{"F4", keysym(SDL_SCANCODE_F4, SDLK_F4), {0, 62}},
+        KeyDownCase{"F7", keysym(SDL_SCANCODE_F7, SDLK_F7), {0, 65}},
         KeyDownCase{"F10", keysym(SDL_SCANCODE_F10, SDLK_F10), {0, 68}},
         KeyDownCase{"F11", keysym(SDL_SCANCODE_F11, SDLK_F11), {0, 133}},
         KeyDownCase{"F12", keysym(SDL_SCANCODE_F12, SDLK_F12), {0, 134}},

@@ -116,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(EveryDrill, DrillRound,
                            return name;
                          });
 
-// From the menu's D or the book's drills lesson (C of its second page, after the shipped book's
-// fifteen lessons), the drill's number, an answer, then ESC until the program ends.
+// From the menu's D or the book's drills lesson (D of its second page, after the shipped book's
+// sixteen lessons), the drill's number, an answer, then ESC until the program ends.
 TEST(DrillFromTheMenu, EachDrillsRoundEndsAsItsLineInTheResults) {
   struct Start {
     const char* keys;  // the drill's number at 600 ms, an answer, right or wrong
@@ -127,7 +127,7 @@ TEST(DrillFromTheMenu, EachDrillsRoundEndsAsItsLineInTheResults) {
        {Start{"300:D 600:1 1500:T", "hold-entry"},
         Start{"300:D 600:2 1000:1 1100:8 1200:0 1300:A 1400:R 1500:ENTER", "vor-orientation"},
         Start{"300:D 600:3 1300:9 1400:0 1500:ENTER", "adf-bearing"},
-        Start{"200:B 300:PGDN 400:C 600:3 1300:9 1400:0 1500:ENTER", "adf-bearing"}}) {
+        Start{"200:B 300:PGDN 400:D 600:3 1300:9 1400:0 1500:ENTER", "adf-bearing"}}) {
     test_support::TempFolder folder("drill-menu");
     const std::string keys = std::string(start.keys) + " 2500:ESC 3000:ESC 3500:ESC";
     const test_support::ProcessResult r =

@@ -18,6 +18,7 @@
 #include "grading/hold_entry.h"
 #include "grading/ils_type.h"
 #include "grading/results_file.h"
+#include "grading/timed_turn_type.h"
 #include "platform/headless_backend.h"
 #include "platform/keys.h"
 #include "programs/trainer_program.h"
@@ -86,7 +87,17 @@ class Autopilot {
     if (!keys_.empty()) return;  // one decision at a time, as keys are taken one a pass
     const grading::Station& station = e.stations.front();
     const double t = secondsFlown(s);
+    if (reportFailures(s, t)) return;
+    if (s.failures.failed.has(grading::Instrument::Adf) && station.sendsVor()) {
+      // On by the VOR: the bearing to the station when the needle parked, as a course to it.
+      if (!byVor_) byVor_ = bearingFrom(s.aircraft.position, station.place);
+      if (setObs(s, std::round(*byVor_))) track(s, station.place, *byVor_);
+      return;
+    }
     switch (e.type) {
+      case ExerciseType::TimedTurn:
+        timedTurn(e, s);
+        break;
       case ExerciseType::VorRadial:
       case ExerciseType::NdbBearing:
         if (e.course.homing) {
@@ -400,12 +411,44 @@ class Autopilot {
     since_ = t;
   }
 
+  // A failure in flight is reported a few seconds after it came; true while F is pressed.
+  bool reportFailures(const TrainerState& s, double t) {
+    constexpr double kNoticedAfter = 4;
+    const int failedNow = s.failures.failed.bits();
+    // What failed before the flight began the clearance said: nothing to report.
+    if (!failedSeen_) failedSeen_ = failedNow;
+    if ((failedNow & ~*failedSeen_) != 0) reportAt_ = t + kNoticedAfter;
+    failedSeen_ = failedNow;
+    if (!reportAt_ || t < *reportAt_) return false;
+    reportAt_.reset();
+    keys_.push_back(kReportFailureKey);
+    return true;
+  }
+
+  // Standard rate by the clock for the turn's seconds, then wings level: the state's heading
+  // is never looked at.
+  void timedTurn(const grading::Exercise& e, const TrainerState& s) {
+    const double t = secondsFlown(s);
+    const bool right = e.turn.turns == grading::TurnDirection::Right;
+    if (phase_ == 0) {
+      keys_.insert(keys_.end(), 2, right ? '6' : '4');
+      since_ = t;
+      phase_ = 1;
+    } else if (phase_ == 1 && t >= since_ + grading::turnToFly(e) / kStandardRate) {
+      keys_.push_back('5');
+      phase_ = 2;
+    }
+  }
+
   std::deque<std::uint8_t>& keys_;
   bool arrived_ = false;
   int arrivalPhase_ = 0;
   bool answered_ = false;
   int phase_ = 0;
   double since_ = 0;
+  std::optional<int> failedSeen_;
+  std::optional<double> reportAt_;
+  std::optional<double> byVor_;
 };
 
 struct FlightRun {
@@ -505,7 +548,75 @@ INSTANTIATE_TEST_SUITE_P(Trainer, EveryExercise,
                          ::testing::Values(ExerciseType::VorRadial, ExerciseType::NdbBearing,
                                            ExerciseType::Hold, ExerciseType::DmeArc,
                                            ExerciseType::Orientation, ExerciseType::TimeDistance,
-                                           ExerciseType::IlsApproach, ExerciseType::Altitude));
+                                           ExerciseType::IlsApproach, ExerciseType::Altitude,
+                                           ExerciseType::TimedTurn));
+
+// The partial-panel exercises of the book, flown to their results lines: the failures the
+// code schedules come as the code says, the one in flight is reported, and the flight goes on
+// by what still works.
+struct PartialPanelCase {
+  std::string code;
+  std::string failures;                      // the results line's
+  std::vector<grading::CriterionId> judged;  // graded and passed
+  std::vector<grading::CriterionId> notJudged;
+};
+
+void PrintTo(const PartialPanelCase& row, std::ostream* out) {
+  *out << row.code;
+}
+
+class PartialPanel : public ::testing::TestWithParam<PartialPanelCase> {};
+
+TEST_P(PartialPanel, FlownToItsResultsLine) {
+  using grading::CriterionId;
+  const PartialPanelCase& row = GetParam();
+  const grading::ParsedExercise parsed = grading::parseExerciseCode(row.code);
+  ASSERT_TRUE(parsed.exercise) << parsed.error;
+  const FlightRun r = flyThrough(*parsed.exercise);
+  ASSERT_EQ(r.results.records.size(), 1u);
+  const grading::ResultRecord& line = r.results.records.front();
+  EXPECT_EQ(line.code, row.code);
+  EXPECT_EQ(line.overall, "passed");
+  EXPECT_EQ(line.failures, row.failures);
+  EXPECT_FALSE(line.changedByInstructor()) << "the exercise's own failures count for the book";
+  const auto find = [&](CriterionId id) -> const grading::ResultCriterion* {
+    for (const grading::ResultCriterion& c : line.criteria)
+      if (c.id == id) return &c;
+    return nullptr;
+  };
+  for (const CriterionId id : row.judged) {
+    const grading::ResultCriterion* c = find(id);
+    ASSERT_NE(c, nullptr) << grading::criterionSpec(id).storedName;
+    EXPECT_TRUE(c->passed) << c->name << " " << c->valueText << ", " << c->limitText;
+    EXPECT_EQ(c->role, "graded") << c->name;
+  }
+  for (const CriterionId id : row.notJudged) {
+    const grading::ResultCriterion* c = find(id);
+    ASSERT_NE(c, nullptr) << grading::criterionSpec(id).storedName;
+    EXPECT_EQ(c->valueText, "not judged") << c->name;
+    EXPECT_EQ(c->role, "advisory") << c->name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trainer, PartialPanel,
+    ::testing::Values(
+        PartialPanelCase{"TURN-LEFT-H090-S5",
+                         "",
+                         {grading::CriterionId::HeadingReached, grading::CriterionId::TurnRate},
+                         {}},
+        PartialPanelCase{
+            "VOR-R045-TO-I60-S4821-FAILHDG", "", {grading::CriterionId::LargestDeviation}, {}},
+        PartialPanelCase{"HOLD-VOR-R030-RIGHT-DIRECT-S8-FAILHDG",
+                         "",
+                         {grading::CriterionId::HoldingAirspace, grading::CriterionId::TurnRate},
+                         {grading::CriterionId::OutboundHeading}},
+        PartialPanelCase{
+            "NDB-HOME-S7-FAILADF90",
+            "ADF failed at 90 s, failure reported at 94 s",
+            {grading::CriterionId::LargestNeedleDeviation, grading::CriterionId::FailureReported,
+             grading::CriterionId::DeviationToStation},
+            {}}));
 
 TEST(TrainerFlight, AnIlsInWindIsFlownToItsDebriefAndGradedByEitherStandard) {
   const grading::Exercise exercise =

@@ -18,6 +18,7 @@
 #include "grading/grade.h"
 #include "grading/take_over.h"
 #include "grading/task_watch.h"
+#include "grading/timed_turn_type.h"
 #include "textbook_flights.h"
 
 namespace norvane::training {
@@ -80,6 +81,18 @@ void expectRow(const FlightCase& row) {
   EXPECT_EQ(deciding->passed, row.overall == Overall::Passed) << describe(grade);
   EXPECT_EQ(deciding->role, grading::Role::Graded);
   row.check(grade);
+}
+
+// A timed turn: the seconds the clock gives for the turn cleared, and `late` more, the way it
+// was cleared (or the other way), then straight on until the task is done.
+std::function<void(WorldPilot&, Standard)> timedTurn(double late, int way = 1) {
+  return [=](WorldPilot& p, Standard standard) {
+    p.flyFor(3, [&] { return p.heading(); });
+    const int cleared = p.exercise().turn.turns == grading::TurnDirection::Right ? 1 : -1;
+    p.turnFor(grading::turnToFly(p.exercise()) / kStandardRate + late, way * cleared);
+    const double heading = p.heading();
+    p.flyUntilDone(standard, [=] { return heading; });
+  };
 }
 
 void flyOutboundTo(WorldPilot& p, double distance) {
@@ -231,6 +244,12 @@ std::vector<FlightCase> wrongFlights() {
       {"a fix crossed 300 ft high", "ALT-FIX-R200-D8-A2500-S5", Standard::Faa,
        [](WorldPilot& p, Standard standard) { flyAltitude(p, standard, {.levelOffBy = 300}); },
        Overall::Failed, CriterionId::FixAltitude},
+      {"a timed turn held 4 seconds too long", "TURN-LEFT-H090-S5", Standard::Faa, timedTurn(4),
+       Overall::Failed, CriterionId::HeadingReached},
+      {"a timed turn held 2 seconds too long under EASA", "TURN-RIGHT-H300-S602", Standard::Easa,
+       timedTurn(2), Overall::Failed, CriterionId::HeadingReached},
+      {"a timed turn the wrong way round", "TURN-LEFT-H090-S5", Standard::Faa, timedTurn(0, -1),
+       Overall::Failed, CriterionId::HeadingReached},
       {"an arc flown 2.5 nm off under EASA", "ARC-R090-D10-R180-S5", Standard::Easa,
        [](WorldPilot& p, Standard standard) { flyArc(p, standard, 2.5); }, Overall::Failed,
        CriterionId::ArcDistance,
@@ -381,6 +400,15 @@ std::vector<FlightCase> textbookFlights() {
          Standard::Easa, holdInLieu, Overall::Passed, CriterionId::HoldingAirspace},
         {"an ILS from a DME arc", "ILS-C180-MISSED-ARC-D12-R090-S43" + wind, Standard::Faa,
          arcArrival, Overall::Passed, CriterionId::ArcDistance},
+        {"a timed turn by the clock", "TURN-LEFT-H090-S5" + wind, Standard::Faa, timedTurn(0),
+         Overall::Passed, CriterionId::HeadingReached},
+        {"a timed turn by the clock", "TURN-RIGHT-H300-S602" + wind, Standard::Easa, timedTurn(0),
+         Overall::Passed, CriterionId::HeadingReached},
+        {"a radial with the heading indicator failed", "VOR-R135-TO-I45-S21" + wind + "-FAILHDG",
+         Standard::Faa, trackCleared, Overall::Passed, CriterionId::LargestDeviation},
+        {"a hold with the heading indicator failed",
+         "HOLD-VOR-R160-RIGHT-DIRECT-S26" + wind + "-FAILHDG", Standard::Faa,
+         hold(grading::HoldEntry::Direct), Overall::Passed, CriterionId::TurnRate},
     };
     for (FlightCase row : each) {
       row.what += wind.empty() ? " in calm air" : " in wind";

@@ -17,6 +17,7 @@
 #include "platform/keys.h"
 #include "training/exercise_runner.h"
 #include "training/flight_log.h"
+#include "training/instrument_failures.h"
 #include "training/pilot_controls.h"
 
 namespace norvane::training {
@@ -67,6 +68,14 @@ class WorldPilot {
       left -= std::abs(grading::angleDifference(this->heading(), before));
     }
   }
+  // Turns by the clock: standard rate the way `direction` says for `secondsTurning`, then rolls
+  // out, never looking at the heading.
+  void turnFor(double secondsTurning, int direction) {
+    const double until = seconds() + secondsTurning;
+    while (!timeUp() && seconds() < until)
+      pass(direction > 0 ? kStandardRate : -kStandardRate);
+    pass(0);
+  }
   // Turns the way `direction` says through at least `least` degrees, then on until the nose
   // points at `target`.
   void turnToFace(grading::Position target, int direction, double least) {
@@ -113,6 +122,20 @@ class WorldPilot {
   }
   // The minutes typed in time and distance.
   void enterMinutes(double minutes) { track_.answers.push_back({seconds(), minutes}); }
+
+  // F: the pilot reports a failure, flying straight on meanwhile.
+  void reportFailure() {
+    const InstrumentFailures before = state_.failures;
+    applyPilotKey(state_, kReportFailureKey);
+    advanceFrom(before);
+  }
+  // An instructor's F4 to F7 beside the pilot: `instrument` fails, or works again.
+  void instructorKey(grading::Instrument instrument) {
+    const InstrumentFailures before = state_.failures;
+    toggleByInstructor(state_.failures, instrument, heading());
+    advanceFrom(before);
+  }
+  const InstrumentFailures& failures() const { return state_.failures; }
 
   bool taskDone(grading::Standard standard) const {
     return grading::taskDone(exercise_, standard, track_);
@@ -161,7 +184,15 @@ class WorldPilot {
     advance();
   }
   void advance() {
+    const InstrumentFailures before = state_.failures;
+    advanceFrom(before);
+  }
+  // The pass after a key that may have changed the failures from `before`: the change is the
+  // pass's, as the flight log holds it.
+  void advanceFrom(const InstrumentFailures& before) {
     freePass(state_);
+    applyScheduledFailures(exercise_, state_.passes, state_.aircraft.heading, state_.failures);
+    noteFailureChanges(before, state_.failures, seconds(), track_);
     if (state_.passes % kPassesPerSecond == 0) track_.samples.push_back(trackSample(state_));
   }
 
