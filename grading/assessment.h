@@ -34,6 +34,9 @@ Assessment assessOrientation(const Exercise& exercise, Standard standard, const 
 Assessment assessIls(const Exercise& exercise, Standard standard, const Track& track);
 IdealPath plannedIls(const Exercise& exercise, Standard standard);
 
+Assessment assessNonPrecision(const Exercise& exercise, Standard standard, const Track& track);
+IdealPath plannedNonPrecision(const Exercise& exercise, Standard standard);
+
 Assessment assessTimeDistance(const Exercise& exercise, Standard standard, const Track& track);
 
 // The course an orientation's flight to the station is judged on: the bearing of the station

@@ -60,6 +60,18 @@ enum class CriterionId {
   BelowDecisionAltitude,
   MissedApproachStart,
   EarlyGoAround,
+  FinalVectorHeading,
+  AltitudeBeforeFaf,
+  AirspeedBeforeFaf,
+  FinalLocalizerToMap,
+  FinalVorCourse,
+  FinalNdbBearing,
+  DescentFromFaf,
+  StepDownAltitude,
+  AboveMda,
+  BelowMda,
+  TurnBeforeMap,
+  MissedStartAfterMap,
 };
 
 struct CriterionSpec {

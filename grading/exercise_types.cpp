@@ -7,6 +7,7 @@
 #include "grading/course_types.h"
 #include "grading/hold_type.h"
 #include "grading/ils_type.h"
+#include "grading/nonprecision_type.h"
 #include "grading/orientation_type.h"
 #include "grading/time_distance_type.h"
 
@@ -22,6 +23,7 @@ constexpr auto kTypes = std::to_array<const ExerciseTypeSpec*>({
     &kOrientationType,
     &kTimeDistanceType,
     &kIlsApproachType,
+    &kNonPrecisionApproachType,
 });
 
 }  // namespace

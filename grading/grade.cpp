@@ -63,6 +63,14 @@ std::string_view eventName(EventKind kind) {
       return "DA";
     case EventKind::MissedApproach:
       return "missed approach";
+    case EventKind::FinalCourseAlive:
+      return "final course alive";
+    case EventKind::FinalApproachFix:
+      return "FAF";
+    case EventKind::StepDownFix:
+      return "step-down fix";
+    case EventKind::MissedApproachPoint:
+      return "MAP";
   }
   return "";
 }

@@ -7,43 +7,9 @@
 #include "grading/assessment.h"
 #include "grading/criteria.h"
 #include "grading/ils_type.h"
+#include "grading/sample_scan.h"
 
 namespace norvane::grading {
-namespace {
-
-// The largest of `measure` over samples [from, to), and where it was.
-struct Largest {
-  std::optional<double> value;
-  std::size_t at = 0;
-};
-template <typename Measure>
-Largest largestOver(const Samples& samples, std::size_t from, std::size_t to, Measure measure) {
-  Largest largest;
-  for (std::size_t i = from; i < to && i < samples.size(); ++i) {
-    const double value = measure(samples[i]);
-    if (!largest.value || value > *largest.value) largest = {value, i};
-  }
-  return largest;
-}
-
-// The first sample from `from` on that passes `test`; the end of the samples when none does.
-template <typename Test>
-std::size_t firstFrom(const Samples& samples, std::size_t from, Test test) {
-  for (std::size_t i = from; i < samples.size(); ++i)
-    if (test(samples[i])) return i;
-  return samples.size();
-}
-
-// The last criterion was measured at `largest`'s sample.
-void measuredAt(Assessment& result, const Samples& samples, const Largest& largest) {
-  if (largest.value) result.criteria.back().measuredAt = samples[largest.at].time;
-}
-
-void addEvent(Assessment& result, EventKind kind, const TrackSample& sample) {
-  result.events.push_back({kind, sample.time, sample.position});
-}
-
-}  // namespace
 
 double localizerShare(const Ils& ils, const TrackSample& sample) {
   return std::abs(localizerGeometry(ils, sample.position).degreesRight) /

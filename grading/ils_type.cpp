@@ -15,10 +15,6 @@ namespace {
 
 constexpr std::string_view kInSight = "INSIGHT";
 constexpr std::string_view kMissed = "MISSED";
-// The vectors join the localizer at this angle (outside the glideslope's intercept), after this
-// long a leg on the heading given.
-constexpr double kVectorAngle = 30;
-constexpr double kVectorLegNm = 4;
 constexpr double kRunwayLengthFeet = 6000;
 constexpr double kGlidePathDegrees = 3.0;
 // What the missed approach's climb covers before the exercise ends, for the time limit.
@@ -49,16 +45,9 @@ StationKind ilsStation(const Exercise&) {
 }
 
 void placeIlsStart(Exercise& exercise, SeededDraws& draws) {
-  ApproachTask& task = exercise.approach;
-  const double side = draws.coin() ? 1.0 : -1.0;
-  task.vectorHeading = displayDegrees(task.course + side * kVectorAngle);
-  const Position threshold = exercise.stations.front().place;
-  const Position join = moved(threshold, task.course + 180.0, kVectorsJoinNm);
-  exercise.startPlace = moved(join, task.vectorHeading + 180.0, kVectorLegNm);
-  exercise.startHeading = task.vectorHeading;
-  exercise.startAltitude = kInterceptAltitudeFeet;
+  const double arrivalNm = placeVectorsArrival(exercise, draws, exercise.stations.front().place);
   exercise.timeLimitSeconds = wholeMinutesAtLeast(
-      1.5 * slowestSecondsToFly(exercise, kVectorLegNm + kVectorsJoinNm + kMissedClimbNm) + 120);
+      1.5 * slowestSecondsToFly(exercise, arrivalNm + kVectorsJoinNm + kMissedClimbNm) + 120);
 }
 
 Exercise ilsReview(const Exercise& failed, std::uint32_t seed, const RandomOptions& options) {
@@ -67,27 +56,24 @@ Exercise ilsReview(const Exercise& failed, std::uint32_t seed, const RandomOptio
   return withDrawnFlight(review);
 }
 
-std::string feet(double altitude) {
-  return std::to_string(static_cast<int>(altitude)) + " ft";
-}
-
 std::vector<std::string> ilsSentences(const Exercise& exercise) {
   const ApproachTask& task = exercise.approach;
   const std::string name = stationLabel(taskStation(exercise));
   const int runway = runwayNumber(exercise);
   std::vector<std::string> sentences{
-      "Fly heading " + degrees3(task.vectorHeading) + ", maintain " + feet(kInterceptAltitudeFeet) +
-          " until established on the localizer, cleared ILS " + "runway " + std::to_string(runway) +
-          " approach, " + name + ", final course " + degrees3(task.course) + ".",
+      vectorsClearance(exercise, "localizer") + ", cleared ILS " + "runway " +
+          std::to_string(runway) + " approach, " + name + ", final course " +
+          degrees3(task.course) + ".",
       "Keep " + std::to_string(static_cast<int>(exercise.startAirspeed)) +
           " knots. Capture the glideslope from below and fly it to the DA, " +
-          feet(kDecisionAltitudeFeet) + "."};
+          feetText(kDecisionAltitudeFeet) + "."};
   sentences.push_back(
       task.runwayInSight
           ? "Weather: the runway will be in sight at the DA; the exercise ends there."
           : "Weather: the runway will not be in sight at the DA. Missed approach: "
             "climb straight ahead; the exercise ends " +
-                feet(limitFor(Limit::MissedApproachClimb, Standard::Faa).value) + " above the DA.");
+                feetText(limitFor(Limit::MissedApproachClimb, Standard::Faa).value) +
+                " above the DA.");
   return sentences;
 }
 
@@ -129,7 +115,9 @@ Ils runwayIls(const Exercise& exercise) {
 
 std::optional<Ils> stationIls(const Exercise& exercise, const Station& station) {
   if (!station.sendsIls()) return std::nullopt;
-  return runwayIls(exercise);
+  Ils ils = runwayIls(exercise);
+  ils.glideslope = station.sendsGlideslope();
+  return ils;
 }
 
 const ExerciseTypeSpec kIlsApproachType{

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "grading/approach_arrival.h"
 #include "grading/exercise_type.h"
 #include "grading/ils_geometry.h"
 #include "grading/track.h"
@@ -14,13 +15,8 @@ namespace norvane::grading {
 
 extern const ExerciseTypeSpec kIlsApproachType;
 
-// The altitude the vectors are flown at, where the glideslope is captured from below.
-inline constexpr double kInterceptAltitudeFeet = 2000;
 // The decision altitude, the threshold being at sea level.
 inline constexpr double kDecisionAltitudeFeet = 200;
-
-// The vectors join the localizer this far from the threshold.
-inline constexpr double kVectorsJoinNm = 10;
 
 // The runway's number: its final approach course in tens of degrees, rounded.
 int runwayNumber(const Exercise& exercise);

@@ -68,6 +68,10 @@ enum class Limit {
   MissedApproachStart,    // s after the DA that the missed approach has begun
   EarlyGoAround,          // ft above the DA that the missed approach may begin
   MissedApproachClimb,    // ft above the DA climbed on the missed approach that ends the exercise
+  AboveMda,               // ft above the MDA, once reached, to the MAP
+  BelowMda,               // ft below the MDA before the MAP or the missed approach
+  SegmentMinimum,         // ft below a step-down segment's minimum before its fix
+  DescentFromFaf,         // nm from the FAF that the descent to the MDA begins
 };
 
 struct StandardsRow {

@@ -82,6 +82,14 @@ EventMark markOf(EventKind kind) {
       return {'H', kYellow};
     case EventKind::MissedApproach:
       return {'M', kLightMagenta};
+    case EventKind::FinalCourseAlive:
+      return {'V', kLightGreen};
+    case EventKind::FinalApproachFix:
+      return {'K', kYellow};
+    case EventKind::StepDownFix:
+      return {'T', kYellow};
+    case EventKind::MissedApproachPoint:
+      return {'P', kYellow};
   }
   return {'*', kWhite};
 }

@@ -1,5 +1,6 @@
 #include "training/flight_screen.h"
 #include "grading/ils_type.h"
+#include "grading/nonprecision_type.h"
 #include "platform/palette.h"
 
 namespace norvane::training {
@@ -41,6 +42,7 @@ void FlightScreen::draw(const TrainerState& state, const std::string& caption,
   PanelReadings readings = readPanel(run_, state, station, grading::stationIls(exercise_, station),
                                      exercise_.windHidden);
   readings.headingReadout = headingReadout_;
+  readings.adfInVorPlace = grading::flownOnTheAdf(exercise_);
   updateTrainerPanel(run_, panel_, readings, card_);
 
   MapPicture picture;
@@ -79,8 +81,8 @@ void FlightScreen::drawMap(const TrainerState& state) {
   clearMap(run_, view_);
   for (const grading::Polyline& line : planned_.path)
     drawMapPolyline(run_, view_, line, kTemplateColour, LineStyle::Centre);
-  if (const std::optional<grading::Ils> ils = grading::stationIls(exercise_, selected))
-    drawMapPolyline(run_, view_, grading::runwayOutline(*ils), kRunwayColour, LineStyle::Solid);
+  if (const std::optional<grading::Ils> runway = grading::exerciseRunway(exercise_))
+    drawMapPolyline(run_, view_, grading::runwayOutline(*runway), kRunwayColour, LineStyle::Solid);
   if (map_.courseShown && selected.sendsVor())
     drawCourseLine(run_, view_, selected.place, map_.course);
   drawMapStations(run_, view_, exercise_.stations, map_.selected);

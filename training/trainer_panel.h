@@ -43,6 +43,8 @@ struct PanelReadings {
   bool altimeter = false;
   int altitude = 0;       // whole feet
   int verticalSpeed = 0;  // feet a minute, to the nearest 10
+  // A locator approach flies the ADF with the altimeter: the ADF takes the VOR's place.
+  bool adfInVorPlace = false;
 
   bool operator==(const PanelReadings&) const = default;
 };

@@ -15,6 +15,7 @@
 #include "grading/exercise.h"
 #include "grading/geometry.h"
 #include "grading/ils_type.h"
+#include "grading/nonprecision_type.h"
 #include "grading/results_file.h"
 #include "platform/headless_backend.h"
 #include "platform/keys.h"
@@ -114,6 +115,9 @@ class Autopilot {
       }
       case ExerciseType::IlsApproach:
         ils(e, s);
+        break;
+      case ExerciseType::NonPrecisionApproach:
+        nonPrecision(e, s);
         break;
       case ExerciseType::TimeDistance:
         if (!answered_ && t > 20) {
@@ -277,6 +281,49 @@ class Autopilot {
     }
   }
 
+  // The vectors' heading until near the final course, then the course line with the wind
+  // corrected for; level to the FAF, down to each minimum a little above it, and at the MAP the
+  // missed approach's climb where the runway is not in sight.
+  void nonPrecision(const grading::Exercise& e, const TrainerState& s) {
+    const grading::FinalApproachPlan plan = grading::finalApproachPlan(e);
+    const grading::Position place = s.aircraft.position;
+    const double t = secondsFlown(s);
+    const grading::CourseOffset line = grading::courseOffset(place, plan.threshold, plan.course);
+    if (phase_ == 0 && std::fabs(line.cross) < 0.4) phase_ = 1;
+    if (phase_ == 0) {
+      steerTo(s, e.approach.vectorHeading);
+    } else {
+      const double track = plan.course + std::clamp(-line.cross * 150, -30.0, 30.0);
+      steerTo(s,
+              grading::headingForTrack(track, s.aircraft.airspeed, e.wind.value_or(grading::Wind{}))
+                  .value_or(track));
+    }
+    if (!keys_.empty()) return;
+    const double toGo = grading::distanceToThreshold(plan, place);
+    if (phase_ == 1 && toGo <= grading::kFafFromThresholdNm) {
+      phase_ = 2;
+      since_ = t;
+    }
+    if (phase_ == 2 && (plan.missedPointSeconds ? t - since_ >= *plan.missedPointSeconds
+                                                : toGo <= plan.missedPointNm))
+      phase_ = 3;
+    double target = grading::kInterceptAltitudeFeet;
+    if (phase_ >= 2) {
+      target = e.nonPrecision.mdaFeet + 30;
+      if (e.nonPrecision.stepDown && plan.stepDownNm && toGo > *plan.stepDownNm)
+        target = e.nonPrecision.stepDown->altitudeFeet + 30;
+    }
+    double wanted = std::clamp(3 * (target - s.aircraft.altitude), -800.0, 800.0);
+    if (phase_ == 3 && !e.approach.runwayInSight) wanted = 1000;
+    wanted = std::round(wanted / kVerticalSpeedStep) * kVerticalSpeedStep;
+    const double vs = s.aircraft.verticalSpeed;
+    if (wanted == 0 && vs != 0) {
+      keys_.push_back('7');
+    } else if (std::fabs(wanted - vs) >= kVerticalSpeedStep / 2) {
+      keys_.push_back(wanted > vs ? '9' : '3');
+    }
+  }
+
   std::deque<std::uint8_t>& keys_;
   bool answered_ = false;
   int phase_ = 0;
@@ -380,7 +427,8 @@ INSTANTIATE_TEST_SUITE_P(Trainer, EveryExercise,
                          ::testing::Values(ExerciseType::VorRadial, ExerciseType::NdbBearing,
                                            ExerciseType::Hold, ExerciseType::DmeArc,
                                            ExerciseType::Orientation, ExerciseType::TimeDistance,
-                                           ExerciseType::IlsApproach));
+                                           ExerciseType::IlsApproach,
+                                           ExerciseType::NonPrecisionApproach));
 
 TEST(TrainerFlight, AnIlsInWindIsFlownToItsDebriefAndGradedByEitherStandard) {
   const grading::Exercise exercise =
