@@ -80,14 +80,11 @@ Assessment assessNonPrecision(const Exercise& exercise, Standard standard, const
         firstFrom(samples, faf, [&](const TrackSample& s) { return toGo(s) <= *plan.stepDownNm; });
     if (stepFix < end) addEvent(result, EventKind::StepDownFix, samples[stepFix]);
   }
+  // Timed at the groundspeed flown, the MAP is where that time runs out: its place.
   std::size_t map = end;
-  if (atFaf) {
-    const double fafTime = samples[faf].time;
-    map = firstFrom(samples, faf, [&](const TrackSample& s) {
-      if (plan.missedPointSeconds) return s.time - fafTime >= *plan.missedPointSeconds;
-      return toGo(s) <= plan.missedPointNm;
-    });
-  }
+  if (atFaf)
+    map = firstFrom(samples, faf,
+                    [&](const TrackSample& s) { return toGo(s) <= plan.missedPointNm; });
   const bool atMap = map < end;
   if (atMap) addEvent(result, EventKind::MissedApproachPoint, samples[map]);
 
@@ -178,10 +175,17 @@ Assessment assessNonPrecision(const Exercise& exercise, Standard standard, const
   }
 
   // The MDA: once reached, held to the MAP or to an early missed approach's climb; never below
-  // it before the missed approach begins (or the MAP, with the runway in sight).
+  // it before the missed approach begins (or the MAP, with the runway in sight). It is reached
+  // at it, or where the descent of the last segment levels off well below that segment's
+  // start.
   const std::size_t level = std::min(map, climb.value_or(end));
-  const std::size_t reach = firstFrom(
-      samples, faf, [&](const TrackSample& s) { return s.altitude <= mda + aboveLimit.value; });
+  const bool pastStepDown = task.stepDown && stepFix < end;
+  const std::size_t lastSegment = pastStepDown ? stepFix : faf;
+  const double segmentTop = pastStepDown ? task.stepDown->altitudeFeet : kInterceptAltitudeFeet;
+  const std::size_t reach = firstFrom(samples, lastSegment, [&](const TrackSample& s) {
+    return s.altitude <= mda ||
+           (s.verticalSpeed >= 0 && s.altitude < segmentTop - aboveLimit.value);
+  });
   std::optional<double> above;
   Largest highest;
   if (reach < level) {

@@ -42,7 +42,8 @@ struct FinalApproachPlan {
   double missedPointNm = 0;
   std::optional<double> stepDownNm;
   // By time: the seconds from the FAF to the MAP at the groundspeed the cleared airspeed makes
-  // good along the final in the exercise's wind.
+  // good along the final in the exercise's wind. The grading puts the MAP at its place, where
+  // the time runs out at whatever groundspeed is flown.
   std::optional<double> missedPointSeconds;
 };
 FinalApproachPlan finalApproachPlan(const Exercise& exercise);
