@@ -313,7 +313,7 @@ class Autopilot {
       if (e.nonPrecision.stepDown && plan.stepDownNm && toGo > *plan.stepDownNm)
         target = e.nonPrecision.stepDown->altitudeFeet + 30;
     }
-    double wanted = std::clamp(3 * (target - s.aircraft.altitude), -800.0, 800.0);
+    double wanted = std::clamp(8 * (target - s.aircraft.altitude), -1000.0, 1000.0);
     if (phase_ == 3 && !e.approach.runwayInSight) wanted = 1000;
     wanted = std::round(wanted / kVerticalSpeedStep) * kVerticalSpeedStep;
     const double vs = s.aircraft.verticalSpeed;
@@ -443,6 +443,25 @@ TEST(TrainerFlight, AnIlsInWindIsFlownToItsDebriefAndGradedByEitherStandard) {
                             << c.limitText;
     EXPECT_EQ(line.criteria.size(), 9u) << "vectors, intercept, final and the missed approach";
     EXPECT_EQ(r.debriefTop.substr(0, 6), "PASSED") << r.debriefTop;
+  }
+}
+
+TEST(TrainerFlight, EachNonPrecisionApproachIsFlownToItsDebriefAndGradedByEitherStandard) {
+  for (const char* code : {"APP-NDB-C200-MAPTIME-MDA560-MISSED-S32-WIND170/15",
+                           "APP-VOR-C090-MAPSTN-MDA480-INSIGHT-S33-WIND250/20",
+                           "APP-LOC-C330-MAPD1.0-MDA420-SD2.5/900-MISSED-S34"}) {
+    const grading::Exercise exercise = *grading::parseExerciseCode(code).exercise;
+    for (const grading::Standard standard : {grading::Standard::Faa, grading::Standard::Easa}) {
+      SCOPED_TRACE(std::string(code) + " " + std::string(grading::standardName(standard)));
+      const FlightRun r = flyThrough(exercise, {.standard = standard});
+      ASSERT_EQ(r.results.records.size(), 1u);
+      const grading::ResultRecord& line = r.results.records.front();
+      EXPECT_EQ(line.code, code);
+      EXPECT_EQ(line.overall, "passed");
+      for (const grading::ResultCriterion& c : line.criteria)
+        EXPECT_TRUE(c.passed) << c.name << " " << c.valueText << ", " << c.limitText;
+      EXPECT_EQ(r.debriefTop.substr(0, 6), "PASSED") << r.debriefTop;
+    }
   }
 }
 

@@ -173,6 +173,22 @@ std::vector<FlightCase> wrongFlights() {
        [](const grading::Grade& grade) {
          EXPECT_EQ(criterionOf(grade, CriterionId::ArcDistance)->source, grading::Source::Trainer);
        }},
+      {"a VOR approach levelled 50 ft below the MDA", "APP-VOR-C090-MAPSTN-MDA480-MISSED-S33",
+       Standard::Faa,
+       [](WorldPilot& p, Standard standard) { flyNonPrecision(p, standard, {.belowMdaFeet = 50}); },
+       Overall::Failed, CriterionId::BelowMda},
+      {"an NDB approach's missed approach begun 6 s after the MAP",
+       "APP-NDB-C200-MAPTIME-MDA560-MISSED-S32", Standard::Easa,
+       [](WorldPilot& p, Standard standard) {
+         flyNonPrecision(p, standard, {.lateMissedSeconds = 6});
+       },
+       Overall::Failed, CriterionId::MissedStartAfterMap},
+      {"a localizer approach straight down to the MDA past its step-down fix",
+       "APP-LOC-C330-MAPD1.0-MDA420-SD2.5/900-MISSED-S34", Standard::Faa,
+       [](WorldPilot& p, Standard standard) {
+         flyNonPrecision(p, standard, {.stepDownIgnored = true});
+       },
+       Overall::Failed, CriterionId::StepDownAltitude},
   };
 }
 INSTANTIATE_TEST_SUITE_P(WrongFlightsFail, GradedFlights, ::testing::ValuesIn(wrongFlights()));
@@ -192,6 +208,7 @@ std::vector<FlightCase> textbookFlights() {
   const auto arc = [](WorldPilot& p, Standard standard) { flyArc(p, standard); };
   const auto homing = [](WorldPilot& p, Standard standard) { home(p, standard); };
   const auto ils = [](WorldPilot& p, Standard standard) { flyIls(p, standard); };
+  const auto nonPrecision = [](WorldPilot& p, Standard standard) { flyNonPrecision(p, standard); };
   std::vector<FlightCase> rows = {
       {"a direct entry at standard rate in calm air", "HOLD-VOR-R030-RIGHT-H150-S8", Standard::Faa,
        hold(grading::HoldEntry::Direct), Overall::Passed, CriterionId::HoldingAirspace,
@@ -278,6 +295,18 @@ std::vector<FlightCase> textbookFlights() {
          Overall::Passed, CriterionId::FinalGlideslope},
         {"an ILS and its missed approach", "ILS-C045-MISSED-S31" + wind, Standard::Easa, ils,
          Overall::Passed, CriterionId::MissedApproachStart},
+        {"an NDB approach timed to its missed approach",
+         "APP-NDB-C200-MAPTIME-MDA560-MISSED-S32" + wind, Standard::Faa, nonPrecision,
+         Overall::Passed, CriterionId::FinalNdbBearing},
+        {"a VOR approach to the station on the field",
+         "APP-VOR-C090-MAPSTN-MDA480-INSIGHT-S33" + wind, Standard::Easa, nonPrecision,
+         Overall::Passed, CriterionId::AboveMda},
+        {"a localizer approach with a step-down",
+         "APP-LOC-C330-MAPD1.0-MDA420-SD2.5/900-MISSED-S34" + wind, Standard::Faa, nonPrecision,
+         Overall::Passed, CriterionId::StepDownAltitude},
+        {"a VOR approach from the FAF, timed, with a step-down",
+         "APP-VOR-C150-MAPTIME-MDA500-SD2.5/1000-INSIGHT-S35" + wind, Standard::Easa, nonPrecision,
+         Overall::Passed, CriterionId::FinalVorCourse},
     };
     for (FlightCase row : each) {
       row.what += wind.empty() ? " in calm air" : " in wind";

@@ -8,6 +8,7 @@
 #include "grading/exercise.h"
 #include "grading/hold_entry.h"
 #include "grading/ils_type.h"
+#include "grading/nonprecision_type.h"
 #include "grading/standards.h"
 #include "world_pilot.h"
 
@@ -232,6 +233,62 @@ inline void flyIls(WorldPilot& p, grading::Standard standard, double lowBy = 0,
   p.fly(localizer, [&] { return onPath && p.altitude() <= missedAt; });
   p.climbAt([] { return 1000.0; });
   p.flyUntilDone(standard, localizer);
+}
+
+// ---- Non-precision approaches from vectors ----
+
+// What a flight of a non-precision approach does wrong, if anything.
+struct NonPrecisionFaults {
+  double belowMdaFeet = 0;       // levels this far below the MDA instead of a little above it
+  double lateMissedSeconds = 0;  // begins the missed approach this long after the MAP
+  bool stepDownIgnored = false;  // descends straight to the MDA past a step-down fix
+};
+
+// As it is taught: the vectors' heading and the intercept altitude until near the final
+// course, then the course tracked with the wind corrected for; at the FAF down at up to
+// 1,000 ft/min to 30 ft above each segment's minimum, the MDA held to the MAP (over the station,
+// at its DME distance, or at the time the chart's table gives for the groundspeed); there the
+// runway, or the missed approach's climb at 1,000 ft/min.
+inline void flyNonPrecision(WorldPilot& p, grading::Standard standard,
+                            const NonPrecisionFaults& faults = {}) {
+  const grading::Exercise& e = p.exercise();
+  const grading::FinalApproachPlan plan = grading::finalApproachPlan(e);
+  const grading::NonPrecisionTask& task = e.nonPrecision;
+  constexpr double kAboveMinimum = 30;
+  const auto toGo = [&] { return grading::distanceToThreshold(plan, p.place()); };
+  p.climbAt([&] {
+    double target = grading::kInterceptAltitudeFeet;
+    if (toGo() <= grading::kFafFromThresholdNm) {
+      target = faults.belowMdaFeet > 0 ? task.mdaFeet - faults.belowMdaFeet
+                                       : task.mdaFeet + kAboveMinimum;
+      if (task.stepDown && plan.stepDownNm && toGo() > *plan.stepDownNm && !faults.stepDownIgnored)
+        target = task.stepDown->altitudeFeet + kAboveMinimum;
+    }
+    return std::clamp(8 * (target - p.altitude()), -1000.0, 1000.0);
+  });
+  const grading::Position through = e.nonPrecision.aid == grading::ApproachAid::Localizer
+                                        ? grading::localizerAntenna(*grading::exerciseRunway(e))
+                                        : p.station();
+  const auto cross = [&] {
+    return std::abs(grading::courseOffset(p.place(), plan.threshold, plan.course).cross);
+  };
+  p.fly([&] { return static_cast<double>(e.approach.vectorHeading); },
+        [&] { return cross() < 0.4; });
+  const auto final = [&] { return p.trackingHeading(through, plan.course, 30); };
+  p.fly(final, [&] { return toGo() <= grading::kFafFromThresholdNm; });
+  const double fafTime = p.seconds();
+  const auto atMap = [&] {
+    if (plan.missedPointSeconds) return p.seconds() - fafTime >= *plan.missedPointSeconds;
+    return toGo() <= plan.missedPointNm;
+  };
+  if (e.approach.runwayInSight) {
+    p.flyUntilDone(standard, final);
+    return;
+  }
+  p.fly(final, atMap);
+  p.flyFor(faults.lateMissedSeconds, final);
+  p.climbAt([] { return 1000.0; });
+  p.flyUntilDone(standard, final);
 }
 
 }  // namespace norvane::training
