@@ -9,6 +9,7 @@
 #include "grade_lookup.h"
 #include "grading/approach_arrival.h"
 #include "grading/criterion_table.h"
+#include "grading/debrief_data.h"
 #include "grading/nonprecision_type.h"
 
 namespace norvane::grading {
@@ -205,6 +206,26 @@ TEST(ConstructedNonPrecisionApproach, TheMapByTimeFollowsTheGroundspeedAndEndsTh
     if (criterion.id != CriterionId::FinalVectorHeading) {
       EXPECT_TRUE(criterion.passed) << criterion.name << " " << criterion.valueText;
     }
+}
+
+TEST(ConstructedNonPrecisionApproach, TheProfileShowsTheMinimumsTheMapAndWhereItWentLow) {
+  const Exercise exercise = exerciseOf(kLocStepDown);
+  const Track track = approachTrack(exercise, kStepLow);
+  const Grade grade = gradeAttempt(exercise, kFaa, track, false);
+  const std::optional<ApproachProfile> profile = approachProfile(exercise, kFaa, track, grade);
+  ASSERT_TRUE(profile);
+  EXPECT_FALSE(profile->glideslope);
+  ASSERT_EQ(profile->minimums.size(), 2u) << "the step-down's segment, then the MDA's";
+  EXPECT_EQ(profile->minimums[0].distanceNm, kFafFromThresholdNm);
+  EXPECT_EQ(profile->minimums[0].altitude, 900);
+  EXPECT_EQ(profile->minimums[1].distanceNm, 2.5);
+  EXPECT_EQ(profile->minimums[1].altitude, 420);
+  EXPECT_EQ(profile->missedPointNm, 1.0);
+  bool markedLow = false;
+  for (const ProfileMark& mark : profile->failed)
+    markedLow = markedLow || (mark.criterion == CriterionId::StepDownAltitude &&
+                              mark.at.distanceNm > 2.5 && mark.at.altitude < 900);
+  EXPECT_TRUE(markedLow) << "an x where it was lowest before the fix";
 }
 
 TEST(NonPrecisionPlan, EachMissedApproachPointLiesWhereItsCodeSays) {
