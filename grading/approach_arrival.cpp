@@ -10,7 +10,27 @@ namespace {
 constexpr double kVectorAngle = 30;
 constexpr double kVectorLegNm = 4;
 
+constexpr std::string_view kInSight = "INSIGHT";
+constexpr std::string_view kMissed = "MISSED";
+constexpr std::string_view kMissedHold = "HOLD";
+
 }  // namespace
+
+void readApproachWeather(CodeFields& fields, ApproachTask& task, const std::string& where) {
+  const std::string what = "weather at the " + where;
+  const std::string weather = fields.take(what);
+  if (weather != kInSight && weather != kMissed && weather != kMissedHold)
+    badField(what, weather,
+             "INSIGHT (the runway in sight), MISSED (the missed approach straight ahead) or "
+             "HOLD (the missed approach into the hold)");
+  task.runwayInSight = weather == kInSight;
+  task.missedHold = weather == kMissedHold;
+}
+
+std::string approachWeatherWord(const ApproachTask& task) {
+  if (task.runwayInSight) return std::string(kInSight);
+  return std::string(task.missedHold ? kMissedHold : kMissed);
+}
 
 double placeVectorsArrival(Exercise& exercise, SeededDraws& draws, Position threshold) {
   ApproachTask& task = exercise.approach;

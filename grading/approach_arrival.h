@@ -25,4 +25,10 @@ std::string vectorsClearance(const Exercise& exercise, const std::string& finalC
 // "2000 ft"
 std::string feetText(double altitude);
 
+class CodeFields;
+// The weather at the approach's minimums, its code's last word: INSIGHT (the runway in sight),
+// MISSED (the missed approach straight ahead) or HOLD (the missed approach into the hold).
+void readApproachWeather(CodeFields& fields, ApproachTask& task, const std::string& where);
+std::string approachWeatherWord(const ApproachTask& task);
+
 }  // namespace norvane::grading

@@ -119,6 +119,10 @@ constexpr auto kTable = std::to_array<CriterionSpec>({
      "deg", kGraded, kGraded, Limit::LeastTurn, kWhole},
     {MissedStartAfterMap, "Missed approach begun after the MAP", "Missed approach after the MAP",
      "s", kGraded, kGraded, Limit::MissedApproachStart, kWhole},
+    {MissedAltitude, "Largest altitude error on the missed approach", "Altitude, missed approach",
+     "ft", kGraded, kGraded, Limit::MissedApproachAltitude, kWhole},
+    {MissedHeading, "Largest heading error to the holding fix", "Heading to the holding fix", "deg",
+     kGraded, kGraded, Limit::MissedApproachHeading, kWhole},
 });
 
 constexpr bool inIdOrder() {

@@ -72,6 +72,8 @@ enum class CriterionId {
   BelowMda,
   TurnBeforeMap,
   MissedStartAfterMap,
+  MissedAltitude,
+  MissedHeading,
 };
 
 struct CriterionSpec {

@@ -95,6 +95,9 @@ struct ArcTask {
 struct ApproachTask {
   int course = 360;
   bool runwayInSight = true;
+  // Without the runway: the missed approach climbs straight ahead, or (true) turns as published
+  // to the holding fix, the exercise's last station, and flies its hold (`Exercise::hold`).
+  bool missedHold = false;
   int vectorHeading = 30;  // 1..360; drawn from the seed, 30 degrees to the course
   friend bool operator==(const ApproachTask&, const ApproachTask&) = default;
 };
@@ -125,7 +128,7 @@ struct Exercise {
   // Spelled in the code (only the type's own part is used; the rest keeps its defaults).
   StationKind stationKind = StationKind::VorDme;  // the station of the task
   CourseTask course;                              // VorRadial, NdbBearing
-  HoldTask hold;                                  // Hold
+  HoldTask hold;                                  // Hold; an approach's missed approach hold
   ArcTask arc;                                    // DmeArc
   ApproachTask approach;                          // IlsApproach, NonPrecisionApproach
   NonPrecisionTask nonPrecision;                  // NonPrecisionApproach

@@ -7,6 +7,7 @@
 #include "grading/assessment.h"
 #include "grading/criteria.h"
 #include "grading/ils_type.h"
+#include "grading/missed_hold.h"
 #include "grading/sample_scan.h"
 
 namespace norvane::grading {
@@ -28,8 +29,10 @@ IdealPath plannedIls(const Exercise& exercise, Standard standard) {
       limitFor(Limit::LocalizerDeviation, standard).value / kPercent * kLocalizerFullScaleDegrees;
   const Position antenna = localizerAntenna(ils);
   // The final approach course from the join of the vectors to the runway's far end.
-  return courseLine(antenna, ils.course, distanceBetween(antenna, exercise.startPlace), 0,
-                    tolerance);
+  IdealPath ideal =
+      courseLine(antenna, ils.course, distanceBetween(antenna, exercise.startPlace), 0, tolerance);
+  addPlannedHold(exercise, standard, ideal);
+  return ideal;
 }
 
 Assessment assessIls(const Exercise& exercise, Standard standard, const Track& track) {
@@ -116,8 +119,11 @@ Assessment assessIls(const Exercise& exercise, Standard standard, const Track& t
 
   // The missed approach: the climb that began after the glideslope and never turned to a
   // descent again.
+  // Into the hold: the first climb that goes on to the turn, as the hold's level flight follows.
   std::optional<std::size_t> climb;
-  if (onGlideslope && !task.runwayInSight) {
+  if (onGlideslope && task.missedHold) {
+    climb = missedHoldClimb(exercise, samples, capture);
+  } else if (onGlideslope && !task.runwayInSight) {
     for (std::size_t i = end; i-- > capture;) {
       if (samples[i].verticalSpeed <= 0) break;
       climb = i;
@@ -171,6 +177,8 @@ Assessment assessIls(const Exercise& exercise, Standard standard, const Track& t
     result.criteria.push_back(atMost(CriterionId::EarlyGoAround, standard, startAbove, noMissed,
                                      limitFor(Limit::EarlyGoAround, standard)));
     measuredAt(result, samples, climbStart);
+    // Into the hold, the task is done once round it.
+    if (climb && task.missedHold) assessMissedHold(exercise, standard, track, *climb, result);
   }
   std::sort(result.events.begin(), result.events.end(),
             [](const Event& a, const Event& b) { return a.time < b.time; });

@@ -10,6 +10,7 @@
 #include "grading/assessment.h"
 #include "grading/criteria.h"
 #include "grading/ils_type.h"
+#include "grading/missed_hold.h"
 #include "grading/nonprecision_type.h"
 #include "grading/sample_scan.h"
 
@@ -33,9 +34,8 @@ AidCriterion finalCriterion(ApproachAid aid) {
   return {CriterionId::FinalNdbBearing, Limit::NdbBearing};
 }
 
-}  // namespace
-
-IdealPath plannedNonPrecision(const Exercise& exercise, Standard standard) {
+// The final approach course and its band.
+IdealPath plannedFinal(const Exercise& exercise, Standard standard) {
   const FinalApproachPlan plan = finalApproachPlan(exercise);
   const Ils runway = exerciseRunway(exercise).value_or(Ils{});
   const ApproachAid aid = exercise.nonPrecision.aid;
@@ -48,6 +48,14 @@ IdealPath plannedNonPrecision(const Exercise& exercise, Standard standard) {
   const Position station = taskStation(exercise).place;
   return courseLine(station, plan.course, distanceBetween(station, exercise.startPlace),
                     plan.stationNm, tolerance);
+}
+
+}  // namespace
+
+IdealPath plannedNonPrecision(const Exercise& exercise, Standard standard) {
+  IdealPath ideal = plannedFinal(exercise, standard);
+  addPlannedHold(exercise, standard, ideal);
+  return ideal;
 }
 
 Assessment assessNonPrecision(const Exercise& exercise, Standard standard, const Track& track) {
@@ -89,8 +97,11 @@ Assessment assessNonPrecision(const Exercise& exercise, Standard standard, const
   if (atMap) addEvent(result, EventKind::MissedApproachPoint, samples[map]);
 
   // The missed approach: the climb begun after the FAF that never turned to a descent again.
+  // Into the hold: the first climb that goes on to the turn, as the hold's level flight follows.
   std::optional<std::size_t> climb;
-  if (atFaf && !exercise.approach.runwayInSight) {
+  if (atFaf && exercise.approach.missedHold) {
+    climb = missedHoldClimb(exercise, samples, faf);
+  } else if (atFaf && !exercise.approach.runwayInSight) {
     for (std::size_t i = end; i-- > faf;) {
       if (samples[i].verticalSpeed <= 0) break;
       climb = i;
@@ -221,6 +232,7 @@ Assessment assessNonPrecision(const Exercise& exercise, Standard standard, const
                                    limitFor(Limit::LeastTurn, standard)));
   measuredAt(result, samples, turn);
 
+  result.ideal = plannedNonPrecision(exercise, standard);
   if (exercise.approach.runwayInSight) {
     result.done = atMap;
   } else {
@@ -234,13 +246,17 @@ Assessment assessNonPrecision(const Exercise& exercise, Standard standard, const
                                      atMap ? "no missed approach" : "never at the MAP",
                                      limitFor(Limit::MissedApproachStart, standard)));
     measuredAt(result, samples, climbStart);
-    result.done =
-        atMap && climb &&
-        samples.back().altitude - mda >= limitFor(Limit::MissedApproachClimb, standard).value;
+    if (!exercise.approach.missedHold) {
+      result.done =
+          atMap && climb &&
+          samples.back().altitude - mda >= limitFor(Limit::MissedApproachClimb, standard).value;
+    } else if (climb) {
+      assessMissedHold(exercise, standard, track, *climb, result);
+      result.done = result.done && atMap;
+    }
   }
   std::sort(result.events.begin(), result.events.end(),
             [](const Event& a, const Event& b) { return a.time < b.time; });
-  result.ideal = plannedNonPrecision(exercise, standard);
   return result;
 }
 

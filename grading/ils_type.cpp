@@ -7,14 +7,13 @@
 #include "grading/clearance.h"
 #include "grading/code_fields.h"
 #include "grading/exercise_draws.h"
+#include "grading/missed_hold.h"
 #include "grading/seeded_draws.h"
 #include "platform/palette.h"
 
 namespace norvane::grading {
 namespace {
 
-constexpr std::string_view kInSight = "INSIGHT";
-constexpr std::string_view kMissed = "MISSED";
 constexpr double kRunwayLengthFeet = 6000;
 constexpr double kGlidePathDegrees = 3.0;
 // What the missed approach's climb covers before the exercise ends, for the time limit.
@@ -23,16 +22,12 @@ constexpr double kMissedClimbNm = 1;
 void readIls(CodeFields& fields, Exercise& exercise) {
   ApproachTask& task = exercise.approach;
   task.course = degreesField(fields, "C", "final approach course");
-  const std::string weather = fields.take("weather at the DA");
-  if (weather != kInSight && weather != kMissed)
-    badField("weather at the DA", weather, "INSIGHT (the runway in sight) or MISSED");
-  task.runwayInSight = weather == kInSight;
+  readApproachWeather(fields, task, "DA");
 }
 
 std::string ilsFields(const Exercise& exercise) {
   const ApproachTask& task = exercise.approach;
-  return "ILS-C" + degrees3(task.course) + "-" +
-         std::string(task.runwayInSight ? kInSight : kMissed);
+  return "ILS-C" + degrees3(task.course) + "-" + approachWeatherWord(task);
 }
 
 void drawIls(Exercise& exercise, SeededDraws& draws, const RandomOptions&) {
@@ -48,11 +43,14 @@ void placeIlsStart(Exercise& exercise, SeededDraws& draws) {
   const double arrivalNm = placeVectorsArrival(exercise, draws, exercise.stations.front().place);
   exercise.timeLimitSeconds = wholeMinutesAtLeast(
       1.5 * slowestSecondsToFly(exercise, arrivalNm + kVectorsJoinNm + kMissedClimbNm) + 120);
+  if (exercise.approach.missedHold)
+    placeMissedHold(exercise, draws, exercise.stations.front().place);
 }
 
 Exercise ilsReview(const Exercise& failed, std::uint32_t seed, const RandomOptions& options) {
   Exercise review = randomExercise(ExerciseType::IlsApproach, seed, options);
   review.approach.runwayInSight = failed.approach.runwayInSight;
+  review.approach.missedHold = failed.approach.missedHold;
   return withDrawnFlight(review);
 }
 
@@ -67,6 +65,11 @@ std::vector<std::string> ilsSentences(const Exercise& exercise) {
       "Keep " + std::to_string(static_cast<int>(exercise.startAirspeed)) +
           " knots. Capture the glideslope from below and fly it to the DA, " +
           feetText(kDecisionAltitudeFeet) + "."};
+  if (task.missedHold) {
+    sentences.push_back("Weather: the runway will not be in sight at the DA.");
+    sentences.push_back(missedHoldSentence(exercise));
+    return sentences;
+  }
   sentences.push_back(
       task.runwayInSight
           ? "Weather: the runway will be in sight at the DA; the exercise ends there."
@@ -127,7 +130,7 @@ const ExerciseTypeSpec kIlsApproachType{
     .codeExamples = "ILS-C270-INSIGHT-S5, ILS-C090-MISSED-S12",
     .menuLine = "ILS from vectors: localizer, glideslope, DA",
     .help = {"ILS-C270-INSIGHT: vectors to the localizer of final course 270, the glideslope",
-             "  to the DA; INSIGHT: the runway in sight there, MISSED: the missed approach"},
+             "  to the DA; then INSIGHT (runway in sight), MISSED (straight ahead) or HOLD"},
     .menuColour = kLightGreen,
     .answer = PilotAnswer::None,
     .mainCriterion = CriterionId::FinalGlideslope,

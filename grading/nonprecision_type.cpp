@@ -11,14 +11,13 @@
 #include "grading/code_fields.h"
 #include "grading/exercise_draws.h"
 #include "grading/ils_type.h"
+#include "grading/missed_hold.h"
 #include "grading/seeded_draws.h"
 #include "platform/palette.h"
 
 namespace norvane::grading {
 namespace {
 
-constexpr std::string_view kInSight = "INSIGHT";
-constexpr std::string_view kMissed = "MISSED";
 constexpr std::string_view kAtStation = "MAPSTN";
 constexpr std::string_view kByTime = "MAPTIME";
 constexpr std::string_view kByDme = "MAPD";
@@ -146,10 +145,7 @@ void readNonPrecision(CodeFields& fields, Exercise& exercise) {
       badField("step-down fix", field, accepted);
   }
 
-  const std::string weather = fields.take("weather at the MAP");
-  if (weather != kInSight && weather != kMissed)
-    badField("weather at the MAP", weather, "INSIGHT (the runway in sight) or MISSED");
-  exercise.approach.runwayInSight = weather == kInSight;
+  readApproachWeather(fields, exercise.approach, "MAP");
 }
 
 std::string nonPrecisionFields(const Exercise& exercise) {
@@ -171,7 +167,7 @@ std::string nonPrecisionFields(const Exercise& exercise) {
   if (task.stepDown)
     code += "-" + std::string(kStepDownTag) + tenthsText(task.stepDown->dmeTenths) + "/" +
             std::to_string(task.stepDown->altitudeFeet);
-  return code + "-" + std::string(exercise.approach.runwayInSight ? kInSight : kMissed);
+  return code + "-" + approachWeatherWord(exercise.approach);
 }
 
 void drawNonPrecision(Exercise& exercise, SeededDraws& draws, const RandomOptions& options) {
@@ -219,6 +215,7 @@ void placeNonPrecisionStart(Exercise& exercise, SeededDraws& draws) {
   const double arrivalNm = placeVectorsArrival(exercise, draws, plan.threshold);
   exercise.timeLimitSeconds = wholeMinutesAtLeast(
       1.5 * slowestSecondsToFly(exercise, arrivalNm + kVectorsJoinNm + kMissedClimbNm) + 120);
+  if (exercise.approach.missedHold) placeMissedHold(exercise, draws, plan.threshold);
 }
 
 Exercise nonPrecisionReview(const Exercise& failed, std::uint32_t seed,
@@ -231,6 +228,7 @@ Exercise nonPrecisionReview(const Exercise& failed, std::uint32_t seed,
     review.nonPrecision.missedPoint = MissedPoint::Dme;
   review.nonPrecision.stepDown.reset();
   review.approach.runwayInSight = failed.approach.runwayInSight;
+  review.approach.missedHold = failed.approach.missedHold;
   return withDrawnFlight(review);
 }
 
@@ -270,13 +268,18 @@ std::vector<std::string> nonPrecisionSentences(const Exercise& exercise) {
     point += ")";
   }
   sentences.push_back(point + ".");
-  sentences.push_back(
-      approach.runwayInSight
-          ? "Weather: the runway will be in sight at the MAP; the exercise ends there."
-          : "Weather: the runway will not be in sight. Missed approach at the MAP: climb "
-            "straight ahead; the exercise ends " +
-                feetText(limitFor(Limit::MissedApproachClimb, Standard::Faa).value) +
-                " above the MDA.");
+  if (approach.runwayInSight) {
+    sentences.push_back(
+        "Weather: the runway will be in sight at the MAP; the exercise ends there.");
+  } else if (approach.missedHold) {
+    sentences.push_back("Weather: the runway will not be in sight at the MAP.");
+    sentences.push_back(missedHoldSentence(exercise));
+  } else {
+    sentences.push_back(
+        "Weather: the runway will not be in sight. Missed approach at the MAP: climb "
+        "straight ahead; the exercise ends " +
+        feetText(limitFor(Limit::MissedApproachClimb, Standard::Faa).value) + " above the MDA.");
+  }
   return sentences;
 }
 
@@ -433,7 +436,7 @@ const ExerciseTypeSpec kNonPrecisionApproachType{
         "APP-NDB-C180-MAPTIME-MDA560-MISSED-S7",
     .menuLine = "NDB, VOR or LOC approach: MDA and MAP",
     .help = {"APP-VOR-C270-MAPSTN-MDA480-SD3.0/900-MISSED: NDB, VOR or LOC, final 270, MAP",
-             "  over the station, MAPD1.0 or MAPTIME; MDA; a step-down if wanted; weather"},
+             "  over the station (or MAPD1.0, MAPTIME); MDA; step-down if any; INSIGHT/HOLD"},
     .menuColour = kLightGreen,
     .answer = PilotAnswer::None,
     .mainCriterion = CriterionId::AboveMda,

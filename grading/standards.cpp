@@ -83,6 +83,10 @@ constexpr auto kTable = std::to_array<StandardsRow>({
     {BelowMda, kEasa, 0, "ft", kEasaTest, "below the MDA before the MAP (-0)"},
     {SegmentMinimum, kBoth, 0, "ft", kOwn, "below a step-down's minimum before its fix"},
     {DescentFromFaf, kBoth, 0.5, "nm", kOwn, "descent from the FAF begun within this of it"},
+    {MissedApproachAltitude, kFaa, 100, "ft", kAcs, "missed approach altitude, once reached"},
+    {MissedApproachAltitude, kEasa, 100, "ft", kEasaTest, "missed approach height, once reached"},
+    {MissedApproachHeading, kFaa, 10, "deg", kAcs, "missed approach heading to the holding fix"},
+    {MissedApproachHeading, kEasa, 5, "deg", kEasaTest, "missed approach heading to the fix"},
 });
 
 }  // namespace

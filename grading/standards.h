@@ -72,6 +72,10 @@ enum class Limit {
   BelowMda,               // ft below the MDA before the MAP or the missed approach
   SegmentMinimum,         // ft below a step-down segment's minimum before its fix
   DescentFromFaf,         // nm from the FAF that the descent to the MDA begins
+  // ft off the missed approach's altitude once reached
+  MissedApproachAltitude,
+  // deg off the heading to the holding fix on the missed approach
+  MissedApproachHeading,
 };
 
 struct StandardsRow {

@@ -10,6 +10,7 @@
 #include "grading/clearance.h"
 #include "grading/code_fields.h"
 #include "grading/ils_type.h"
+#include "grading/missed_hold.h"
 #include "grading/nonprecision_type.h"
 #include "grading/standards.h"
 #include "platform/palette.h"
@@ -170,6 +171,16 @@ void drawChartProfile(Run& run, grading::ApproachProfile profile, double fixNm,
   g.outTextXY(scale.x(fixNm) + kLabelRight, intercept - kLabelAbove, fixName);
 }
 
+// The missed approach as the chart's note gives it: straight ahead, or on to the hold.
+std::string missedApproachNote(const grading::Exercise& exercise) {
+  const std::string straight =
+      "Missed approach: climb straight ahead on " + grading::degrees3(exercise.approach.course);
+  if (!exercise.approach.missedHold) return straight;
+  const grading::Station& fix = exercise.stations.back();
+  return straight + " to " + feet(grading::missedTurnAltitude(exercise)) + ", direct " + fix.name +
+         ", hold";
+}
+
 void drawIlsChart(Run& run, const grading::Exercise& exercise) {
   const grading::Ils ils = grading::runwayIls(exercise);
   const std::string station = grading::taskStation(exercise).name;
@@ -186,9 +197,7 @@ void drawIlsChart(Run& run, const grading::Exercise& exercise) {
   writeRow(run, row++, kNoteColour,
            "Glideslope intercept " + feet(grading::kInterceptAltitudeFeet) + " at " + fixName +
                " " + station + ", DA " + feet(grading::kDecisionAltitudeFeet));
-  writeRow(
-      run, row++, kMissedColour,
-      "Missed approach: climb straight ahead on " + grading::degrees3(exercise.approach.course));
+  writeRow(run, row++, kMissedColour, missedApproachNote(exercise));
   writeRow(run, row, kNoteColour,
            exercise.approach.runwayInSight ? "Today: the runway in sight at the DA"
                                            : "Today: the missed approach is flown");
@@ -238,9 +247,7 @@ void drawNonPrecisionChart(Run& run, const grading::Exercise& exercise) {
       task.missedPoint == grading::MissedPoint::Time
           ? "MAP FAF+" + oneDecimal(grading::kFafFromThresholdNm) + " nm: " + timeTable(exercise)
           : "MAP " + grading::missedPointName(exercise));
-  writeRow(
-      run, row++, kMissedColour,
-      "Missed approach: climb straight ahead on " + grading::degrees3(exercise.approach.course));
+  writeRow(run, row++, kMissedColour, missedApproachNote(exercise));
   writeRow(run, row, kNoteColour,
            exercise.approach.runwayInSight ? "Today: the runway in sight at the MAP"
                                            : "Today: the missed approach is flown");

@@ -116,7 +116,9 @@ TEST(ExerciseCode, EveryBadCodeIsRefusedNamingWhatIsAccepted) {
       {"LOC-C045-INSIGHT-S1", "exercise type \"LOC\""},
       {"ILS-R045-INSIGHT-S1", "final approach course \"R045\": accepted C001 to C360"},
       {"ILS-C000-INSIGHT-S1", "final approach course \"C000\""},
-      {"ILS-C045-S1", "weather at the DA \"S1\": accepted INSIGHT (the runway in sight) or MISSED"},
+      {"ILS-C045-S1",
+       "weather at the DA \"S1\": accepted INSIGHT (the runway in sight), MISSED (the missed "
+       "approach straight ahead) or HOLD (the missed approach into the hold)"},
       {"ILS-C045", "ends before its weather at the DA"},
       {"ILS-C045-MISSED", "ends before its seed"},
       {"VOR", "ends before its radial"},

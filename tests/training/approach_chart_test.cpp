@@ -105,9 +105,10 @@ TEST(ApproachChart, ANonPrecisionChartShowsItsMinimumsItsMapAndTheTimeTable) {
       {"APP-LOC-C090-MAPD1.0-MDA420-SD2.5/900-INSIGHT-S12",
        {"RWY 9 LOC, ", "FAF D5.0 ", "D2.5 ", "900 ft, MDA 420 ft", "MAP D1.0 ",
         "Today: the runway in sight at the MAP"}},
-      {"APP-NDB-C180-MAPTIME-MDA560-MISSED-S7",
+      {"APP-NDB-C180-MAPTIME-MDA560-HOLD-S7",
        {"RWY 18 NDB, ", "FAF 2000 ft, MDA 560 ft",
-        "MAP FAF+5.0 nm: 60 kt 5:00  90 kt 3:20  120 kt 2:30  150 kt 2:00"}},
+        "MAP FAF+5.0 nm: 60 kt 5:00  90 kt 3:20  120 kt 2:30  150 kt 2:00",
+        "Missed approach: climb straight ahead on 180 to 1060 ft, direct "}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);

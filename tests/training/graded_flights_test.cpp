@@ -209,6 +209,13 @@ std::vector<FlightCase> textbookFlights() {
   const auto homing = [](WorldPilot& p, Standard standard) { home(p, standard); };
   const auto ils = [](WorldPilot& p, Standard standard) { flyIls(p, standard); };
   const auto nonPrecision = [](WorldPilot& p, Standard standard) { flyNonPrecision(p, standard); };
+  // The hold after the missed approach is graded as a hold: entered and once round.
+  const auto enteredAndCircled = [](const grading::Grade& grade) {
+    EXPECT_TRUE(hasEvent(grade, grading::EventKind::EntryBegan));
+    EXPECT_TRUE(hasEvent(grade, grading::EventKind::StationPassage));
+    ASSERT_NE(criterionOf(grade, CriterionId::InboundLegTime), nullptr);
+    EXPECT_TRUE(criterionOf(grade, CriterionId::InboundLegTime)->value) << "a circuit timed";
+  };
   std::vector<FlightCase> rows = {
       {"a direct entry at standard rate in calm air", "HOLD-VOR-R030-RIGHT-H150-S8", Standard::Faa,
        hold(grading::HoldEntry::Direct), Overall::Passed, CriterionId::HoldingAirspace,
@@ -304,6 +311,14 @@ std::vector<FlightCase> textbookFlights() {
         {"a localizer approach with a step-down",
          "APP-LOC-C330-MAPD1.0-MDA420-SD2.5/900-MISSED-S34" + wind, Standard::Faa, nonPrecision,
          Overall::Passed, CriterionId::StepDownAltitude},
+        {"an NDB approach's missed approach into the hold",
+         "APP-NDB-C200-MAPTIME-MDA560-HOLD-S36" + wind, Standard::Faa, nonPrecision,
+         Overall::Passed, CriterionId::MissedHeading, enteredAndCircled},
+        {"a VOR approach's missed approach into the hold",
+         "APP-VOR-C090-MAPD1.0-MDA480-HOLD-S37" + wind, Standard::Easa, nonPrecision,
+         Overall::Passed, CriterionId::MissedAltitude, enteredAndCircled},
+        {"an ILS's missed approach into the hold", "ILS-C045-HOLD-S38" + wind, Standard::Faa, ils,
+         Overall::Passed, CriterionId::HoldingAirspace, enteredAndCircled},
         {"a VOR approach from the FAF, timed, with a step-down",
          "APP-VOR-C150-MAPTIME-MDA500-SD2.5/1000-INSIGHT-S35" + wind, Standard::Easa, nonPrecision,
          Overall::Passed, CriterionId::FinalVorCourse},

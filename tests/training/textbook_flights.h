@@ -8,6 +8,7 @@
 #include "grading/exercise.h"
 #include "grading/hold_entry.h"
 #include "grading/ils_type.h"
+#include "grading/missed_hold.h"
 #include "grading/nonprecision_type.h"
 #include "grading/standards.h"
 #include "world_pilot.h"
@@ -188,6 +189,27 @@ inline void timeToStation(WorldPilot& p, std::optional<double> answer = std::nul
   p.enterMinutes(answer.value_or(p.seconds() / kTimedDegrees));
 }
 
+// ---- The missed approach into the hold ----
+
+// As published, from the climb's start: straight ahead to the turn altitude, the holding fix
+// selected and its inbound course set, direct to it climbing to the hold's altitude, then the
+// entry (direct, arriving near the inbound course) and one circuit after it.
+inline void flyMissedHold(WorldPilot& p, grading::Standard standard, double straightOn) {
+  p.climbAt([&] {
+    return std::clamp(8 * (grading::kInterceptAltitudeFeet - p.altitude()), -1000.0, 1000.0);
+  });
+  p.fly([&] { return p.headingFor(straightOn); },
+        [&] { return p.altitude() >= grading::missedTurnAltitude(p.exercise()); });
+  p.selectNextStation();
+  const HoldGeometry g = holdGeometry(p);
+  p.setObs(g.inbound);
+  p.fly([&] { return p.headingFor(p.bearingToStation()); }, [&] { return pastFix(p, g.inbound); });
+  // The direct entry is a circuit of its own; the circuit graded follows it.
+  circuit(p, g);
+  circuit(p, g);
+  p.flyUntilDone(standard, [&] { return p.trackingHeading(p.station(), g.inbound); });
+}
+
 // ---- ILS from vectors ----
 
 // The altitude `degrees` above the glideslope antenna at `place`.
@@ -232,6 +254,10 @@ inline void flyIls(WorldPilot& p, grading::Standard standard, double lowBy = 0,
   const double missedAt = grading::kDecisionAltitudeFeet + (belowDa > 0 ? -belowDa : 10);
   p.fly(localizer, [&] { return onPath && p.altitude() <= missedAt; });
   p.climbAt([] { return 1000.0; });
+  if (e.approach.missedHold) {
+    flyMissedHold(p, standard, ils.course);
+    return;
+  }
   p.flyUntilDone(standard, localizer);
 }
 
@@ -288,6 +314,10 @@ inline void flyNonPrecision(WorldPilot& p, grading::Standard standard,
   p.fly(final, atMap);
   p.flyFor(faults.lateMissedSeconds, final);
   p.climbAt([] { return 1000.0; });
+  if (e.approach.missedHold) {
+    flyMissedHold(p, standard, plan.course);
+    return;
+  }
   p.flyUntilDone(standard, final);
 }
 
