@@ -42,7 +42,9 @@ void FlightScreen::draw(const TrainerState& state, const std::string& caption,
   PanelReadings readings = readPanel(run_, state, station, grading::stationIls(exercise_, station),
                                      exercise_.windHidden);
   readings.headingReadout = headingReadout_;
-  readings.adfInVorPlace = grading::flownOnTheAdf(exercise_);
+  // On the approach's NDB; a holding fix selected after it has the VOR back in its place.
+  readings.adfInVorPlace =
+      grading::flownOnTheAdf(exercise_) && &station == &grading::taskStation(exercise_);
   updateTrainerPanel(run_, panel_, readings, card_);
 
   MapPicture picture;

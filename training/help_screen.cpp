@@ -73,6 +73,7 @@ constexpr std::array kInstruments{
              "    (full scale 0.7 degrees, up: the path is above); OFF and GS are flags"},
     HelpLine{kTextColour, "Altimeter in the ADF's place on an approach: the hundreds hand, the"},
     HelpLine{kTextColour, "    thousands in its window, the altitude and the vertical speed (VS)"},
+    HelpLine{kTextColour, "    (an NDB approach: the ADF takes the VOR's place beside it)"},
     HelpLine{kHeadingColour, "What the trainer leaves out"},
     HelpLine{kNoteColour,
              "No terrain, no airspeed error, no bank, no instrument errors: the aircraft"},
@@ -90,7 +91,7 @@ constexpr std::array<std::string_view, 2> kEveryCode{
 };
 
 // How the grading judges, in the words of its rules.
-constexpr std::array<std::string_view, 17> kRules{
+constexpr std::array<std::string_view, 26> kRules{
     "Direction: a TO course is flown toward the station and passes it (the line",
     "  through it square to the course, crossed within 1 nm); a FROM course away",
     "  from it; a homing reaches the NDB. Flying the reciprocal fails.",
@@ -106,6 +107,15 @@ constexpr std::array<std::string_view, 17> kRules{
     "  the fix, up to 2 minutes. The ACS asks for the airspace but gives no shape.",
     "Time and distance: the answer against the rule (seconds / degrees changed =",
     "  minutes) on the bearing change as flown and timed; the true time beside it.",
+    "Non-precision approaches: the vectors' heading to the final course, altitude",
+    "  and speed to the FAF; the final course to the MAP (LOC 75 %/50 % of full",
+    "  scale, VOR 7.5/5 degrees, NDB 10 (PTS)/5); the MDA once reached +100 (ACS)/",
+    "  +50 (EASA) to the MAP, never below it; own: a step-down's minimum kept to",
+    "  its fix, the descent begun within 0.5 nm of the FAF, no turn before the MAP,",
+    "  the missed approach begun within 3 s after it. A MAP by time is its place,",
+    "  5 nm past the FAF, where the table's time runs out at the groundspeed flown.",
+    "Missed approach into the hold: altitude 100 ft, heading to the fix 10 (ACS)",
+    "  or 5 (EASA) degrees; then the hold, graded as the hold exercise grades it.",
     "Roles: graded criteria decide the result; advisory ones are shown. A number",
     "  of the trainer's own is graded where a standard names the task, no figure.",
 };
