@@ -108,15 +108,18 @@ void assessMissedHold(const Exercise& exercise, Standard standard, const Track& 
                                    "never climbed to it", altitudeLimit));
   measuredAt(result, samples, altitude);
 
-  // The heading direct to the fix, from the end of the turn toward it to the fix.
+  // The heading direct to the fix, from where the turn toward it rolls out (past the turn
+  // altitude, within the join window of that heading) to the fix.
   const auto headingToFix = [&](const TrackSample& s) {
     const double track = bearingTo(s.position, fix);
     return headingForTrack(track, s.airspeed, s.wind).value_or(track);
   };
   const StandardsRow& headingLimit = limitFor(Limit::MissedApproachHeading, standard);
+  const double joinWindow = limitFor(Limit::JoinWindow, standard).value;
+  const double turning = limitFor(Limit::TurningRate, standard).value;
   const std::size_t turned = firstFrom(samples, climb, [&](const TrackSample& s) {
-    return s.altitude >= missedTurnAltitude(exercise) &&
-           std::abs(angleDifference(s.heading, headingToFix(s))) <= headingLimit.value;
+    return s.altitude >= missedTurnAltitude(exercise) && std::abs(s.turnRate) < turning &&
+           std::abs(angleDifference(s.heading, headingToFix(s))) <= joinWindow;
   });
   const std::size_t atFix = firstFrom(samples, turned, [&](const TrackSample& s) {
     return distanceBetween(s.position, fix) <= passageRadius;

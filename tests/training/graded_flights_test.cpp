@@ -183,6 +183,12 @@ std::vector<FlightCase> wrongFlights() {
          flyNonPrecision(p, standard, {.lateMissedSeconds = 6});
        },
        Overall::Failed, CriterionId::MissedStartAfterMap},
+      {"a missed approach flown 20 degrees off the way to the holding fix",
+       "APP-VOR-C090-MAPD1.0-MDA480-HOLD-S37", Standard::Faa,
+       [](WorldPilot& p, Standard standard) {
+         flyNonPrecision(p, standard, {.missedHeadingOff = 20});
+       },
+       Overall::Failed, CriterionId::MissedHeading},
       {"a localizer approach straight down to the MDA past its step-down fix",
        "APP-LOC-C330-MAPD1.0-MDA420-SD2.5/900-MISSED-S34", Standard::Faa,
        [](WorldPilot& p, Standard standard) {

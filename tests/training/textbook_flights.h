@@ -194,7 +194,9 @@ inline void timeToStation(WorldPilot& p, std::optional<double> answer = std::nul
 // As published, from the climb's start: straight ahead to the turn altitude, the holding fix
 // selected and its inbound course set, direct to it climbing to the hold's altitude, then the
 // entry (direct, arriving near the inbound course) and one circuit after it.
-inline void flyMissedHold(WorldPilot& p, grading::Standard standard, double straightOn) {
+// `headingOff` degrees flies the way to the fix that much off its heading until 2 nm from it.
+inline void flyMissedHold(WorldPilot& p, grading::Standard standard, double straightOn,
+                          double headingOff = 0) {
   p.climbAt([&] {
     return std::clamp(8 * (grading::kInterceptAltitudeFeet - p.altitude()), -1000.0, 1000.0);
   });
@@ -203,6 +205,8 @@ inline void flyMissedHold(WorldPilot& p, grading::Standard standard, double stra
   p.selectNextStation();
   const HoldGeometry g = holdGeometry(p);
   p.setObs(g.inbound);
+  p.fly([&] { return p.headingFor(p.bearingToStation()) + headingOff; },
+        [&] { return p.distanceToStation() < 2; });
   p.fly([&] { return p.headingFor(p.bearingToStation()); }, [&] { return pastFix(p, g.inbound); });
   // The direct entry is a circuit of its own; the circuit graded follows it.
   circuit(p, g);
@@ -268,6 +272,7 @@ struct NonPrecisionFaults {
   double belowMdaFeet = 0;       // levels this far below the MDA instead of a little above it
   double lateMissedSeconds = 0;  // begins the missed approach this long after the MAP
   bool stepDownIgnored = false;  // descends straight to the MDA past a step-down fix
+  double missedHeadingOff = 0;   // flies this far off the heading to the holding fix
 };
 
 // As it is taught: the vectors' heading and the intercept altitude until near the final
@@ -315,7 +320,7 @@ inline void flyNonPrecision(WorldPilot& p, grading::Standard standard,
   p.flyFor(faults.lateMissedSeconds, final);
   p.climbAt([] { return 1000.0; });
   if (e.approach.missedHold) {
-    flyMissedHold(p, standard, plan.course);
+    flyMissedHold(p, standard, plan.course, faults.missedHeadingOff);
     return;
   }
   p.flyUntilDone(standard, final);
