@@ -15,6 +15,7 @@
 #include "grading/exercise.h"
 #include "grading/geometry.h"
 #include "grading/ils_type.h"
+#include "grading/missed_hold.h"
 #include "grading/nonprecision_type.h"
 #include "grading/results_file.h"
 #include "platform/headless_backend.h"
@@ -177,34 +178,39 @@ class Autopilot {
   // Whatever the arrival, home to the fix, then fly the racetrack: turn outbound, a minute's
   // leg, turn inbound, track the inbound course to the fix.
   void hold(const grading::Exercise& e, const TrainerState& s) {
-    const grading::Position fix = e.stations.front().place;
+    hold(e, s, e.stations.front(), phase_);
+  }
+  // The racetrack at `station`, its phases kept in `phase`.
+  void hold(const grading::Exercise& e, const TrainerState& s, const grading::Station& station,
+            int& phase) {
+    const grading::Position fix = station.place;
     const double inbound = grading::normalizeDegrees(e.hold.radial + 180);
     const double outbound = e.hold.radial;
     const double turn = e.hold.turns == grading::TurnDirection::Right ? 3 : -3;
     const double t = secondsFlown(s);
-    switch (phase_) {
+    switch (phase) {
       case 0:  // to the fix
         steerTo(s, bearingFrom(s.aircraft.position, fix));
-        if (grading::distanceBetween(s.aircraft.position, fix) < 0.15) phase_ = 1;
+        if (grading::distanceBetween(s.aircraft.position, fix) < 0.15) phase = 1;
         break;
       case 1:  // turn outbound in the holding direction
         setRate(s, turn);
         if (std::fabs(grading::angleDifference(outbound, s.aircraft.heading)) < 5) {
-          phase_ = 2;
+          phase = 2;
           since_ = t;
         }
         break;
       case 2:
         steerTo(s, outbound);
-        if (t - since_ > 60) phase_ = 3;
+        if (t - since_ > 60) phase = 3;
         break;
       case 3:
         setRate(s, turn);
-        if (std::fabs(grading::angleDifference(inbound, s.aircraft.heading)) < 5) phase_ = 4;
+        if (std::fabs(grading::angleDifference(inbound, s.aircraft.heading)) < 5) phase = 4;
         break;
       case 4:
         track(s, fix, inbound);
-        if (grading::courseOffset(s.aircraft.position, fix, inbound).along > 0) phase_ = 1;
+        if (grading::courseOffset(s.aircraft.position, fix, inbound).along > 0) phase = 1;
         break;
     }
   }
@@ -285,6 +291,11 @@ class Autopilot {
   // corrected for; level to the FAF, down to each minimum a little above it, and at the MAP the
   // missed approach's climb where the runway is not in sight.
   void nonPrecision(const grading::Exercise& e, const TrainerState& s) {
+    if (phase_ == 4) {
+      hold(e, s, e.stations.back(), holdPhase_);
+      if (keys_.empty()) climbTo(s, grading::kInterceptAltitudeFeet);
+      return;
+    }
     const grading::FinalApproachPlan plan = grading::finalApproachPlan(e);
     const grading::Position place = s.aircraft.position;
     const double t = secondsFlown(s);
@@ -307,14 +318,28 @@ class Autopilot {
     if (phase_ == 2 && (plan.missedPointSeconds ? t - since_ >= *plan.missedPointSeconds
                                                 : toGo <= plan.missedPointNm))
       phase_ = 3;
+    if (phase_ == 3 && e.approach.missedHold &&
+        s.aircraft.altitude >= grading::missedTurnAltitude(e)) {
+      // The turn altitude: the holding fix on the radios, then the hold flown at it.
+      keys_.push_back('N');
+      phase_ = 4;
+      return;
+    }
+
     double target = grading::kInterceptAltitudeFeet;
     if (phase_ >= 2) {
       target = e.nonPrecision.mdaFeet + 30;
       if (e.nonPrecision.stepDown && plan.stepDownNm && toGo > *plan.stepDownNm)
         target = e.nonPrecision.stepDown->altitudeFeet + 30;
     }
-    double wanted = std::clamp(8 * (target - s.aircraft.altitude), -1000.0, 1000.0);
-    if (phase_ == 3 && !e.approach.runwayInSight) wanted = 1000;
+    // The missed approach climbs at the most toward the intercept altitude.
+    if (phase_ == 3 && !e.approach.runwayInSight) target = grading::kInterceptAltitudeFeet;
+    climbTo(s, target);
+  }
+
+  // The vertical speed key toward `altitude`, at most 1,000 ft/min either way.
+  void climbTo(const TrainerState& s, double altitude) {
+    double wanted = std::clamp(8 * (altitude - s.aircraft.altitude), -1000.0, 1000.0);
     wanted = std::round(wanted / kVerticalSpeedStep) * kVerticalSpeedStep;
     const double vs = s.aircraft.verticalSpeed;
     if (wanted == 0 && vs != 0) {
@@ -327,6 +352,7 @@ class Autopilot {
   std::deque<std::uint8_t>& keys_;
   bool answered_ = false;
   int phase_ = 0;
+  int holdPhase_ = 0;
   double since_ = 0;
 };
 
@@ -446,10 +472,12 @@ TEST(TrainerFlight, AnIlsInWindIsFlownToItsDebriefAndGradedByEitherStandard) {
   }
 }
 
+// The last flies its missed approach into the hold, to the end of one circuit.
 TEST(TrainerFlight, EachNonPrecisionApproachIsFlownToItsDebriefAndGradedByEitherStandard) {
   for (const char* code : {"APP-NDB-C200-MAPTIME-MDA560-MISSED-S32-WIND170/15",
                            "APP-VOR-C090-MAPSTN-MDA480-INSIGHT-S33-WIND250/20",
-                           "APP-LOC-C330-MAPD1.0-MDA420-SD2.5/900-MISSED-S34"}) {
+                           "APP-LOC-C330-MAPD1.0-MDA420-SD2.5/900-MISSED-S34",
+                           "APP-VOR-C090-MAPD1.0-MDA480-HOLD-S37"}) {
     const grading::Exercise exercise = *grading::parseExerciseCode(code).exercise;
     for (const grading::Standard standard : {grading::Standard::Faa, grading::Standard::Easa}) {
       SCOPED_TRACE(std::string(code) + " " + std::string(grading::standardName(standard)));
