@@ -228,6 +228,20 @@ TEST(ConstructedNonPrecisionApproach, TheProfileShowsTheMinimumsTheMapAndWhereIt
   EXPECT_TRUE(markedLow) << "an x where it was lowest before the fix";
 }
 
+TEST(ConstructedNonPrecisionApproach, AMissedApproachIntoTheHoldFlownStraightOnNeverHolds) {
+  const Exercise exercise = exerciseOf("APP-VOR-C270-MAPSTN-MDA480-HOLD-S5");
+  ASSERT_EQ(exercise.stations.size(), 2u) << "the holding fix beside the approach's station";
+  const Track track = approachTrack(exercise, kFlown);
+  const Grade grade = gradeAttempt(exercise, kFaa, track, false);
+  EXPECT_EQ(grade.overall, Overall::Failed);
+  EXPECT_EQ(criterionNamed(grade, criterionSpec(CriterionId::MissedHeading).storedName).valueText,
+            "never turned to the fix");
+  EXPECT_TRUE(
+      criterionNamed(grade, criterionSpec(CriterionId::MissedStartAfterMap).storedName).passed);
+  EXPECT_FALSE(criterionNamed(grade, criterionSpec(CriterionId::HoldEntry).storedName).passed);
+  EXPECT_FALSE(taskDone(exercise, kFaa, track));
+}
+
 TEST(NonPrecisionPlan, EachMissedApproachPointLiesWhereItsCodeSays) {
   struct Case {
     const char* code;
