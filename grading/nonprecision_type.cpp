@@ -260,7 +260,7 @@ std::vector<std::string> nonPrecisionSentences(const Exercise& exercise) {
   if (task.missedPoint == MissedPoint::Time) {
     point += " (";
     bool first = true;
-    for (const TimedRow& row : missedPointTimes(exercise)) {
+    for (const TimedRow& row : missedPointTimes()) {
       point +=
           (first ? "" : ", ") + std::to_string(row.knots) + " kt " + minutesSeconds(row.seconds);
       first = false;
@@ -349,7 +349,7 @@ double distanceToThreshold(const FinalApproachPlan& plan, Position place) {
   return -courseOffset(place, plan.threshold, plan.course).along;
 }
 
-std::vector<TimedRow> missedPointTimes(const Exercise&) {
+std::vector<TimedRow> missedPointTimes() {
   std::vector<TimedRow> rows;
   for (const int knots : kTimedKnots)
     rows.push_back(

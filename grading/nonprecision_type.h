@@ -57,7 +57,7 @@ struct TimedRow {
   int knots = 90;
   int seconds = 200;
 };
-std::vector<TimedRow> missedPointTimes(const Exercise& exercise);
+std::vector<TimedRow> missedPointTimes();
 std::string minutesSeconds(double seconds);  // "3:20"
 
 // "RWY 27 VOR": the approach's name on the chart and the clearance.

@@ -204,9 +204,9 @@ void drawIlsChart(Run& run, const grading::Exercise& exercise) {
 }
 
 // "60 kt 5:00  90 kt 3:20 ...": the chart's table of the time from the FAF to the MAP.
-std::string timeTable(const grading::Exercise& exercise) {
+std::string timeTable() {
   std::string text;
-  for (const grading::TimedRow& row : grading::missedPointTimes(exercise))
+  for (const grading::TimedRow& row : grading::missedPointTimes())
     text += (text.empty() ? "" : "  ") + std::to_string(row.knots) + " kt " +
             grading::minutesSeconds(row.seconds);
   return text;
@@ -242,11 +242,10 @@ void drawNonPrecisionChart(Run& run, const grading::Exercise& exercise) {
   if (task.stepDown)
     minimums += ", " + grading::stepDownName(exercise) + " " + feet(task.stepDown->altitudeFeet);
   writeRow(run, row++, kNoteColour, minimums + ", MDA " + feet(task.mdaFeet));
-  writeRow(
-      run, row++, kNoteColour,
-      task.missedPoint == grading::MissedPoint::Time
-          ? "MAP FAF+" + oneDecimal(grading::kFafFromThresholdNm) + " nm: " + timeTable(exercise)
-          : "MAP " + grading::missedPointName(exercise));
+  writeRow(run, row++, kNoteColour,
+           task.missedPoint == grading::MissedPoint::Time
+               ? "MAP FAF+" + oneDecimal(grading::kFafFromThresholdNm) + " nm: " + timeTable()
+               : "MAP " + grading::missedPointName(exercise));
   writeRow(run, row++, kMissedColour, missedApproachNote(exercise));
   writeRow(run, row, kNoteColour,
            exercise.approach.runwayInSight ? "Today: the runway in sight at the MAP"

@@ -273,7 +273,7 @@ TEST(NonPrecisionPlan, EachMissedApproachPointLiesWhereItsCodeSays) {
     EXPECT_NEAR(distanceToThreshold(plan, plan.threshold), 0, 1e-9);
   }
   EXPECT_EQ(minutesSeconds(200), "3:20");
-  EXPECT_EQ(missedPointTimes(exerciseOf(kNdbTimed)).front().seconds, 300) << "5 nm at 60 kt";
+  EXPECT_EQ(missedPointTimes().front().seconds, 300) << "5 nm at 60 kt";
 }
 
 }  // namespace
