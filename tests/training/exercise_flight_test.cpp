@@ -36,8 +36,13 @@ using grading::ExerciseType;
 // back to the menu and the menu ends the program.
 class AutopilotBackend final : public Backend {
  public:
-  AutopilotBackend(std::deque<std::uint8_t>& keys, bool& flying, std::string& debriefTop)
-      : inner_(makeHeadlessBackend()), keys_(keys), flying_(flying), debriefTop_(debriefTop) {}
+  AutopilotBackend(std::deque<std::uint8_t>& keys, bool& flying, std::string& debriefTop,
+                   std::string& debriefTable)
+      : inner_(makeHeadlessBackend()),
+        keys_(keys),
+        flying_(flying),
+        debriefTop_(debriefTop),
+        debriefTable_(debriefTable) {}
   void openDisplay(const Framebuffer& frame, Adapter adapter) override {
     frame_ = &frame;
     inner_->openDisplay(frame, adapter);
@@ -51,7 +56,12 @@ class AutopilotBackend final : public Backend {
       idlePolls_ = 0;
     } else if (keys_.empty() && keys.empty() && ++idlePolls_ > 20) {
       // The first screen to wait after the flight is the debrief: its top line is kept.
-      if (debriefTop_.empty()) debriefTop_ = test_support::readScreenText(*frame_, 4, 259, 78);
+      if (debriefTop_.empty()) {
+        debriefTop_ = test_support::readScreenText(*frame_, 4, 259, 78);
+        // The table below it, read at every pixel row: its rows lie on some of them.
+        for (int y = 259; y + 8 <= frame_->height; ++y)
+          debriefTable_ += test_support::readScreenText(*frame_, 4, y, 78) + "\n";
+      }
       keys_.push_back(key::kEsc);
       idlePolls_ = 0;
     }
@@ -68,6 +78,7 @@ class AutopilotBackend final : public Backend {
   std::deque<std::uint8_t>& keys_;
   bool& flying_;
   std::string& debriefTop_;
+  std::string& debriefTable_;
   const Framebuffer* frame_ = nullptr;
   int idlePolls_ = 0;
 };
@@ -360,6 +371,7 @@ struct FlightRun {
   grading::ReadResults results;  // the results file after the run
   int exitCode = -1;
   std::string debriefTop;       // the debrief's first line
+  std::string debriefTable;     // the debrief's text below it
   int mapAircraftBeforeA = -1;  // pixels of the map aircraft's colour on the map
   int mapAircraftAfterA = -1;
 };
@@ -400,8 +412,10 @@ FlightRun flyThrough(const grading::Exercise& exercise, const FlightPlan& plan =
   settings.adapter = plan.adapter;
   settings.limitMs = 4 * 3600 * 1000;
   std::ostringstream text;
-  Machine machine(settings, std::make_unique<AutopilotBackend>(keys, flying, result.debriefTop),
-                  makeDiskFiles(), text, false);
+  Machine machine(
+      settings,
+      std::make_unique<AutopilotBackend>(keys, flying, result.debriefTop, result.debriefTable),
+      makeDiskFiles(), text, false);
   Run run(machine, trainerEdition());
   SessionOptions options;
   if (!plan.typedOnMenu) options.exercise = exercise;
@@ -489,6 +503,10 @@ TEST(TrainerFlight, EachNonPrecisionApproachIsFlownToItsDebriefAndGradedByEither
       for (const grading::ResultCriterion& c : line.criteria)
         EXPECT_TRUE(c.passed) << c.name << " " << c.valueText << ", " << c.limitText;
       EXPECT_EQ(r.debriefTop.substr(0, 6), "PASSED") << r.debriefTop;
+      // With its hold the table is longer than the screen: it says what it leaves out.
+      EXPECT_EQ(r.debriefTable.find("more not shown") != std::string::npos,
+                exercise.approach.missedHold)
+          << r.debriefTable;
     }
   }
 }
