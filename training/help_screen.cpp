@@ -47,6 +47,8 @@ constexpr std::array kMoreKeys{
     HelpLine{kScreenKeyColour,
              "Menu D: quick drills (hold entries, radials, bearings); I: heading readout"},
     HelpLine{kScreenKeyColour,
+             "Menu A: the approach row's approach (ILS, LOC, VOR or NDB), then 7 draws one"},
+    HelpLine{kScreenKeyColour,
              "Debrief D details, S picture, V replay: P F SPACE J, C takes the controls"},
 };
 
