@@ -69,6 +69,8 @@ Criterion procedureAltitudeCriterion(Standard standard, const Samples& samples, 
 // The arrival's ideal path: the taught procedure turn and its distance, the hold, the arc.
 IdealPath plannedArrival(const Exercise& exercise, const Arrival& arrival, const ApproachLeg& leg,
                          Standard standard);
+Assessment assessNonPrecision(const Exercise& exercise, Standard standard, const Track& track);
+IdealPath plannedNonPrecision(const Exercise& exercise, Standard standard);
 
 Assessment assessTimeDistance(const Exercise& exercise, Standard standard, const Track& track);
 std::unique_ptr<TaskWatch> watchTimeDistance(const Exercise& exercise, Standard standard);

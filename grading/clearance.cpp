@@ -52,6 +52,8 @@ std::string stationLabel(const Station& station) {
       return station.name + " VOR (no DME)";
     case StationKind::Ils:
       return station.name + " ILS/DME";
+    case StationKind::Localizer:
+      return station.name + " LOC/DME";
   }
   return station.name;
 }

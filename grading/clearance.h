@@ -8,7 +8,8 @@
 
 namespace norvane::grading {
 
-// "KORVA VOR/DME", "KORVA NDB", "KORVA VOR/DME and NDB", "KORVA VOR (no DME)", "KORVA ILS/DME".
+// "KORVA VOR/DME", "KORVA NDB", "KORVA VOR/DME and NDB", "KORVA VOR (no DME)", "KORVA ILS/DME",
+// "KORVA LOC/DME".
 std::string stationLabel(const Station& station);
 
 // "090": a heading or course, 360 for north.

@@ -73,6 +73,20 @@ enum class CriterionId {
   ReversalHeading,
   FailureReported,
   HeadingReached,
+  FinalVectorHeading,
+  AltitudeBeforeFaf,
+  AirspeedBeforeFaf,
+  FinalLocalizerToMap,
+  FinalVorCourse,
+  FinalNdbBearing,
+  DescentFromFaf,
+  StepDownAltitude,
+  AboveMda,
+  BelowMda,
+  TurnBeforeMap,
+  MissedStartAfterMap,
+  MissedAltitude,
+  MissedHeading,
 };
 
 struct CriterionSpec {

@@ -5,6 +5,7 @@
 #include "grading/chart_maker.h"
 #include "grading/exercise_type.h"
 #include "grading/ils_type.h"
+#include "grading/nonprecision_type.h"
 
 namespace norvane::grading {
 namespace {
@@ -56,14 +57,11 @@ std::vector<HoldLeg> holdLegs(const Grade& grade, double endTime) {
 
 std::optional<ApproachProfile> approachProfile(const Exercise& exercise, Standard standard,
                                                const Track& track, const Grade& grade) {
-  const std::optional<Ils> ils = stationIls(exercise, taskStation(exercise));
+  const std::optional<Ils> ils = exerciseRunway(exercise);
   if (!ils) return std::nullopt;
-  ApproachProfile profile;
-  profile.glidePathDegrees = ils->glidePathDegrees;
-  profile.antennaNm = kGlideslopeSetbackFeet / kFeetPerNm;
-  profile.bandDegrees =
-      limitFor(Limit::GlideslopeDeviation, standard).value / kPercent * kGlideslopeFullScaleDegrees;
-  profile.decisionAltitude = kDecisionAltitudeFeet;
+  ApproachProfile profile = exercise.type == ExerciseType::NonPrecisionApproach
+                                ? nonPrecisionProfile(exercise)
+                                : ilsProfile(*ils, standard);
   const auto pointOf = [&](const TrackSample& sample) {
     return ProfilePoint{-courseOffset(sample.position, ils->threshold, ils->course).along,
                         sample.altitude};
@@ -80,6 +78,32 @@ std::optional<ApproachProfile> approachProfile(const Exercise& exercise, Standar
       break;
     }
   }
+  return profile;
+}
+
+ApproachProfile ilsProfile(const Ils& ils, Standard standard) {
+  ApproachProfile profile;
+  profile.glidePathDegrees = ils.glidePathDegrees;
+  profile.antennaNm = kGlideslopeSetbackFeet / kFeetPerNm;
+  profile.bandDegrees =
+      limitFor(Limit::GlideslopeDeviation, standard).value / kPercent * kGlideslopeFullScaleDegrees;
+  profile.decisionAltitude = kDecisionAltitudeFeet;
+  return profile;
+}
+
+ApproachProfile nonPrecisionProfile(const Exercise& exercise) {
+  const NonPrecisionTask& task = exercise.nonPrecision;
+  const FinalApproachPlan plan = finalApproachPlan(exercise);
+  ApproachProfile profile;
+  profile.glideslope = false;
+  if (task.stepDown && plan.stepDownNm) {
+    profile.minimums.push_back(
+        {kFafFromThresholdNm, static_cast<double>(task.stepDown->altitudeFeet)});
+    profile.minimums.push_back({*plan.stepDownNm, static_cast<double>(task.mdaFeet)});
+  } else {
+    profile.minimums.push_back({kFafFromThresholdNm, static_cast<double>(task.mdaFeet)});
+  }
+  profile.missedPointNm = plan.missedPointNm;
   return profile;
 }
 

@@ -10,6 +10,7 @@
 #include "grading/book.h"
 #include "grading/exercise.h"
 #include "grading/grade.h"
+#include "grading/ils_geometry.h"
 #include "grading/standards.h"
 #include "grading/track.h"
 
@@ -70,7 +71,17 @@ struct ApproachProfile {
   double farthestNm = 0;  // where the profile begins
   std::vector<ProfilePoint> flown;
   std::vector<ProfileMark> failed;
+  // A non-precision approach has no glideslope (nor DA): its minimum altitudes from the FAF in,
+  // each from the distance where it begins (the FAF's segment, a step-down fix's, the MDA's
+  // last), to the MAP.
+  bool glideslope = true;
+  std::vector<ProfilePoint> minimums;
+  double missedPointNm = 0;
 };
+// What a profile draws besides the flight: an ILS's glideslope with the standard's band and
+// its DA, a non-precision approach's minimums and MAP.
+ApproachProfile ilsProfile(const Ils& ils, Standard standard);
+ApproachProfile nonPrecisionProfile(const Exercise& exercise);
 // None for an exercise without altitude.
 std::optional<ApproachProfile> approachProfile(const Exercise& exercise, Standard standard,
                                                const Track& track, const Grade& grade);

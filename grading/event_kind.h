@@ -36,8 +36,13 @@ enum class EventKind {
   AdfRestored,
   DmeRestored,
   HeadingRestored,
-  FailureReported,  // F: the pilot reported a failure
-  RolledOut,        // a timed turn ended
+  FailureReported,   // F: the pilot reported a failure
+  RolledOut,         // a timed turn ended
+  FinalCourseAlive,  // a non-precision final course within the needle's reach: vectors over
+  FinalApproachFix,  // over the final approach fix: the descent to the MDA may begin
+  StepDownFix,       // over a step-down fix: the next segment's minimum applies
+  // at the missed approach point
+  MissedApproachPoint,
 };
 std::string_view eventName(EventKind kind);  // "established", "station passage", ...
 

@@ -28,6 +28,7 @@ enum class ExerciseType {
   IlsApproach,
   Altitude,
   TimedTurn,
+  NonPrecisionApproach,
 };
 
 // "VOR radial", "NDB bearing", "Hold", "DME arc", "Orientation", "Time and distance".
@@ -36,19 +37,20 @@ std::string_view exerciseTypeName(ExerciseType type);
 // What a station sends; each instrument shows only that. A VOR without DME is time and
 // distance's, so the answer must be timed; an arc's station has an NDB beside it, so the ADF
 // can keep it on the wing tip. An ILS sends a localizer and a glideslope to its runway, and a
-// DME that reads the distance to the threshold.
-enum class StationKind { VorDme, Ndb, VorDmeNdb, Vor, Ils };
+// DME that reads the distance to the threshold; a localizer alone sends no glideslope.
+enum class StationKind { VorDme, Ndb, VorDmeNdb, Vor, Ils, Localizer };
 
 struct Station {
   std::string name;  // "KORVA"
   Position place;
   StationKind kind = StationKind::VorDme;
-  bool sendsVor() const { return kind != StationKind::Ndb && kind != StationKind::Ils; }
+  bool sendsVor() const { return kind != StationKind::Ndb && !sendsIls(); }
   bool sendsDme() const {
-    return kind == StationKind::VorDme || kind == StationKind::VorDmeNdb ||
-           kind == StationKind::Ils;
+    return kind == StationKind::VorDme || kind == StationKind::VorDmeNdb || sendsIls();
   }
-  bool sendsIls() const { return kind == StationKind::Ils; }
+  // The localizer; only a full ILS adds the glideslope.
+  bool sendsIls() const { return kind == StationKind::Ils || kind == StationKind::Localizer; }
+  bool sendsGlideslope() const { return kind == StationKind::Ils; }
   bool sendsNdb() const { return kind == StationKind::Ndb || kind == StationKind::VorDmeNdb; }
   friend bool operator==(const Station&, const Station&) = default;
 };
@@ -97,6 +99,9 @@ struct ArcTask {
 struct ApproachTask {
   int course = 360;
   bool runwayInSight = true;
+  // Without the runway: the missed approach climbs straight ahead, or (true) turns as published
+  // to the holding fix, the exercise's last station, and flies its hold (`Exercise::hold`).
+  bool missedHold = false;
   int vectorHeading = 30;  // 1..360; drawn from the seed, 30 degrees to the course
   Arrival arrival;         // vectors unless the code says otherwise
   friend bool operator==(const ApproachTask&, const ApproachTask&) = default;
@@ -124,6 +129,25 @@ struct TurnTask {
   friend bool operator==(const TurnTask&, const TurnTask&) = default;
 };
 
+// A non-precision approach's own part, beside the vectors and weather of `ApproachTask`: the aid
+// the final is flown on, the missed approach point (over the station, at a DME distance, or by
+// time from the final approach fix), the MDA and an optional step-down fix by DME.
+enum class ApproachAid { Ndb, Vor, Localizer };
+enum class MissedPoint { Station, Dme, Time };
+struct StepDown {
+  int dmeTenths = 30;       // the fix, in tenths of a nm on the DME
+  int altitudeFeet = 1000;  // not below this before it
+  friend bool operator==(const StepDown&, const StepDown&) = default;
+};
+struct NonPrecisionTask {
+  ApproachAid aid = ApproachAid::Vor;
+  MissedPoint missedPoint = MissedPoint::Station;
+  int missedPointDmeTenths = 10;  // MissedPoint::Dme only
+  int mdaFeet = 500;
+  std::optional<StepDown> stepDown;
+  friend bool operator==(const NonPrecisionTask&, const NonPrecisionTask&) = default;
+};
+
 struct Exercise {
   ExerciseType type = ExerciseType::VorRadial;
   std::uint32_t seed = 0;  // 0..kMaxSeed
@@ -131,9 +155,10 @@ struct Exercise {
   // Spelled in the code (only the type's own part is used; the rest keeps its defaults).
   StationKind stationKind = StationKind::VorDme;  // the station of the task
   CourseTask course;                              // VorRadial, NdbBearing
-  HoldTask hold;                                  // Hold
+  HoldTask hold;                                  // Hold; an approach's missed approach hold
   ArcTask arc;                                    // DmeArc
-  ApproachTask approach;                          // IlsApproach
+  ApproachTask approach;                          // IlsApproach, NonPrecisionApproach
+  NonPrecisionTask nonPrecision;                  // NonPrecisionApproach
   AltitudeTask altitude;                          // Altitude
   TurnTask turn;                                  // TimedTurn
   std::optional<Wind> wind;                       // none: still air, else up to kMostWindKnots
@@ -174,6 +199,8 @@ struct RandomOptions {
   std::optional<HoldArrival> holdArrival;  // none: an arrival heading drawn from the seed
   bool wind = false;                       // draw a wind
   bool hideWind = false;
+  std::optional<ApproachAid> approachAid =
+      std::nullopt;  // a non-precision approach's aid; none: drawn
 };
 
 // An exercise of `type` whose every free value comes from `seed` (taken modulo kMaxSeed + 1).

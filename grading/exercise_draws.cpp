@@ -35,6 +35,13 @@ std::uint64_t flightStream(ExerciseType type) {
 
 }  // namespace
 
+std::string drawStationName(SeededDraws& draws, const std::string& taken) {
+  auto index =
+      static_cast<std::size_t>(draws.between(0, static_cast<int>(kStationNames.size()) - 1));
+  if (kStationNames[index] == taken) index = (index + 1) % kStationNames.size();
+  return std::string(kStationNames[index]);
+}
+
 double wholeMinutesAtLeast(double seconds) {
   return 60.0 * std::ceil(seconds / 60.0);
 }

@@ -2,13 +2,19 @@
 // limit by.
 #pragma once
 
+#include <string>
+
 #include "grading/exercise.h"
+#include "grading/seeded_draws.h"
 
 namespace norvane::grading {
 
 // Fills in everything the code does not spell (the station, the airspeed, where the flight
 // starts and its time limit), from the seed alone.
 Exercise withDrawnFlight(Exercise exercise);
+
+// A station's name drawn from `draws`, never `taken`'s.
+std::string drawStationName(SeededDraws& draws, const std::string& taken);
 
 // Whole minutes at least `seconds`, so the limit reads well on the clearance.
 double wholeMinutesAtLeast(double seconds);

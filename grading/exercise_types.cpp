@@ -8,6 +8,7 @@
 #include "grading/course_types.h"
 #include "grading/hold_type.h"
 #include "grading/ils_type.h"
+#include "grading/nonprecision_type.h"
 #include "grading/orientation_type.h"
 #include "grading/time_distance_type.h"
 #include "grading/timed_turn_type.h"
@@ -26,6 +27,7 @@ constexpr auto kTypes = std::to_array<const ExerciseTypeSpec*>({
     &kIlsApproachType,
     &kAltitudeType,
     &kTimedTurnType,
+    &kNonPrecisionApproachType,
 });
 
 }  // namespace

@@ -120,6 +120,14 @@ std::string_view eventName(EventKind kind) {
       return "failure reported";
     case EventKind::RolledOut:
       return "rolled out";
+    case EventKind::FinalCourseAlive:
+      return "final course alive";
+    case EventKind::FinalApproachFix:
+      return "FAF";
+    case EventKind::StepDownFix:
+      return "step-down fix";
+    case EventKind::MissedApproachPoint:
+      return "MAP";
   }
   return "";
 }

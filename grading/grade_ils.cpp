@@ -7,42 +7,12 @@
 #include "grading/assessment.h"
 #include "grading/criteria.h"
 #include "grading/ils_type.h"
+#include "grading/missed_hold.h"
+#include "grading/sample_scan.h"
 #include "grading/task_watch.h"
 
 namespace norvane::grading {
 namespace {
-
-// The largest of `measure` over samples [from, to), and where it was.
-struct Largest {
-  std::optional<double> value;
-  std::size_t at = 0;
-};
-template <typename Measure>
-Largest largestOver(const Samples& samples, std::size_t from, std::size_t to, Measure measure) {
-  Largest largest;
-  for (std::size_t i = from; i < to && i < samples.size(); ++i) {
-    const double value = measure(samples[i]);
-    if (!largest.value || value > *largest.value) largest = {value, i};
-  }
-  return largest;
-}
-
-// The first sample from `from` on that passes `test`; the end of the samples when none does.
-template <typename Test>
-std::size_t firstFrom(const Samples& samples, std::size_t from, Test test) {
-  for (std::size_t i = from; i < samples.size(); ++i)
-    if (test(samples[i])) return i;
-  return samples.size();
-}
-
-// The last criterion was measured at `largest`'s sample.
-void measuredAt(Assessment& result, const Samples& samples, const Largest& largest) {
-  if (largest.value) result.criteria.back().measuredAt = samples[largest.at].time;
-}
-
-void addEvent(Assessment& result, EventKind kind, const TrackSample& sample) {
-  result.events.push_back({kind, sample.time, sample.position});
-}
 
 // The localizer needle off its stop: the vectors are over.
 bool localizerAliveAt(const Ils& ils, const TrackSample& sample) {
@@ -105,6 +75,10 @@ class IlsWatch final : public SampleTaskWatch {
 }  // namespace
 
 std::unique_ptr<TaskWatch> watchIls(const Exercise& exercise, Standard standard) {
+  // An arrival other than vectors hands the approach over where its own grading says, and a
+  // missed approach into the hold ends with the hold's circuit: both are followed whole.
+  if (exercise.approach.arrival.kind != ArrivalKind::Vectors || exercise.approach.missedHold)
+    return watchWholeTrack(exercise, standard);
   return std::make_unique<IlsWatch>(exercise, standard);
 }
 
@@ -125,20 +99,24 @@ IdealPath plannedIls(const Exercise& exercise, Standard standard) {
       limitFor(Limit::LocalizerDeviation, standard).value / kPercent * kLocalizerFullScaleDegrees;
   const Position antenna = localizerAntenna(ils);
   const Arrival& arrival = exercise.approach.arrival;
-  if (arrival.kind == ArrivalKind::Vectors)
+  IdealPath ideal;
+  if (arrival.kind == ArrivalKind::Vectors) {
     // The final approach course from the join of the vectors to the runway's far end.
-    return courseLine(antenna, ils.course, distanceBetween(antenna, exercise.startPlace), 0,
-                      tolerance);
-  // From the fix (or the arc) to the runway's far end, and the arrival's own path.
-  const ApproachLeg leg = ilsLeg(exercise);
-  const double reach =
-      arrival.kind == ArrivalKind::DmeArc
-          ? distanceBetween(antenna, moved(leg.dme, finalRadial(leg), arrival.arcNm))
-          : distanceBetween(antenna, leg.fix);
-  IdealPath ideal = courseLine(antenna, ils.course, reach, 0, tolerance);
-  const IdealPath own = plannedArrival(exercise, arrival, leg, standard);
-  ideal.path.insert(ideal.path.end(), own.path.begin(), own.path.end());
-  ideal.band.insert(ideal.band.end(), own.band.begin(), own.band.end());
+    ideal = courseLine(antenna, ils.course, distanceBetween(antenna, exercise.startPlace), 0,
+                       tolerance);
+  } else {
+    // From the fix (or the arc) to the runway's far end, and the arrival's own path.
+    const ApproachLeg leg = ilsLeg(exercise);
+    const double reach =
+        arrival.kind == ArrivalKind::DmeArc
+            ? distanceBetween(antenna, moved(leg.dme, finalRadial(leg), arrival.arcNm))
+            : distanceBetween(antenna, leg.fix);
+    ideal = courseLine(antenna, ils.course, reach, 0, tolerance);
+    const IdealPath own = plannedArrival(exercise, arrival, leg, standard);
+    ideal.path.insert(ideal.path.end(), own.path.begin(), own.path.end());
+    ideal.band.insert(ideal.band.end(), own.band.begin(), own.band.end());
+  }
+  addPlannedHold(exercise, standard, ideal);
   return ideal;
 }
 
@@ -238,8 +216,11 @@ Assessment assessIls(const Exercise& exercise, Standard standard, const Track& t
 
   // The missed approach: the climb that began after the glideslope and never turned to a
   // descent again.
+  // Into the hold: the first climb that goes on to the turn, as the hold's level flight follows.
   std::optional<std::size_t> climb;
-  if (onGlideslope && !task.runwayInSight) {
+  if (onGlideslope && task.missedHold) {
+    climb = missedHoldClimb(exercise, samples, capture);
+  } else if (onGlideslope && !task.runwayInSight) {
     for (std::size_t i = end; i-- > capture;) {
       if (samples[i].verticalSpeed <= 0) break;
       climb = i;
@@ -292,6 +273,8 @@ Assessment assessIls(const Exercise& exercise, Standard standard, const Track& t
     result.criteria.push_back(atMost(CriterionId::EarlyGoAround, standard, startAbove, noMissed,
                                      limitFor(Limit::EarlyGoAround, standard)));
     measuredAt(result, samples, climbStart);
+    // Into the hold, the task is done once round it.
+    if (climb && task.missedHold) assessMissedHold(exercise, standard, track, *climb, result);
   }
   std::sort(result.events.begin(), result.events.end(),
             [](const Event& a, const Event& b) { return a.time < b.time; });

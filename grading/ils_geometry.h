@@ -26,6 +26,7 @@ struct Ils {
   double runwayLengthFeet = 6000;
   double glidePathDegrees = 3.0;
   double thresholdElevationFeet = 0;
+  bool glideslope = true;  // false: a localizer alone
   friend bool operator==(const Ils&, const Ils&) = default;
 };
 

@@ -9,18 +9,13 @@
 #include "grading/clearance.h"
 #include "grading/code_fields.h"
 #include "grading/exercise_draws.h"
+#include "grading/missed_hold.h"
 #include "grading/seeded_draws.h"
 #include "platform/palette.h"
 
 namespace norvane::grading {
 namespace {
 
-constexpr std::string_view kInSight = "INSIGHT";
-constexpr std::string_view kMissed = "MISSED";
-// The vectors join the localizer at this angle (outside the glideslope's intercept), after this
-// long a leg on the heading given.
-constexpr double kVectorAngle = 30;
-constexpr double kVectorLegNm = 4;
 constexpr double kRunwayLengthFeet = 6000;
 constexpr double kGlidePathDegrees = 3.0;
 // What the missed approach's climb covers before the exercise ends, for the time limit.
@@ -29,17 +24,14 @@ constexpr double kMissedClimbNm = 1;
 void readIls(CodeFields& fields, Exercise& exercise) {
   ApproachTask& task = exercise.approach;
   task.course = degreesField(fields, "C", "final approach course");
-  const std::string weather = fields.take("weather at the DA");
-  if (weather != kInSight && weather != kMissed)
-    badField("weather at the DA", weather, "INSIGHT (the runway in sight) or MISSED");
-  task.runwayInSight = weather == kInSight;
+  readApproachWeather(fields, task, "DA");
   task.arrival = readArrival(fields, task.course);
 }
 
 std::string ilsFields(const Exercise& exercise) {
   const ApproachTask& task = exercise.approach;
-  return "ILS-C" + degrees3(task.course) + "-" +
-         std::string(task.runwayInSight ? kInSight : kMissed) + arrivalFields(task.arrival);
+  return "ILS-C" + degrees3(task.course) + "-" + approachWeatherWord(task) +
+         arrivalFields(task.arrival);
 }
 
 void drawIls(Exercise& exercise, SeededDraws& draws, const RandomOptions&) {
@@ -53,14 +45,9 @@ StationKind ilsStation(const Exercise&) {
 
 void placeIlsStart(Exercise& exercise, SeededDraws& draws) {
   ApproachTask& task = exercise.approach;
-  const double side = draws.coin() ? 1.0 : -1.0;
-  task.vectorHeading = displayDegrees(task.course + side * kVectorAngle);
   const Position threshold = exercise.stations.front().place;
-  const Position join = moved(threshold, task.course + 180.0, kVectorsJoinNm);
-  exercise.startPlace = moved(join, task.vectorHeading + 180.0, kVectorLegNm);
-  exercise.startHeading = task.vectorHeading;
-  exercise.startAltitude = kInterceptAltitudeFeet;
-  double flownNm = kVectorLegNm + kVectorsJoinNm + kMissedClimbNm;
+  double flownNm =
+      placeVectorsArrival(exercise, draws, threshold) + kVectorsJoinNm + kMissedClimbNm;
   if (task.arrival.kind != ArrivalKind::Vectors) {
     const ApproachLeg leg = ilsLeg(exercise);
     const ArrivalStart start = arrivalStart(task.arrival, leg, exercise.startAirspeed, draws);
@@ -70,6 +57,7 @@ void placeIlsStart(Exercise& exercise, SeededDraws& draws) {
   }
   exercise.timeLimitSeconds =
       wholeMinutesAtLeast(1.5 * slowestSecondsToFly(exercise, flownNm) + 120);
+  if (task.missedHold) placeMissedHold(exercise, draws, threshold);
 }
 
 Exercise ilsReview(const Exercise& failed, std::uint32_t seed, const RandomOptions& options) {
@@ -81,11 +69,8 @@ Exercise ilsReview(const Exercise& failed, std::uint32_t seed, const RandomOptio
   if (arrival.kind == ArrivalKind::DmeArc)
     review.approach.arrival.arcRadial =
         displayDegrees(review.approach.course - failed.approach.course + arrival.arcRadial);
+  review.approach.missedHold = failed.approach.missedHold;
   return withDrawnFlight(review);
-}
-
-std::string feet(double altitude) {
-  return std::to_string(static_cast<int>(altitude)) + " ft";
 }
 
 std::vector<std::string> ilsSentences(const Exercise& exercise) {
@@ -94,9 +79,7 @@ std::vector<std::string> ilsSentences(const Exercise& exercise) {
   const int runway = runwayNumber(exercise);
   std::vector<std::string> sentences;
   if (task.arrival.kind == ArrivalKind::Vectors)
-    sentences.push_back("Fly heading " + degrees3(task.vectorHeading) + ", maintain " +
-                        feet(kInterceptAltitudeFeet) +
-                        " until established on the localizer, cleared ILS " + "runway " +
+    sentences.push_back(vectorsClearance(exercise, "localizer") + ", cleared ILS " + "runway " +
                         std::to_string(runway) + " approach, " + name + ", final course " +
                         degrees3(task.course) + ".");
   else
@@ -105,13 +88,19 @@ std::vector<std::string> ilsSentences(const Exercise& exercise) {
                         arrivalClearance(task.arrival, ilsLeg(exercise), finalFixName(exercise)));
   sentences.push_back("Keep " + std::to_string(static_cast<int>(exercise.startAirspeed)) +
                       " knots. Capture the glideslope from below and fly it to the DA, " +
-                      feet(kDecisionAltitudeFeet) + ".");
+                      feetText(kDecisionAltitudeFeet) + ".");
+  if (task.missedHold) {
+    sentences.push_back("Weather: the runway will not be in sight at the DA.");
+    sentences.push_back(missedHoldSentence(exercise));
+    return sentences;
+  }
   sentences.push_back(
       task.runwayInSight
           ? "Weather: the runway will be in sight at the DA; the exercise ends there."
           : "Weather: the runway will not be in sight at the DA. Missed approach: "
             "climb straight ahead; the exercise ends " +
-                feet(limitFor(Limit::MissedApproachClimb, Standard::Faa).value) + " above the DA.");
+                feetText(limitFor(Limit::MissedApproachClimb, Standard::Faa).value) +
+                " above the DA.");
   return sentences;
 }
 
@@ -174,7 +163,9 @@ Ils runwayIls(const Exercise& exercise) {
 
 std::optional<Ils> stationIls(const Exercise& exercise, const Station& station) {
   if (!station.sendsIls()) return std::nullopt;
-  return runwayIls(exercise);
+  Ils ils = runwayIls(exercise);
+  ils.glideslope = station.sendsGlideslope();
+  return ils;
 }
 
 const ExerciseTypeSpec kIlsApproachType{
@@ -186,7 +177,7 @@ const ExerciseTypeSpec kIlsApproachType{
         "ILS-C180-INSIGHT-ARC-D12-R090-S3",
     .menuLine = "ILS from vectors: localizer, glideslope, DA",
     .help = {"ILS-C270-INSIGHT: vectors to the localizer of final course 270, the glideslope",
-             "  to the DA; INSIGHT: the runway in sight there, MISSED: the missed approach"},
+             "  to the DA; then INSIGHT (runway in sight), MISSED (straight ahead) or HOLD"},
     .menuColour = kLightGreen,
     .answer = PilotAnswer::None,
     .mainCriterion = CriterionId::FinalGlideslope,

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "grading/approach_arrival.h"
 #include "grading/arrival.h"
 #include "grading/exercise_type.h"
 #include "grading/ils_geometry.h"
@@ -16,13 +17,8 @@ namespace norvane::grading {
 
 extern const ExerciseTypeSpec kIlsApproachType;
 
-// The altitude the vectors are flown at, where the glideslope is captured from below.
-inline constexpr double kInterceptAltitudeFeet = 2000;
 // The decision altitude, the threshold being at sea level.
 inline constexpr double kDecisionAltitudeFeet = 200;
-
-// The vectors join the localizer this far from the threshold.
-inline constexpr double kVectorsJoinNm = 10;
 
 // The runway's number: its final approach course in tens of degrees, rounded.
 int runwayNumber(const Exercise& exercise);

@@ -73,7 +73,7 @@ constexpr auto kTable = std::to_array<StandardsRow>({
     {GlideslopeDeviation, kEasa, 50, "%", kEasaTest, "glideslope, of full scale (half)"},
     {BelowDecisionAltitude, kFaa, 0, "ft", kAcs, "below the DA before the missed approach"},
     {BelowDecisionAltitude, kEasa, 0, "ft", kEasaTest, "below the DA before the go-around"},
-    {MissedApproachStart, kBoth, 3, "s", kOwn, "missed approach begun within, after the DA"},
+    {MissedApproachStart, kBoth, 3, "s", kOwn, "missed approach begun within, after the DA or MAP"},
     {EarlyGoAround, kFaa, 50, "ft", kOwn, "go-around begun at most this above the DA"},
     {EarlyGoAround, kEasa, 50, "ft", kEasaTest, "go-around begun at DA +50/-0 ft"},
     {MissedApproachClimb, kBoth, 500, "ft", kOwn, "climbed this above the DA ends the exercise"},
@@ -89,6 +89,17 @@ constexpr auto kTable = std::to_array<StandardsRow>({
     {ProcedureAltitude, kBoth, 0, "ft", kOwn, "below the procedure altitude before the fix"},
     {FailureReport, kBoth, 30, "s", kOwn, "an instrument's failure reported (F) within"},
     {FailureSettle, kBoth, 60, "s", kOwn, "after a failure, then judged on the remaining aids"},
+    {MissedApproachClimb, kBoth, 500, "ft", kOwn, "climbed this above the DA or MDA ends it"},
+    {AboveMda, kFaa, 100, "ft", kAcs, "above the MDA, once reached, to the MAP (+100)"},
+    {AboveMda, kEasa, 50, "ft", kEasaTest, "above the MDA, once reached, to the MAP (+50)"},
+    {BelowMda, kFaa, 0, "ft", kAcs, "below the MDA before the MAP (-0)"},
+    {BelowMda, kEasa, 0, "ft", kEasaTest, "below the MDA before the MAP (-0)"},
+    {SegmentMinimum, kBoth, 0, "ft", kOwn, "below a step-down's minimum before its fix"},
+    {DescentFromFaf, kBoth, 0.5, "nm", kOwn, "descent from the FAF begun within this of it"},
+    {MissedApproachAltitude, kFaa, 100, "ft", kAcs, "missed approach altitude, once reached"},
+    {MissedApproachAltitude, kEasa, 100, "ft", kEasaTest, "missed approach height, once reached"},
+    {MissedApproachHeading, kFaa, 10, "deg", kAcs, "missed approach heading to the holding fix"},
+    {MissedApproachHeading, kEasa, 5, "deg", kEasaTest, "missed approach heading to the fix"},
 });
 
 }  // namespace

@@ -79,6 +79,14 @@ enum class Limit {
   ProcedureAltitude,      // ft below the procedure altitude before the fix inbound
   FailureReport,          // s after an instrument failed that the pilot has reported it
   FailureSettle,          // s after a failure to go on by the remaining aids before it is judged
+  AboveMda,               // ft above the MDA, once reached, to the MAP
+  BelowMda,               // ft below the MDA before the MAP or the missed approach
+  SegmentMinimum,         // ft below a step-down segment's minimum before its fix
+  DescentFromFaf,         // nm from the FAF that the descent to the MDA begins
+  // ft off the missed approach's altitude once reached
+  MissedApproachAltitude,
+  // deg off the heading to the holding fix on the missed approach
+  MissedApproachHeading,
 };
 
 struct StandardsRow {

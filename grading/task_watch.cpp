@@ -67,6 +67,10 @@ bool SampleTaskWatch::done(const Track& track) {
   return !track.samples.empty() && doneSoFar(track);
 }
 
+std::unique_ptr<TaskWatch> watchWholeTrack(const Exercise& exercise, Standard standard) {
+  return std::make_unique<WholeTrackWatch>(exercise, standard);
+}
+
 std::unique_ptr<TaskWatch> watchTask(const Exercise& exercise, Standard standard) {
   if (const auto make = exerciseTypeSpec(exercise.type).watchTask)
     return std::make_unique<PhasedWatch>(exercise, standard, make);

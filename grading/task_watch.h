@@ -26,6 +26,10 @@ class TaskWatch {
 // The type's own watch when its descriptor gives one, else the whole track's assessment.
 std::unique_ptr<TaskWatch> watchTask(const Exercise& exercise, Standard standard);
 
+// The whole track's assessment each time it is asked: for the exercises of a type whose own
+// watch does not follow them.
+std::unique_ptr<TaskWatch> watchWholeTrack(const Exercise& exercise, Standard standard);
+
 // A watch that looks at each sample once, in the track's order, and answers from what it kept:
 // what a type's own watch is built on.
 class SampleTaskWatch : public TaskWatch {

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "grading/approach_arrival.h"
 #include "grading/clearance.h"
 #include "grading/code_fields.h"
 #include "grading/ils_type.h"
+#include "grading/missed_hold.h"
+#include "grading/nonprecision_type.h"
 #include "grading/standards.h"
 #include "platform/palette.h"
 #include "training/arrival_chart.h"
@@ -48,8 +54,10 @@ constexpr double kArrowSpreadDegrees = 25;
 constexpr double kArrowNm = 0.4;
 constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 
-std::string feet(double altitude) {
-  return std::to_string(static_cast<int>(altitude)) + " ft";
+std::string oneDecimal(double value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
 }
 
 // A view of `area` fitted into the box, the screen's pixel shape kept.
@@ -78,22 +86,32 @@ grading::Area areaOf(const grading::Polyline& points) {
   return area;
 }
 
+// A fix on the final approach course, nm before the threshold, with its name.
+struct ChartFix {
+  double distanceNm = 0;
+  std::string name;
+};
+
+// The plan view: the final course from the vectors' join, the runway and the missed approach
+// track, the station's name at `stationAt`, and each fix's triangle and name.
 void drawPlan(Run& run, const grading::Exercise& exercise, const grading::Ils& ils,
-              const std::string& station, const std::string& fixName) {
-  const double fixNm = grading::finalFixNm(ils);
-  const grading::ApproachLeg leg = grading::ilsLeg(exercise);
-  grading::Polyline reach = arrivalChartReach(exercise, leg);
-  // The course reaches out as far as the arrival does.
+              Position stationAt, const std::string& station, const std::vector<ChartFix>& fixes) {
+  // An ILS's arrival other than vectors, drawn under the course, which reaches out as far as it.
+  std::optional<grading::ApproachLeg> leg;
+  grading::Polyline reach;
+  if (exercise.type == grading::ExerciseType::IlsApproach) {
+    leg = grading::ilsLeg(exercise);
+    reach = arrivalChartReach(exercise, *leg);
+  }
   double farNm = grading::kVectorsJoinNm;
   for (const Position& place : reach)
     farNm = std::max(farNm, -grading::courseOffset(place, ils.threshold, ils.course).along);
   const Position farEnd = moved(ils.threshold, ils.course + 180.0, farNm);
-  const Position fix = moved(ils.threshold, ils.course + 180.0, fixNm);
   const Position missedEnd = moved(ils.threshold, ils.course, kMissedTrackNm);
   reach.insert(reach.end(), {farEnd, missedEnd});
   const MapView view = planView(run, areaOf(reach), rowTop(run, kPlanTopRow),
                                 rowTop(run, kProfileTopRow) - kFrameMargin);
-  drawArrivalOnChart(run, view, exercise, leg);
+  if (leg) drawArrivalOnChart(run, view, exercise, *leg);
   drawMapPolyline(run, view, {farEnd, ils.threshold}, kCourseColour, LineStyle::Solid);
   drawMapPolyline(run, view, {ils.threshold, missedEnd}, kMissedColour, LineStyle::Centre);
   for (double side : {-kArrowSpreadDegrees, kArrowSpreadDegrees})
@@ -105,79 +123,156 @@ void drawPlan(Run& run, const grading::Exercise& exercise, const grading::Ils& i
   // course across the screen, to the right of one up or down it.
   const bool across = std::abs(std::sin(ils.course * kRadiansPerDegree)) >=
                       std::abs(std::cos(ils.course * kRadiansPerDegree));
-  const ScreenPoint t = toScreen(view, ils.threshold);
+  const ScreenPoint t = toScreen(view, stationAt);
   g.setColor(kStationNameColour);
+  // The station's name under the course or on its left, the fixes' over it and under it in
+  // turn or on its right, so that no two meet.
   if (across)
     g.outTextXY(t.x - view.left - Graphics::textWidth(station) / 2, t.y - view.top + kLabelBelow,
                 station);
   else
-    g.outTextXY(t.x - view.left + kLabelRight, t.y - view.top, station);
-  const ScreenPoint f = toScreen(view, fix);
-  const int x = f.x - view.left;
-  const int y = f.y - view.top;
+    g.outTextXY(t.x - view.left - kLabelRight - Graphics::textWidth(station), t.y - view.top,
+                station);
   g.setColor(kFixColour);
-  g.moveTo(x, y - kFixSize);
-  g.lineTo(x + kFixSize, y + kFixSize);
-  g.lineTo(x - kFixSize, y + kFixSize);
-  g.lineTo(x, y - kFixSize);
-  if (across)
-    g.outTextXY(x - Graphics::textWidth(fixName) / 2, y - kFixSize - kLabelAbove, fixName);
-  else
-    g.outTextXY(x + kLabelRight, y - kFixSize, fixName);
+  bool under = false;
+  for (const ChartFix& fix : fixes) {
+    const ScreenPoint f = toScreen(view, moved(ils.threshold, ils.course + 180.0, fix.distanceNm));
+    const int x = f.x - view.left;
+    const int y = f.y - view.top;
+    g.moveTo(x, y - kFixSize);
+    g.lineTo(x + kFixSize, y + kFixSize);
+    g.lineTo(x - kFixSize, y + kFixSize);
+    g.lineTo(x, y - kFixSize);
+    if (!across)
+      g.outTextXY(x + kLabelRight, y - kFixSize, fix.name);
+    else if (under)
+      g.outTextXY(x - Graphics::textWidth(fix.name) / 2, y + kFixSize + kLabelBelow, fix.name);
+    else
+      g.outTextXY(x - Graphics::textWidth(fix.name) / 2, y - kFixSize - kLabelAbove, fix.name);
+    under = !under;
+  }
   leaveMap(run);
 }
 
-void drawChartProfile(Run& run, const grading::Ils& ils, const std::string& fixName) {
-  grading::ApproachProfile profile;
-  profile.glidePathDegrees = ils.glidePathDegrees;
-  profile.antennaNm = grading::kGlideslopeSetbackFeet / grading::kFeetPerNm;
-  profile.decisionAltitude = grading::kDecisionAltitudeFeet;
+// The profile under the plan, from kProfileReachNm out: what `profile` draws, and the
+// intercept altitude level to the final approach fix at `fixNm`.
+void drawChartProfile(Run& run, grading::ApproachProfile profile, double fixNm,
+                      const std::string& fixName) {
   profile.farthestNm = kProfileReachNm;
   const ProfileBox box{kFrameMargin, rowTop(run, kProfileTopRow), run.g.getMaxX() - kFrameMargin,
                        rowTop(run, kFirstNoteRow) - kFrameMargin};
   drawProfile(run, profile, box);
   const ProfileScale scale = profileScale(profile, box);
-  const double fixNm = grading::finalFixNm(ils);
   Graphics& g = run.g;
   const int intercept = scale.y(grading::kInterceptAltitudeFeet);
   g.setColor(kInterceptColour);
   g.line(scale.x(kProfileReachNm), intercept, scale.x(fixNm), intercept);
   g.outTextXY(scale.x(kProfileReachNm) + kLabelRight, intercept + kLabelBelow,
-              feet(grading::kInterceptAltitudeFeet));
+              grading::feetText(grading::kInterceptAltitudeFeet));
   g.setColor(kFixColour);
   g.line(scale.x(fixNm), intercept, scale.x(fixNm), box.bottom);
   g.outTextXY(scale.x(fixNm) + kLabelRight, intercept - kLabelAbove, fixName);
 }
 
-}  // namespace
-
-bool hasApproachChart(const grading::Exercise& exercise) {
-  return exercise.type == grading::ExerciseType::IlsApproach;
+// The missed approach as the chart's note gives it: straight ahead, or on to the hold.
+std::string missedApproachNote(const grading::Exercise& exercise) {
+  const std::string straight =
+      "Missed approach: climb straight ahead on " + grading::degrees3(exercise.approach.course);
+  if (!exercise.approach.missedHold) return straight;
+  const grading::Station& fix = exercise.stations.back();
+  return straight + " to " + grading::feetText(grading::missedTurnAltitude(exercise)) +
+         ", direct " + fix.name + ", hold";
 }
 
-void drawApproachChart(Run& run, const grading::Exercise& exercise) {
+void drawIlsChart(Run& run, const grading::Exercise& exercise) {
   const grading::Ils ils = grading::runwayIls(exercise);
   const std::string station = grading::taskStation(exercise).name;
   const std::string fixName = grading::finalFixName(exercise);
-  beginFramedScreen(run);
   writeRow(run, kTitleRow, kScreenTitleColour,
            "ILS runway " + std::to_string(grading::runwayNumber(exercise)) + ", " + station +
                ", final course " + grading::degrees3(exercise.approach.course));
-  drawPlan(run, exercise, ils, station, fixName);
-  drawChartProfile(run, ils, fixName);
+  drawPlan(run, exercise, ils, ils.threshold, station, {{grading::finalFixNm(ils), fixName}});
+  // The chart draws the glideslope alone, without a standard's band.
+  grading::ApproachProfile profile = grading::ilsProfile(ils, grading::Standard::Faa);
+  profile.bandDegrees = 0;
+  drawChartProfile(run, profile, grading::finalFixNm(ils), fixName);
   int row = kFirstNoteRow;
   writeRow(run, row++, kNoteColour,
-           "Glideslope intercept " + feet(grading::kInterceptAltitudeFeet) + " at " + fixName +
-               " " + station + ", DA " + feet(grading::kDecisionAltitudeFeet));
-  writeRow(
-      run, row++, kMissedColour,
-      "Missed approach: climb straight ahead on " + grading::degrees3(exercise.approach.course));
+           "Glideslope intercept " + grading::feetText(grading::kInterceptAltitudeFeet) + " at " +
+               fixName + " " + station + ", DA " +
+               grading::feetText(grading::kDecisionAltitudeFeet));
+  writeRow(run, row++, kMissedColour, missedApproachNote(exercise));
   writeRow(run, row, kNoteColour,
            exercise.approach.runwayInSight ? "Today: the runway in sight at the DA"
                                            : "Today: the missed approach is flown");
   const std::string arrival =
       arrivalChartNote(exercise.approach.arrival, grading::ilsLeg(exercise), fixName);
   if (!arrival.empty()) writeRow(run, row + 1, kNoteColour, arrival);
+}
+
+// "60 kt 5:00  90 kt 3:20 ...": the chart's table of the time from the FAF to the MAP.
+std::string timeTable() {
+  std::string text;
+  for (const grading::TimedRow& row : grading::missedPointTimes())
+    text += (text.empty() ? "" : "  ") + std::to_string(row.knots) + " kt " +
+            grading::minutesSeconds(row.seconds);
+  return text;
+}
+
+void drawNonPrecisionChart(Run& run, const grading::Exercise& exercise) {
+  const grading::NonPrecisionTask& task = exercise.nonPrecision;
+  const grading::FinalApproachPlan plan = grading::finalApproachPlan(exercise);
+  const grading::Ils runway = *grading::exerciseRunway(exercise);
+  const grading::Station& station = grading::taskStation(exercise);
+  writeRow(run, kTitleRow, kScreenTitleColour,
+           grading::approachName(exercise) + ", " + station.name + ", final course " +
+               grading::degrees3(exercise.approach.course));
+  const bool fafAtStation = plan.stationNm == grading::kFafFromThresholdNm;
+  const std::string fafName =
+      fafAtStation ? "FAF" : "FAF " + grading::finalApproachFixName(exercise);
+  // The plan names a fix by its DME reading alone; the notes give the station too.
+  const auto reading = [](const std::string& name) { return name.substr(0, name.find(' ')); };
+  std::vector<ChartFix> fixes{
+      {grading::kFafFromThresholdNm,
+       fafAtStation ? "FAF" : "FAF " + reading(grading::finalApproachFixName(exercise))}};
+  if (plan.stepDownNm)
+    fixes.push_back({*plan.stepDownNm, reading(grading::stepDownName(exercise))});
+  if (task.missedPoint == grading::MissedPoint::Dme)
+    fixes.push_back({plan.missedPointNm, "MAP " + reading(grading::missedPointName(exercise))});
+  const std::string stationName =
+      task.missedPoint == grading::MissedPoint::Station ? station.name + " MAP" : station.name;
+  drawPlan(run, exercise, runway, station.place, stationName, fixes);
+  drawChartProfile(run, grading::nonPrecisionProfile(exercise), grading::kFafFromThresholdNm,
+                   fafName);
+  int row = kFirstNoteRow;
+  std::string minimums = fafName + " " + grading::feetText(grading::kInterceptAltitudeFeet);
+  if (task.stepDown)
+    minimums += ", " + grading::stepDownName(exercise) + " " +
+                grading::feetText(task.stepDown->altitudeFeet);
+  writeRow(run, row++, kNoteColour, minimums + ", MDA " + grading::feetText(task.mdaFeet));
+  writeRow(run, row++, kNoteColour,
+           task.missedPoint == grading::MissedPoint::Time
+               ? "MAP FAF+" + oneDecimal(grading::kFafFromThresholdNm) + " nm: " + timeTable()
+               : "MAP " + grading::missedPointName(exercise));
+  writeRow(run, row++, kMissedColour, missedApproachNote(exercise));
+  writeRow(run, row, kNoteColour,
+           exercise.approach.runwayInSight ? "Today: the runway in sight at the MAP"
+                                           : "Today: the missed approach is flown");
+}
+
+}  // namespace
+
+bool hasApproachChart(const grading::Exercise& exercise) {
+  return exercise.type == grading::ExerciseType::IlsApproach ||
+         exercise.type == grading::ExerciseType::NonPrecisionApproach;
+}
+
+void drawApproachChart(Run& run, const grading::Exercise& exercise) {
+  beginFramedScreen(run);
+  if (exercise.type == grading::ExerciseType::NonPrecisionApproach)
+    drawNonPrecisionChart(run, exercise);
+  else
+    drawIlsChart(run, exercise);
   writeRow(run, kKeysRow, kScreenKeysColour, "Select any key to go back to the clearance");
 }
 

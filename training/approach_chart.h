@@ -1,6 +1,7 @@
 // The approach's chart, shown from its clearance: the plan view (the final approach course, the
-// fixes with their names, the runway, the missed approach track) and the profile (the glideslope
-// intercept altitude, the final approach fix, the DA, the missed approach instructions).
+// fixes with their names, the runway, the missed approach track) and the profile (the intercept
+// altitude, the final approach fix, an ILS's glideslope and DA or a non-precision approach's
+// step-down and MDA to its MAP), the MAP by time's table, the missed approach instructions.
 #pragma once
 
 #include "grading/exercise.h"

@@ -17,10 +17,7 @@ namespace {
 constexpr int kTitleRow = 2;
 constexpr int kPageRow = 3;
 constexpr int kFirstLessonRow = 4;
-// The lessons, then the quick drills, in pages of the rows above the exercises' heading, each
-// row chosen by its letter from A; a book of twelve lessons or fewer fits on one page with the
-// drills.
-constexpr std::size_t kRowsOnPage = 13;
+constexpr std::size_t kRowsOnPage = kBookRowsOnPage;
 constexpr int kExercisesHeadingRow = 17;
 constexpr std::size_t kMostExercisesShown = grading::kMostExercisesInALesson;
 constexpr int kWarningRow = 23;
@@ -93,7 +90,7 @@ std::string trendText(const grading::ExerciseProgress& progress) {
 std::string exerciseLine(std::size_t number, const grading::ExerciseProgress& progress) {
   char text[160];
   std::snprintf(
-      text, sizeof text, "%zu %-22.22s %2d att %3.0f%% %s", number,
+      text, sizeof text, "%zu %-28.28s %2d att %3.0f%% %s", number,
       (progress.exercise->name.empty() ? progress.exercise->code : progress.exercise->name).c_str(),
       progress.attempts, 100.0 * progress.passRate(), trendText(progress).c_str());
   return padded(text);

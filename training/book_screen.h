@@ -3,6 +3,7 @@
 // and the tip shown before an exercise of the book.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,11 @@
 #include "sim/run.h"
 
 namespace norvane::training {
+
+// The lessons, then the quick drills, in pages of the rows above the exercises' heading, each
+// row chosen by its letter from A; a book of twelve lessons or fewer fits on one page with the
+// drills.
+inline constexpr std::size_t kBookRowsOnPage = 13;
 
 struct BookChoice {
   std::string code;

@@ -31,6 +31,8 @@ std::string stationLine(const grading::Station& station) {
       return station.name + ": VOR without DME";
     case grading::StationKind::Ils:
       return station.name + ": ILS with DME at the threshold";
+    case grading::StationKind::Localizer:
+      return station.name + ": localizer with DME at the threshold";
   }
   return station.name;
 }

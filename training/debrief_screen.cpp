@@ -98,11 +98,19 @@ EventMark eventMark(EventKind kind) {
     case EventKind::AdfRestored:
     case EventKind::DmeRestored:
     case EventKind::HeadingRestored:
-      return {'K', kLightGreen};
+      return {'u', kLightGreen};
     case EventKind::FailureReported:
-      return {'P', kYellow};
+      return {'N', kYellow};
     case EventKind::RolledOut:
-      return {'N', kLightBlue};
+      return {'T', kLightBlue};
+    case EventKind::FinalCourseAlive:
+      return {'V', kLightGreen};
+    case EventKind::FinalApproachFix:
+      return {'K', kYellow};
+    case EventKind::StepDownFix:
+      return {'T', kYellow};
+    case EventKind::MissedApproachPoint:
+      return {'P', kYellow};
   }
   return {'*', kWhite};
 }
@@ -308,21 +316,45 @@ void drawTable(Run& run, const grading::Exercise& exercise, grading::Standard st
   g.outTextXY(kTextLeft, y, tableRow({"Criterion", "Flown", "Limit", "Source", "Result"}).front());
   y += step;
   const int lastRow = g.getMaxY() - 2 * step - 2;
-  for (const grading::Criterion& c : grade.criteria) {
+  const auto linesOf = [](const grading::Criterion& c) {
     const bool counts = c.role == grading::Role::Graded;
     const std::string result = std::string(grading::resultName(c.passed)) + (counts ? "" : "*");
-    const std::vector<std::string> lines = tableRow(
-        {std::string(grading::criterionSpec(c.id).displayName), withUnit(c.valueText, c.unit),
-         withUnit(c.limitText, c.unit), std::string(shortSourceName(c.source)), result});
+    return tableRow({std::string(grading::criterionSpec(c.id).displayName),
+                     withUnit(c.valueText, c.unit), withUnit(c.limitText, c.unit),
+                     std::string(shortSourceName(c.source)), result});
+  };
+  // A table longer than the room (an approach with its hold) shows the failed criteria first,
+  // and says how many it leaves out.
+  std::vector<const grading::Criterion*> rows;
+  std::size_t allLines = 0;
+  for (const grading::Criterion& c : grade.criteria) {
+    rows.push_back(&c);
+    allLines += linesOf(c).size();
+  }
+  if (y + step * static_cast<int>(allLines) > lastRow)
+    std::stable_partition(rows.begin(), rows.end(),
+                          [](const grading::Criterion* c) { return !c->passed; });
+  std::size_t shown = 0;
+  for (const grading::Criterion* c : rows) {
+    const std::vector<std::string> lines = linesOf(*c);
     if (y + step * static_cast<int>(lines.size()) > lastRow) break;
-    g.setColor(counts ? (c.passed ? kPassColour : kFailColour) : kShownOnlyColour);
+    const bool counts = c->role == grading::Role::Graded;
+    g.setColor(counts ? (c->passed ? kPassColour : kFailColour) : kShownOnlyColour);
     for (const std::string& line : lines) {
       g.outTextXY(kTextLeft, y, line);
       y += step;
     }
+    ++shown;
   }
   g.setColor(kShownOnlyColour);
-  g.outTextXY(kTextLeft, y, "* advisory: shown and coached, not counted");
+  std::string footnote = "* advisory: shown and coached, not counted";
+  if (shown < rows.size()) {
+    const auto failed = std::count_if(rows.begin() + static_cast<std::ptrdiff_t>(shown), rows.end(),
+                                      [](const grading::Criterion* c) { return !c->passed; });
+    footnote += "; " + std::to_string(rows.size() - shown) + " more not shown" +
+                (failed > 0 ? " (" + std::to_string(failed) + " failed)" : "");
+  }
+  g.outTextXY(kTextLeft, y, footnote);
   // The reason stays whole on one line: a long path is what gets shortened.
   if (note.failure) g.setColor(kFailColour);
   const std::size_t columns =

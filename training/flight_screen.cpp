@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grading/ils_type.h"
+#include "grading/nonprecision_type.h"
 #include "platform/palette.h"
 #include "training/instructor_station.h"
 
@@ -56,6 +57,9 @@ void FlightScreen::draw(const TrainerState& state, const std::string& caption,
   PanelReadings readings = readPanel(run_, state, station, grading::stationIls(exercise_, station),
                                      windHiddenOnPanel(exercise_, state));
   readings.headingReadout = headingReadout_;
+  // On the approach's NDB; a holding fix selected after it has the VOR back in its place.
+  readings.adfInVorPlace =
+      grading::flownOnTheAdf(exercise_) && &station == &grading::taskStation(exercise_);
   updateTrainerPanel(run_, panel_, readings, card_);
 
   MapPicture picture;
@@ -96,8 +100,8 @@ void FlightScreen::drawMap(const TrainerState& state) {
   clearMap(run_, view_);
   for (const grading::Polyline& line : planned_.path)
     drawMapPolyline(run_, view_, line, kTemplateColour, LineStyle::Centre);
-  if (const std::optional<grading::Ils> ils = grading::stationIls(exercise_, selected))
-    drawMapPolyline(run_, view_, grading::runwayOutline(*ils), kRunwayColour, LineStyle::Solid);
+  if (const std::optional<grading::Ils> runway = grading::exerciseRunway(exercise_))
+    drawMapPolyline(run_, view_, grading::runwayOutline(*runway), kRunwayColour, LineStyle::Solid);
   if (map_.courseShown && selected.sendsVor())
     drawCourseLine(run_, view_, selected.place, map_.course);
   drawMapStations(run_, view_, exercise_.stations, map_.selected);

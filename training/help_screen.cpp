@@ -47,6 +47,8 @@ constexpr std::array kMoreKeys{
     HelpLine{kScreenKeyColour,
              "Menu D: quick drills (hold entries, radials, bearings); I: heading readout"},
     HelpLine{kScreenKeyColour,
+             "Menu A: the approach row's approach (ILS, LOC, VOR or NDB), then 7 draws one"},
+    HelpLine{kScreenKeyColour,
              "Debrief D details, S picture, V replay: P F SPACE J, C takes the controls"},
 };
 
@@ -93,6 +95,7 @@ constexpr std::array kInstruments{
     HelpLine{kTextColour, "    a red cross: turn by the clock. -FAILHDG or -FAILADF120 in a code"},
     HelpLine{kTextColour,
              "    fails it at the start or 120 s in; the instructor's F4 to F7 at will"},
+    HelpLine{kTextColour, "    (an NDB approach: the ADF takes the VOR's place beside it)"},
     HelpLine{kHeadingColour, "What the trainer leaves out"},
     HelpLine{kNoteColour,
              "No terrain, no airspeed error, no bank, no instrument errors: the aircraft"},
@@ -174,7 +177,7 @@ constexpr std::array<std::string_view, 21> kArrivals{
 };
 
 // How the grading judges, in the words of its rules.
-constexpr std::array<std::string_view, 21> kRules{
+constexpr std::array<std::string_view, 30> kRules{
     "Direction: a TO course is flown toward the station and passes it (the line",
     "  through it square to the course, crossed within 1 nm); a FROM course away",
     "  from it; a homing reaches the NDB. Flying the reciprocal fails.",
@@ -190,6 +193,15 @@ constexpr std::array<std::string_view, 21> kRules{
     "  the fix, up to 2 minutes. The ACS asks for the airspace but gives no shape.",
     "Time and distance: the answer against the rule (seconds / degrees changed =",
     "  minutes) on the bearing change as flown and timed; the true time beside it.",
+    "Non-precision approaches: the vectors' heading to the final course, altitude",
+    "  and speed to the FAF; the final course to the MAP (LOC 75 %/50 % of full",
+    "  scale, VOR 7.5/5 degrees, NDB 10 (PTS)/5); the MDA once reached +100 (ACS)/",
+    "  +50 (EASA) to the MAP, never below it; own: a step-down's minimum kept to",
+    "  its fix, the descent begun within 0.5 nm of the FAF, no turn before the MAP,",
+    "  the missed approach begun within 3 s after it. A MAP by time is its place,",
+    "  5 nm past the FAF, where the table's time runs out at the groundspeed flown.",
+    "Missed approach into the hold: altitude 100 ft, heading to the fix 10 (ACS)",
+    "  or 5 (EASA) degrees; then the hold, graded as the hold exercise grades it.",
     "Roles: graded criteria decide the result; advisory ones are shown. A number",
     "  of the trainer's own is graded where a standard names the task, no figure.",
     "Failures: a criterion read off an instrument is judged until it failed, or not",

@@ -3,6 +3,7 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "display/panel.h"
 #include "display/title_screen.h"
@@ -49,19 +50,80 @@ constexpr int kDrillsColour = kLightCyan;
 constexpr int kCodeColour = kYellow;
 constexpr int kProblemColour = kLightRed;
 
-// The types are chosen by their place in the menu: 1 for the first.
+// Every row of the menu is the same width, so its left edges line up when centred.
+std::string padded(std::string text) {
+  text.resize(56, ' ');
+  return text;
+}
+
+// The approaches share one row, where A chooses among them; every other type has a row of its
+// own, in the type table's order.
+constexpr std::uint8_t kApproachChoiceKey = 'A';
+struct ApproachChoiceName {
+  ApproachChoice choice;
+  std::string_view name;
+};
+constexpr std::array<ApproachChoiceName, 4> kApproachChoices{{
+    {ApproachChoice::Ils, "ILS"},
+    {ApproachChoice::Localizer, "LOC"},
+    {ApproachChoice::Vor, "VOR"},
+    {ApproachChoice::Ndb, "NDB"},
+}};
+
+bool onApproachRow(ExerciseType type) {
+  return type == ExerciseType::IlsApproach || type == ExerciseType::NonPrecisionApproach;
+}
+
+// The menu's rows: the first type of each, in the type table's order.
+std::vector<ExerciseType> rowTypes() {
+  std::vector<ExerciseType> rows;
+  bool approachShown = false;
+  for (const grading::ExerciseTypeSpec* spec : grading::exerciseTypes()) {
+    if (onApproachRow(spec->type)) {
+      if (approachShown) continue;
+      approachShown = true;
+    }
+    rows.push_back(spec->type);
+  }
+  return rows;
+}
+
+// The rows are chosen by their place in the menu: 1 for the first.
 char typeKey(std::size_t index) {
   return static_cast<char>('1' + index);
 }
 
 char lastTypeKey() {
-  return typeKey(grading::exerciseTypes().size() - 1);
+  return typeKey(rowTypes().size() - 1);
 }
 
-// Every row of the menu is the same width, so its left edges line up when centred.
-std::string padded(std::string text) {
-  text.resize(56, ' ');
+std::string approachRowText(ApproachChoice chosen) {
+  std::string text = "approach, A chooses:";
+  for (const ApproachChoiceName& choice : kApproachChoices)
+    text += choice.choice == chosen ? " [" + std::string(choice.name) + "]"
+                                    : " " + std::string(choice.name) + " ";
   return text;
+}
+
+ApproachChoice nextApproach(ApproachChoice choice) {
+  for (std::size_t i = 0; i < kApproachChoices.size(); ++i)
+    if (kApproachChoices[i].choice == choice)
+      return kApproachChoices[(i + 1) % kApproachChoices.size()].choice;
+  return ApproachChoice::Ils;
+}
+
+int approachRow() {
+  const std::vector<ExerciseType> rows = rowTypes();
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (onApproachRow(rows[i])) return kFirstTypeRow + static_cast<int>(i);
+  return kFirstTypeRow;
+}
+
+void writeApproachRow(Run& run, const MenuChoices& c) {
+  const int row = approachRow();
+  writeRow(run, row, grading::exerciseTypeSpec(ExerciseType::IlsApproach).menuColour,
+           padded(std::string(1, typeKey(static_cast<std::size_t>(row - kFirstTypeRow))) + " - " +
+                  approachRowText(c.approach)));
 }
 
 std::string_view windName(WindChoice wind) {
@@ -109,6 +171,7 @@ std::optional<HoldArrival> nextArrival(const std::optional<HoldArrival>& arrival
 
 void writeChoices(Run& run, const MenuChoices& c) {
   run.g.setWriteMode(WriteMode::Copy);
+  writeApproachRow(run, c);
   writeRow(run, kStandardRow, kChoiceColour,
            padded("S - standard: " + std::string(standardLongName(c.standard))));
   writeRow(run, kCardRow, kChoiceColour,
@@ -163,7 +226,8 @@ std::string shortCodeError(const std::string& error) {
 }
 
 bool isCodeCharacter(std::uint8_t code) {
-  return (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9') || code == '-' || code == '/';
+  return (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9') || code == '-' ||
+         code == '/' || code == '.';
 }
 
 // The code an instructor handed out, typed on the code row; ESC leaves the menu as it was.
@@ -199,10 +263,28 @@ void typeCode(Run& run, MenuChoices& choices) {
   }
 }
 
-std::optional<ExerciseType> typeOfKey(std::uint8_t code) {
-  const auto types = grading::exerciseTypes();
-  for (std::size_t i = 0; i < types.size(); ++i)
-    if (typeKey(i) == code) return types[i]->type;
+std::optional<ExerciseType> typeOfKey(std::uint8_t code, ApproachChoice approach) {
+  const std::vector<ExerciseType> rows = rowTypes();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (typeKey(i) != code) continue;
+    if (!onApproachRow(rows[i])) return rows[i];
+    return approach == ApproachChoice::Ils ? ExerciseType::IlsApproach
+                                           : ExerciseType::NonPrecisionApproach;
+  }
+  return std::nullopt;
+}
+
+std::optional<grading::ApproachAid> aidOf(ApproachChoice choice) {
+  switch (choice) {
+    case ApproachChoice::Localizer:
+      return grading::ApproachAid::Localizer;
+    case ApproachChoice::Vor:
+      return grading::ApproachAid::Vor;
+    case ApproachChoice::Ndb:
+      return grading::ApproachAid::Ndb;
+    case ApproachChoice::Ils:
+      break;
+  }
   return std::nullopt;
 }
 
@@ -218,6 +300,7 @@ grading::Exercise drawExercise(Run& run, ExerciseType type, const MenuChoices& c
   options.holdArrival = choices.holdArrival;
   options.wind = choices.wind != WindChoice::Calm;
   options.hideWind = choices.wind == WindChoice::Hidden;
+  options.approachAid = aidOf(choices.approach);
   // The machine clock in milliseconds is as good a seed as any; the code keeps it.
   const auto ms = static_cast<std::uint64_t>(run.machine.nowMicros() / 1000);
   const auto seed = static_cast<std::uint32_t>((ms * 2654435761ULL) % (grading::kMaxSeed + 1));
@@ -230,12 +313,14 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
   writeRow(run, kTitleRow, kScreenTitleColour, run.edition.title);
   writeRow(run, kIntroductionRow, kScreenTextColour,
            "Graded instrument exercises, debriefed as on a check ride.");
-  const auto types = grading::exerciseTypes();
-  if (types.size() > static_cast<std::size_t>(kTypeRowsRoom))
+  const std::vector<ExerciseType> rows = rowTypes();
+  if (rows.size() > static_cast<std::size_t>(kTypeRowsRoom))
     throw std::logic_error("more exercise types than the menu has rows for");
-  for (std::size_t i = 0; i < types.size(); ++i) {
-    writeRow(run, kFirstTypeRow + static_cast<int>(i), types[i]->menuColour,
-             padded(std::string(1, typeKey(i)) + " - " + std::string(types[i]->menuLine)));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const grading::ExerciseTypeSpec& spec = grading::exerciseTypeSpec(rows[i]);
+    if (!onApproachRow(rows[i]))
+      writeRow(run, kFirstTypeRow + static_cast<int>(i), spec.menuColour,
+               padded(std::string(1, typeKey(i)) + " - " + std::string(spec.menuLine)));
   }
   writeRow(run, kBookRow, kBookColour, padded("B - the book: " + choices.bookLine));
   writeRow(run, kDrillsRow, kDrillsColour,
@@ -253,7 +338,7 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
     angle = angle == 359 ? 0 : angle + 1;
     if (!run.machine.keyPressed()) continue;
     const std::uint8_t code = readPlainKey(run);
-    if (const auto type = typeOfKey(code)) {
+    if (const auto type = typeOfKey(code, choices.approach)) {
       choices.exercise = drawExercise(run, *type, choices);
     } else if (code == key::kEnter && choices.exercise) {
       return MenuAction::Fly;
@@ -280,6 +365,8 @@ MenuAction showMenu(Run& run, MenuChoices& choices) {
       choices.holdArrival = nextArrival(choices.holdArrival);
     } else if (code == 'I') {
       choices.headingReadout = !choices.headingReadout;
+    } else if (code == kApproachChoiceKey) {
+      choices.approach = nextApproach(choices.approach);
     } else {
       continue;
     }

@@ -14,12 +14,16 @@ namespace norvane::training {
 
 enum class WindChoice { Calm, Shown, Hidden };
 
+// The approach the menu's approach row draws: the ILS or a non-precision approach on its aid.
+enum class ApproachChoice { Ils, Localizer, Vor, Ndb };
+
 struct MenuChoices {
   grading::Standard standard = grading::Standard::Faa;
   AdfCard card = AdfCard::Fixed;
   bool headingReadout = false;  // three digits over the heading indicator
   WindChoice wind = WindChoice::Calm;
   std::optional<grading::HoldArrival> holdArrival;  // none: any arrival heading
+  ApproachChoice approach = ApproachChoice::Ils;    // what the approach row draws
   std::optional<grading::Exercise> exercise;        // the one drawn last
   std::string bookLine;                             // what the book offers next
 };

@@ -22,6 +22,38 @@ constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 // Room above the intercept altitude for the title over the level flight.
 constexpr double kProfileCeilingFeet = 3000;
 
+// A label's baseline this far above its line, or beside a mark.
+constexpr int kLabelAbove = 9;
+constexpr int kLabelBeside = 4;
+
+// The minimum altitudes as steps from the FAF to the MAP, the MDA's named, and the MAP's
+// vertical line at its place.
+void drawMinimums(Run& run, const grading::ApproachProfile& profile, const ProfileScale& scale) {
+  Graphics& g = run.g;
+  g.setColor(kDecisionColour);
+  for (std::size_t i = 0; i < profile.minimums.size(); ++i) {
+    const grading::ProfilePoint& from = profile.minimums[i];
+    const double to = i + 1 < profile.minimums.size() ? profile.minimums[i + 1].distanceNm
+                                                      : profile.missedPointNm;
+    const int y = scale.y(from.altitude);
+    g.line(scale.x(from.distanceNm), y, scale.x(to), y);
+    if (i + 1 < profile.minimums.size())
+      g.line(scale.x(to), y, scale.x(to), scale.y(profile.minimums[i + 1].altitude));
+  }
+  if (profile.minimums.empty()) return;
+  const int mdaY = scale.y(profile.minimums.back().altitude);
+  const int mapX = scale.x(profile.missedPointNm);
+  g.outTextXY(scale.x(profile.minimums.back().distanceNm) + kLabelBeside, mdaY - kLabelAbove,
+              "MDA");
+  g.line(mapX, mdaY, mapX, scale.box.bottom);
+  // Beside the line, on its left where the MAP is at the threshold.
+  const int mapWidth = Graphics::textWidth("MAP");
+  const int mapLabelX = mapX + kLabelBeside + mapWidth <= scale.box.right
+                            ? mapX + kLabelBeside
+                            : mapX - kLabelBeside - mapWidth;
+  g.outTextXY(mapLabelX, mdaY + kLabelBeside, "MAP");
+}
+
 }  // namespace
 
 int ProfileScale::x(double distanceNm) const {
@@ -61,16 +93,20 @@ void drawProfile(Run& run, const grading::ApproachProfile& profile, const Profil
       g.lineTo(xOf(d), yOf(pathAt(d, degrees)));
     }
   };
-  g.setColor(kBandColour);
-  for (int edge : {-1, 1})
-    drawPath(profile.glidePathDegrees + edge * profile.bandDegrees);
-  g.setColor(kPathColour);
-  g.setLineStyle(LineStyle::Centre);
-  drawPath(profile.glidePathDegrees);
-  g.setColor(kDecisionColour);
-  g.line(box.left, yOf(profile.decisionAltitude), box.right, yOf(profile.decisionAltitude));
-  g.setLineStyle(LineStyle::Solid);
-  g.outTextXY(box.left + 4, yOf(profile.decisionAltitude) - 9, "DA");
+  if (profile.glideslope) {
+    g.setColor(kBandColour);
+    for (int edge : {-1, 1})
+      drawPath(profile.glidePathDegrees + edge * profile.bandDegrees);
+    g.setColor(kPathColour);
+    g.setLineStyle(LineStyle::Centre);
+    drawPath(profile.glidePathDegrees);
+    g.setColor(kDecisionColour);
+    g.line(box.left, yOf(profile.decisionAltitude), box.right, yOf(profile.decisionAltitude));
+    g.setLineStyle(LineStyle::Solid);
+    g.outTextXY(box.left + 4, yOf(profile.decisionAltitude) - kLabelAbove, "DA");
+  } else {
+    drawMinimums(run, profile, scale);
+  }
   g.setColor(kAxisColour);
   g.line(box.left, box.bottom, box.right, box.bottom);
   g.line(box.right, box.top, box.right, box.bottom);

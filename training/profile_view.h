@@ -1,6 +1,7 @@
 // An approach drawn from the side, as the debrief shows it beneath the plan view and in its
-// details: altitude against the distance to the threshold, the glideslope and its band, the DA,
-// the profile flown and an x where a failed criterion measured it.
+// details: altitude against the distance to the threshold, the glideslope and its band and the
+// DA (or a non-precision approach's minimums stepping down to the MDA, and the MAP), the profile
+// flown and an x where a failed criterion measured it.
 #pragma once
 
 #include "grading/debrief_data.h"

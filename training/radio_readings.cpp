@@ -35,6 +35,7 @@ LocalizerReading readLocalizer(const Position& aircraft, const grading::Ils& ils
 }
 
 GlideslopeReading readGlideslope(const Aircraft& aircraft, const grading::Ils& ils) {
+  if (!ils.glideslope) return {};
   const grading::GlideslopeGeometry where =
       grading::glideslopeGeometry(ils, aircraft.position, aircraft.altitude);
   const double sideways =

@@ -42,6 +42,7 @@ constexpr std::array kInstructorKeys{
 
 constexpr std::array kMenuKeys{
     KeyHelp{"1 to 9", "draw a new exercise of that type and show its code"},
+    KeyHelp{"A", "the approach row's approach: ILS, LOC, VOR or NDB"},
     KeyHelp{"C", "type a code (BACKSPACE corrects, ENTER takes it, ESC leaves it)"},
     KeyHelp{"ENTER", "fly the drawn exercise: the clearance, then ENTER again to fly"},
     KeyHelp{"S", "the standard: FAA instrument rating ACS or EASA skill test"},

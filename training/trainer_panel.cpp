@@ -307,8 +307,8 @@ void drawVorDial(Run& run, const PanelReadings& r) {
 void drawAdfDial(Run& run, const PanelReadings& r, AdfCard card) {
   Graphics& g = run.g;
   const PanelAnchors& p = run.panel;
-  const int cx = p.adfCentreX;
-  const int cy = p.adfCentreY;
+  const int cx = r.adfInVorPlace ? p.vorCentreX : p.adfCentreX;
+  const int cy = r.adfInVorPlace ? p.vorCentreY : p.adfCentreY;
   clearBox(run, dialBox(run, cx, cy));
   drawRim(run, cx, cy);
   g.setColor(kFaceColour);
@@ -407,6 +407,8 @@ std::string_view stationKindName(grading::StationKind kind) {
       return "VOR";
     case grading::StationKind::Ils:
       return "ILS/DME";
+    case grading::StationKind::Localizer:
+      return "LOC/DME";
   }
   return "";
 }
@@ -492,15 +494,20 @@ void updateTrainerPanel(Run& run, PanelMemory& memory, const PanelReadings& r, A
   } else if (r.heading != old.heading || r.dmeTenths != old.dmeTenths) {
     drawHeadingDial(run, r, memory.headingDial, false);
   }
-  if (all || r.vorFlag != old.vorFlag || r.vorNeedle != old.vorNeedle || r.obs != old.obs ||
-      r.localizer != old.localizer || r.glideslopeReceived != old.glideslopeReceived ||
-      r.glideslopeNeedle != old.glideslopeNeedle)
+  const bool adfChanged = all || r.adfNeedle != old.adfNeedle || r.ndbReceived != old.ndbReceived ||
+                          r.adfFailed != old.adfFailed ||
+                          (card == AdfCard::Rmi && r.heading != old.heading);
+  if (r.adfInVorPlace) {
+    if (adfChanged) drawAdfDial(run, r, card);
+  } else if (all || r.vorFlag != old.vorFlag || r.vorNeedle != old.vorNeedle || r.obs != old.obs ||
+             r.localizer != old.localizer || r.glideslopeReceived != old.glideslopeReceived ||
+             r.glideslopeNeedle != old.glideslopeNeedle) {
     drawVorDial(run, r);
+  }
   if (r.altimeter) {
     if (all || r.altitude != old.altitude || r.verticalSpeed != old.verticalSpeed)
       drawAltimeter(run, r);
-  } else if (all || r.adfNeedle != old.adfNeedle || r.ndbReceived != old.ndbReceived ||
-             r.adfFailed != old.adfFailed || (card == AdfCard::Rmi && r.heading != old.heading)) {
+  } else if (adfChanged) {
     drawAdfDial(run, r, card);
   }
   if (all || r.turnMarker != old.turnMarker) drawTurnIndicator(run, r);

@@ -48,6 +48,8 @@ struct PanelReadings {
   // mark), the ADF's needle parked (`adfNeedle` kParkedAdfNeedle) with NO NDB.
   bool headingFailed = false;
   bool adfFailed = false;
+  // A locator approach flies the ADF with the altimeter: the ADF takes the VOR's place.
+  bool adfInVorPlace = false;
 
   bool operator==(const PanelReadings&) const = default;
 };

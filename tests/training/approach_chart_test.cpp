@@ -123,6 +123,42 @@ TEST(ApproachChart, DrawsEachArrivalOnThePlanViewAndSaysIt) {
   EXPECT_LT(rowsOf(vectors.screen.run.g.frame(), kLightBlue).first, 0);
 }
 
+TEST(ApproachChart, ANonPrecisionChartShowsItsMinimumsItsMapAndTheTimeTable) {
+  struct Case {
+    const char* code;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"APP-VOR-C270-MAPSTN-MDA480-MISSED-S5",
+       {"RWY 27 VOR, ", "FAF D4.5 ", "2000 ft, MDA 480 ft", "MDA", "MAP",
+        "Missed approach: climb straight ahead on 270"}},
+      {"APP-LOC-C090-MAPD1.0-MDA420-SD2.5/900-INSIGHT-S12",
+       {"RWY 9 LOC, ", "FAF D5.0 ", "D2.5 ", "900 ft, MDA 420 ft", "MAP D1.0 ",
+        "Today: the runway in sight at the MAP"}},
+      {"APP-NDB-C180-MAPTIME-MDA560-HOLD-S7",
+       {"RWY 18 NDB, ", "FAF 2000 ft, MDA 560 ft",
+        "MAP FAF+5.0 nm: 60 kt 5:00  90 kt 3:20  120 kt 2:30  150 kt 2:00",
+        "Missed approach: climb straight ahead on 180 to 1060 ft, direct "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const grading::Exercise exercise = exerciseOf(c.code);
+    EXPECT_TRUE(hasApproachChart(exercise));
+    for (Adapter adapter : {Adapter::Vga, Adapter::Ega, Adapter::Hercules}) {
+      Drawn drawn(adapter);
+      drawApproachChart(drawn.screen.run, exercise);
+      const auto runway = rowsOf(drawn.screen.run.g.frame(), kWhite);
+      const auto minimums = rowsOf(drawn.screen.run.g.frame(), kLightMagenta);
+      ASSERT_GE(runway.first, 0) << "no runway";
+      ASSERT_GE(minimums.first, 0) << "no MDA";
+      EXPECT_LT(runway.second, minimums.first) << "the plan view stands above the profile";
+      const std::string text = screenText(drawn.screen.run);
+      for (const std::string& expected : c.expected)
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " not in\n" << text;
+    }
+  }
+}
+
 // The clearance's frame after the keys, and whether it said fly.
 std::pair<bool, std::vector<std::uint8_t>> clearanceAfter(const char* code,
                                                           std::vector<ScriptedKey> keys) {

@@ -7,12 +7,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "grading/book.h"
+#include "grading/default_book.h"
 #include "grading/results_file.h"
 #include "platform/keys.h"
 #include "sim/edition.h"
 #include "tests/support/process_run.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_support.h"
+#include "training/book_screen.h"
 
 namespace norvane::training {
 namespace {
@@ -116,18 +119,26 @@ INSTANTIATE_TEST_SUITE_P(EveryDrill, DrillRound,
                            return name;
                          });
 
-// From the menu's D or the book's drills lesson (D of its second page, after the shipped book's
-// sixteen lessons), the drill's number, an answer, then ESC until the program ends.
+// From the menu's D or the book's drills lesson (on the shipped book's last page, after its
+// lessons), the drill's number, an answer, then ESC until the program ends.
 TEST(DrillFromTheMenu, EachDrillsRoundEndsAsItsLineInTheResults) {
   struct Start {
     const char* keys;  // the drill's number at 600 ms, an answer, right or wrong
     const char* drill;
   };
+  constexpr std::size_t kRowsOnPage = kBookRowsOnPage;
+  const std::size_t lessons =
+      grading::parseBook(grading::defaultBookText(), "book").book->lessons.size();
+  std::string book = "200:B";
+  for (std::size_t page = 0; page < lessons / kRowsOnPage; ++page)
+    book += " " + std::to_string(300 + page) + ":PGDN";
+  book += std::string(" 400:") + static_cast<char>('A' + lessons % kRowsOnPage) +
+          " 600:3 1300:9 1400:0 1500:ENTER";
   for (const Start start :
        {Start{"300:D 600:1 1500:T", "hold-entry"},
         Start{"300:D 600:2 1000:1 1100:8 1200:0 1300:A 1400:R 1500:ENTER", "vor-orientation"},
         Start{"300:D 600:3 1300:9 1400:0 1500:ENTER", "adf-bearing"},
-        Start{"200:B 300:PGDN 400:D 600:3 1300:9 1400:0 1500:ENTER", "adf-bearing"}}) {
+        Start{book.c_str(), "adf-bearing"}}) {
     test_support::TempFolder folder("drill-menu");
     const std::string keys = std::string(start.keys) + " 2500:ESC 3000:ESC 3500:ESC";
     const test_support::ProcessResult r =

@@ -17,6 +17,8 @@
 #include "grading/geometry.h"
 #include "grading/hold_entry.h"
 #include "grading/ils_type.h"
+#include "grading/missed_hold.h"
+#include "grading/nonprecision_type.h"
 #include "grading/results_file.h"
 #include "grading/timed_turn_type.h"
 #include "platform/headless_backend.h"
@@ -37,8 +39,13 @@ using grading::ExerciseType;
 // back to the menu and the menu ends the program.
 class AutopilotBackend final : public Backend {
  public:
-  AutopilotBackend(std::deque<std::uint8_t>& keys, bool& flying, std::string& debriefTop)
-      : inner_(makeHeadlessBackend()), keys_(keys), flying_(flying), debriefTop_(debriefTop) {}
+  AutopilotBackend(std::deque<std::uint8_t>& keys, bool& flying, std::string& debriefTop,
+                   std::string& debriefTable)
+      : inner_(makeHeadlessBackend()),
+        keys_(keys),
+        flying_(flying),
+        debriefTop_(debriefTop),
+        debriefTable_(debriefTable) {}
   void openDisplay(const Framebuffer& frame, Adapter adapter) override {
     frame_ = &frame;
     inner_->openDisplay(frame, adapter);
@@ -52,7 +59,12 @@ class AutopilotBackend final : public Backend {
       idlePolls_ = 0;
     } else if (keys_.empty() && keys.empty() && ++idlePolls_ > 20) {
       // The first screen to wait after the flight is the debrief: its top line is kept.
-      if (debriefTop_.empty()) debriefTop_ = test_support::readScreenText(*frame_, 4, 259, 78);
+      if (debriefTop_.empty()) {
+        debriefTop_ = test_support::readScreenText(*frame_, 4, 259, 78);
+        // The table below it, read at every pixel row: its rows lie on some of them.
+        for (int y = 259; y + 8 <= frame_->height; ++y)
+          debriefTable_ += test_support::readScreenText(*frame_, 4, y, 78) + "\n";
+      }
       keys_.push_back(key::kEsc);
       idlePolls_ = 0;
     }
@@ -69,6 +81,7 @@ class AutopilotBackend final : public Backend {
   std::deque<std::uint8_t>& keys_;
   bool& flying_;
   std::string& debriefTop_;
+  std::string& debriefTable_;
   const Framebuffer* frame_ = nullptr;
   int idlePolls_ = 0;
 };
@@ -131,6 +144,9 @@ class Autopilot {
       case ExerciseType::Altitude:
         altitude(e, s);
         break;
+      case ExerciseType::NonPrecisionApproach:
+        nonPrecision(e, s);
+        break;
       case ExerciseType::TimeDistance:
         if (!answered_ && t > 20) {
           const grading::Position v = grading::groundVelocity(
@@ -189,34 +205,39 @@ class Autopilot {
   // Whatever the arrival, home to the fix, then fly the racetrack: turn outbound, a minute's
   // leg, turn inbound, track the inbound course to the fix.
   void hold(const grading::Exercise& e, const TrainerState& s) {
-    const grading::Position fix = e.stations.front().place;
+    hold(e, s, e.stations.front(), phase_);
+  }
+  // The racetrack at `station`, its phases kept in `phase`.
+  void hold(const grading::Exercise& e, const TrainerState& s, const grading::Station& station,
+            int& phase) {
+    const grading::Position fix = station.place;
     const double inbound = grading::normalizeDegrees(e.hold.radial + 180);
     const double outbound = e.hold.radial;
     const double turn = e.hold.turns == grading::TurnDirection::Right ? 3 : -3;
     const double t = secondsFlown(s);
-    switch (phase_) {
+    switch (phase) {
       case 0:  // to the fix
         steerTo(s, bearingFrom(s.aircraft.position, fix));
-        if (grading::distanceBetween(s.aircraft.position, fix) < 0.15) phase_ = 1;
+        if (grading::distanceBetween(s.aircraft.position, fix) < 0.15) phase = 1;
         break;
       case 1:  // turn outbound in the holding direction
         setRate(s, turn);
         if (std::fabs(grading::angleDifference(outbound, s.aircraft.heading)) < 5) {
-          phase_ = 2;
+          phase = 2;
           since_ = t;
         }
         break;
       case 2:
         steerTo(s, outbound);
-        if (t - since_ > 60) phase_ = 3;
+        if (t - since_ > 60) phase = 3;
         break;
       case 3:
         setRate(s, turn);
-        if (std::fabs(grading::angleDifference(inbound, s.aircraft.heading)) < 5) phase_ = 4;
+        if (std::fabs(grading::angleDifference(inbound, s.aircraft.heading)) < 5) phase = 4;
         break;
       case 4:
         track(s, fix, inbound);
-        if (grading::courseOffset(s.aircraft.position, fix, inbound).along > 0) phase_ = 1;
+        if (grading::courseOffset(s.aircraft.position, fix, inbound).along > 0) phase = 1;
         break;
     }
   }
@@ -324,6 +345,68 @@ class Autopilot {
     if (task.manoeuvre == grading::AltitudeManoeuvre::Descent) rate = task.rate;
     if (task.manoeuvre == grading::AltitudeManoeuvre::CrossFix) rate = 800;
     double wanted = std::clamp(3 * (task.altitude - s.aircraft.altitude), -rate, rate);
+    wanted = std::round(wanted / kVerticalSpeedStep) * kVerticalSpeedStep;
+    const double vs = s.aircraft.verticalSpeed;
+    if (wanted == 0 && vs != 0) {
+      keys_.push_back('7');
+    } else if (std::fabs(wanted - vs) >= kVerticalSpeedStep / 2) {
+      keys_.push_back(wanted > vs ? '9' : '3');
+    }
+  }
+
+  // The vectors' heading until near the final course, then the course line with the wind
+  // corrected for; level to the FAF, down to each minimum a little above it, and at the MAP the
+  // missed approach's climb where the runway is not in sight.
+  void nonPrecision(const grading::Exercise& e, const TrainerState& s) {
+    if (phase_ == 4) {
+      hold(e, s, e.stations.back(), holdPhase_);
+      if (keys_.empty()) climbTo(s, grading::kInterceptAltitudeFeet);
+      return;
+    }
+    const grading::FinalApproachPlan plan = grading::finalApproachPlan(e);
+    const grading::Position place = s.aircraft.position;
+    const double t = secondsFlown(s);
+    const grading::CourseOffset line = grading::courseOffset(place, plan.threshold, plan.course);
+    if (phase_ == 0 && std::fabs(line.cross) < 0.4) phase_ = 1;
+    if (phase_ == 0) {
+      steerTo(s, e.approach.vectorHeading);
+    } else {
+      const double track = plan.course + std::clamp(-line.cross * 150, -30.0, 30.0);
+      steerTo(s,
+              grading::headingForTrack(track, s.aircraft.airspeed, e.wind.value_or(grading::Wind{}))
+                  .value_or(track));
+    }
+    if (!keys_.empty()) return;
+    const double toGo = grading::distanceToThreshold(plan, place);
+    if (phase_ == 1 && toGo <= grading::kFafFromThresholdNm) {
+      phase_ = 2;
+      since_ = t;
+    }
+    if (phase_ == 2 && (plan.missedPointSeconds ? t - since_ >= *plan.missedPointSeconds
+                                                : toGo <= plan.missedPointNm))
+      phase_ = 3;
+    if (phase_ == 3 && e.approach.missedHold &&
+        s.aircraft.altitude >= grading::missedTurnAltitude(e)) {
+      // The turn altitude: the holding fix on the radios, then the hold flown at it.
+      keys_.push_back('N');
+      phase_ = 4;
+      return;
+    }
+
+    double target = grading::kInterceptAltitudeFeet;
+    if (phase_ >= 2) {
+      target = e.nonPrecision.mdaFeet + 30;
+      if (e.nonPrecision.stepDown && plan.stepDownNm && toGo > *plan.stepDownNm)
+        target = e.nonPrecision.stepDown->altitudeFeet + 30;
+    }
+    // The missed approach climbs at the most toward the intercept altitude.
+    if (phase_ == 3 && !e.approach.runwayInSight) target = grading::kInterceptAltitudeFeet;
+    climbTo(s, target);
+  }
+
+  // The vertical speed key toward `altitude`, at most 1,000 ft/min either way.
+  void climbTo(const TrainerState& s, double altitude) {
+    double wanted = std::clamp(8 * (altitude - s.aircraft.altitude), -1000.0, 1000.0);
     wanted = std::round(wanted / kVerticalSpeedStep) * kVerticalSpeedStep;
     const double vs = s.aircraft.verticalSpeed;
     if (wanted == 0 && vs != 0) {
@@ -445,6 +528,7 @@ class Autopilot {
   int arrivalPhase_ = 0;
   bool answered_ = false;
   int phase_ = 0;
+  int holdPhase_ = 0;
   double since_ = 0;
   std::optional<int> failedSeen_;
   std::optional<double> reportAt_;
@@ -455,6 +539,7 @@ struct FlightRun {
   grading::ReadResults results;  // the results file after the run
   int exitCode = -1;
   std::string debriefTop;       // the debrief's first line
+  std::string debriefTable;     // the debrief's text below it
   int mapAircraftBeforeA = -1;  // pixels of the map aircraft's colour on the map
   int mapAircraftAfterA = -1;
 };
@@ -495,8 +580,10 @@ FlightRun flyThrough(const grading::Exercise& exercise, const FlightPlan& plan =
   settings.adapter = plan.adapter;
   settings.limitMs = 4 * 3600 * 1000;
   std::ostringstream text;
-  Machine machine(settings, std::make_unique<AutopilotBackend>(keys, flying, result.debriefTop),
-                  makeDiskFiles(), text, false);
+  Machine machine(
+      settings,
+      std::make_unique<AutopilotBackend>(keys, flying, result.debriefTop, result.debriefTable),
+      makeDiskFiles(), text, false);
   Run run(machine, trainerEdition());
   SessionOptions options;
   if (!plan.typedOnMenu) options.exercise = exercise;
@@ -549,7 +636,8 @@ INSTANTIATE_TEST_SUITE_P(Trainer, EveryExercise,
                                            ExerciseType::Hold, ExerciseType::DmeArc,
                                            ExerciseType::Orientation, ExerciseType::TimeDistance,
                                            ExerciseType::IlsApproach, ExerciseType::Altitude,
-                                           ExerciseType::TimedTurn));
+                                           ExerciseType::TimedTurn,
+                                           ExerciseType::NonPrecisionApproach));
 
 // The partial-panel exercises of the book, flown to their results lines: the failures the
 // code schedules come as the code says, the one in flight is reported, and the flight goes on
@@ -687,6 +775,31 @@ TEST(TrainerFlight, EachArrivalIsFlownToItsDebriefAndGradedWithItsOwnCriteria) {
     }
     EXPECT_TRUE(judged) << grading::criterionSpec(row.own).storedName;
     EXPECT_EQ(r.debriefTop, "PASSED  FAA instrument rating ACS  " + row.code);
+  }
+}
+
+// The last flies its missed approach into the hold, to the end of one circuit.
+TEST(TrainerFlight, EachNonPrecisionApproachIsFlownToItsDebriefAndGradedByEitherStandard) {
+  for (const char* code : {"APP-NDB-C200-MAPTIME-MDA560-MISSED-S32-WIND170/15",
+                           "APP-VOR-C090-MAPSTN-MDA480-INSIGHT-S33-WIND250/20",
+                           "APP-LOC-C330-MAPD1.0-MDA420-SD2.5/900-MISSED-S34",
+                           "APP-VOR-C090-MAPD1.0-MDA480-HOLD-S37"}) {
+    const grading::Exercise exercise = *grading::parseExerciseCode(code).exercise;
+    for (const grading::Standard standard : {grading::Standard::Faa, grading::Standard::Easa}) {
+      SCOPED_TRACE(std::string(code) + " " + std::string(grading::standardName(standard)));
+      const FlightRun r = flyThrough(exercise, {.standard = standard});
+      ASSERT_EQ(r.results.records.size(), 1u);
+      const grading::ResultRecord& line = r.results.records.front();
+      EXPECT_EQ(line.code, code);
+      EXPECT_EQ(line.overall, "passed");
+      for (const grading::ResultCriterion& c : line.criteria)
+        EXPECT_TRUE(c.passed) << c.name << " " << c.valueText << ", " << c.limitText;
+      EXPECT_EQ(r.debriefTop.substr(0, 6), "PASSED") << r.debriefTop;
+      // With its hold the table is longer than the screen: it says what it leaves out.
+      EXPECT_EQ(r.debriefTable.find("more not shown") != std::string::npos,
+                exercise.approach.missedHold)
+          << r.debriefTable;
+    }
   }
 }
 

@@ -269,6 +269,28 @@ std::vector<FlightCase> wrongFlights() {
       {"an arc arrival flown 1.5 nm outside", "ILS-C180-MISSED-ARC-D12-R090-S43", Standard::Faa,
        [](WorldPilot& p, Standard standard) { flyArcArrival(p, standard, 1.5); }, Overall::Failed,
        CriterionId::ArcDistance},
+      {"a VOR approach levelled 50 ft below the MDA", "APP-VOR-C090-MAPSTN-MDA480-MISSED-S33",
+       Standard::Faa,
+       [](WorldPilot& p, Standard standard) { flyNonPrecision(p, standard, {.belowMdaFeet = 50}); },
+       Overall::Failed, CriterionId::BelowMda},
+      {"an NDB approach's missed approach begun 6 s after the MAP",
+       "APP-NDB-C200-MAPTIME-MDA560-MISSED-S32", Standard::Easa,
+       [](WorldPilot& p, Standard standard) {
+         flyNonPrecision(p, standard, {.lateMissedSeconds = 6});
+       },
+       Overall::Failed, CriterionId::MissedStartAfterMap},
+      {"a missed approach flown 20 degrees off the way to the holding fix",
+       "APP-VOR-C090-MAPD1.0-MDA480-HOLD-S37", Standard::Faa,
+       [](WorldPilot& p, Standard standard) {
+         flyNonPrecision(p, standard, {.missedHeadingOff = 20});
+       },
+       Overall::Failed, CriterionId::MissedHeading},
+      {"a localizer approach straight down to the MDA past its step-down fix",
+       "APP-LOC-C330-MAPD1.0-MDA420-SD2.5/900-MISSED-S34", Standard::Faa,
+       [](WorldPilot& p, Standard standard) {
+         flyNonPrecision(p, standard, {.stepDownIgnored = true});
+       },
+       Overall::Failed, CriterionId::StepDownAltitude},
   };
 }
 INSTANTIATE_TEST_SUITE_P(WrongFlightsFail, GradedFlights, ::testing::ValuesIn(wrongFlights()));
@@ -297,6 +319,14 @@ std::vector<FlightCase> textbookFlights() {
   };
   const auto holdInLieu = [](WorldPilot& p, Standard standard) { flyHoldInLieu(p, standard); };
   const auto arcArrival = [](WorldPilot& p, Standard standard) { flyArcArrival(p, standard); };
+  const auto nonPrecision = [](WorldPilot& p, Standard standard) { flyNonPrecision(p, standard); };
+  // The hold after the missed approach is graded as a hold: entered and once round.
+  const auto enteredAndCircled = [](const grading::Grade& grade) {
+    EXPECT_TRUE(hasEvent(grade, grading::EventKind::EntryBegan));
+    EXPECT_TRUE(hasEvent(grade, grading::EventKind::StationPassage));
+    ASSERT_NE(criterionOf(grade, CriterionId::InboundLegTime), nullptr);
+    EXPECT_TRUE(criterionOf(grade, CriterionId::InboundLegTime)->value) << "a circuit timed";
+  };
   std::vector<FlightCase> rows = {
       {"a direct entry at standard rate in calm air", "HOLD-VOR-R030-RIGHT-H150-S8", Standard::Faa,
        hold(grading::HoldEntry::Direct), Overall::Passed, CriterionId::HoldingAirspace,
@@ -409,6 +439,26 @@ std::vector<FlightCase> textbookFlights() {
         {"a hold with the heading indicator failed",
          "HOLD-VOR-R160-RIGHT-DIRECT-S26" + wind + "-FAILHDG", Standard::Faa,
          hold(grading::HoldEntry::Direct), Overall::Passed, CriterionId::TurnRate},
+        {"an NDB approach timed to its missed approach",
+         "APP-NDB-C200-MAPTIME-MDA560-MISSED-S32" + wind, Standard::Faa, nonPrecision,
+         Overall::Passed, CriterionId::FinalNdbBearing},
+        {"a VOR approach to the station on the field",
+         "APP-VOR-C090-MAPSTN-MDA480-INSIGHT-S33" + wind, Standard::Easa, nonPrecision,
+         Overall::Passed, CriterionId::AboveMda},
+        {"a localizer approach with a step-down",
+         "APP-LOC-C330-MAPD1.0-MDA420-SD2.5/900-MISSED-S34" + wind, Standard::Faa, nonPrecision,
+         Overall::Passed, CriterionId::StepDownAltitude},
+        {"an NDB approach's missed approach into the hold",
+         "APP-NDB-C200-MAPTIME-MDA560-HOLD-S36" + wind, Standard::Faa, nonPrecision,
+         Overall::Passed, CriterionId::MissedHeading, enteredAndCircled},
+        {"a VOR approach's missed approach into the hold",
+         "APP-VOR-C090-MAPD1.0-MDA480-HOLD-S37" + wind, Standard::Easa, nonPrecision,
+         Overall::Passed, CriterionId::MissedAltitude, enteredAndCircled},
+        {"an ILS's missed approach into the hold", "ILS-C045-HOLD-S38" + wind, Standard::Faa, ils,
+         Overall::Passed, CriterionId::HoldingAirspace, enteredAndCircled},
+        {"a VOR approach from the FAF, timed, with a step-down",
+         "APP-VOR-C150-MAPTIME-MDA500-SD2.5/1000-INSIGHT-S35" + wind, Standard::Easa, nonPrecision,
+         Overall::Passed, CriterionId::FinalVorCourse},
     };
     for (FlightCase row : each) {
       row.what += wind.empty() ? " in calm air" : " in wind";

@@ -8,6 +8,8 @@
 #include "grading/exercise.h"
 #include "grading/hold_entry.h"
 #include "grading/ils_type.h"
+#include "grading/missed_hold.h"
+#include "grading/nonprecision_type.h"
 #include "grading/standards.h"
 #include "world_pilot.h"
 
@@ -187,6 +189,31 @@ inline void timeToStation(WorldPilot& p, std::optional<double> answer = std::nul
   p.enterMinutes(answer.value_or(p.seconds() / kTimedDegrees));
 }
 
+// ---- The missed approach into the hold ----
+
+// As published, from the climb's start: straight ahead to the turn altitude, the holding fix
+// selected and its inbound course set, direct to it climbing to the hold's altitude, then the
+// entry (direct, arriving near the inbound course) and one circuit after it.
+// `headingOff` degrees flies the way to the fix that much off its heading until 2 nm from it.
+inline void flyMissedHold(WorldPilot& p, grading::Standard standard, double straightOn,
+                          double headingOff = 0) {
+  p.climbAt([&] {
+    return std::clamp(8 * (grading::kInterceptAltitudeFeet - p.altitude()), -1000.0, 1000.0);
+  });
+  p.fly([&] { return p.headingFor(straightOn); },
+        [&] { return p.altitude() >= grading::missedTurnAltitude(p.exercise()); });
+  p.selectNextStation();
+  const HoldGeometry g = holdGeometry(p);
+  p.setObs(g.inbound);
+  p.fly([&] { return p.headingFor(p.bearingToStation()) + headingOff; },
+        [&] { return p.distanceToStation() < 2; });
+  p.fly([&] { return p.headingFor(p.bearingToStation()); }, [&] { return pastFix(p, g.inbound); });
+  // The direct entry is a circuit of its own; the circuit graded follows it.
+  circuit(p, g);
+  circuit(p, g);
+  p.flyUntilDone(standard, [&] { return p.trackingHeading(p.station(), g.inbound); });
+}
+
 // ---- ILS from vectors ----
 
 // The altitude `degrees` above the glideslope antenna at `place`.
@@ -231,7 +258,72 @@ inline void flyIls(WorldPilot& p, grading::Standard standard, double lowBy = 0,
   const double missedAt = grading::kDecisionAltitudeFeet + (belowDa > 0 ? -belowDa : 10);
   p.fly(localizer, [&] { return onPath && p.altitude() <= missedAt; });
   p.climbAt([] { return 1000.0; });
+  if (e.approach.missedHold) {
+    flyMissedHold(p, standard, ils.course);
+    return;
+  }
   p.flyUntilDone(standard, localizer);
+}
+
+// ---- Non-precision approaches from vectors ----
+
+// What a flight of a non-precision approach does wrong, if anything.
+struct NonPrecisionFaults {
+  double belowMdaFeet = 0;       // levels this far below the MDA instead of a little above it
+  double lateMissedSeconds = 0;  // begins the missed approach this long after the MAP
+  bool stepDownIgnored = false;  // descends straight to the MDA past a step-down fix
+  double missedHeadingOff = 0;   // flies this far off the heading to the holding fix
+};
+
+// As it is taught: the vectors' heading and the intercept altitude until near the final
+// course, then the course tracked with the wind corrected for; at the FAF down at up to
+// 1,000 ft/min to 30 ft above each segment's minimum, the MDA held to the MAP (over the station,
+// at its DME distance, or at the time the chart's table gives for the groundspeed); there the
+// runway, or the missed approach's climb at 1,000 ft/min.
+inline void flyNonPrecision(WorldPilot& p, grading::Standard standard,
+                            const NonPrecisionFaults& faults = {}) {
+  const grading::Exercise& e = p.exercise();
+  const grading::FinalApproachPlan plan = grading::finalApproachPlan(e);
+  const grading::NonPrecisionTask& task = e.nonPrecision;
+  constexpr double kAboveMinimum = 30;
+  const auto toGo = [&] { return grading::distanceToThreshold(plan, p.place()); };
+  p.climbAt([&] {
+    double target = grading::kInterceptAltitudeFeet;
+    if (toGo() <= grading::kFafFromThresholdNm) {
+      target = faults.belowMdaFeet > 0 ? task.mdaFeet - faults.belowMdaFeet
+                                       : task.mdaFeet + kAboveMinimum;
+      if (task.stepDown && plan.stepDownNm && toGo() > *plan.stepDownNm && !faults.stepDownIgnored)
+        target = task.stepDown->altitudeFeet + kAboveMinimum;
+    }
+    return std::clamp(8 * (target - p.altitude()), -1000.0, 1000.0);
+  });
+  const grading::Position through = e.nonPrecision.aid == grading::ApproachAid::Localizer
+                                        ? grading::localizerAntenna(*grading::exerciseRunway(e))
+                                        : p.station();
+  const auto cross = [&] {
+    return std::abs(grading::courseOffset(p.place(), plan.threshold, plan.course).cross);
+  };
+  p.fly([&] { return static_cast<double>(e.approach.vectorHeading); },
+        [&] { return cross() < 0.4; });
+  const auto final = [&] { return p.trackingHeading(through, plan.course, 30); };
+  p.fly(final, [&] { return toGo() <= grading::kFafFromThresholdNm; });
+  const double fafTime = p.seconds();
+  const auto atMap = [&] {
+    if (plan.missedPointSeconds) return p.seconds() - fafTime >= *plan.missedPointSeconds;
+    return toGo() <= plan.missedPointNm;
+  };
+  if (e.approach.runwayInSight) {
+    p.flyUntilDone(standard, final);
+    return;
+  }
+  p.fly(final, atMap);
+  p.flyFor(faults.lateMissedSeconds, final);
+  p.climbAt([] { return 1000.0; });
+  if (e.approach.missedHold) {
+    flyMissedHold(p, standard, plan.course, faults.missedHeadingOff);
+    return;
+  }
+  p.flyUntilDone(standard, final);
 }
 
 }  // namespace norvane::training

@@ -9,6 +9,7 @@
 #include "tests/support/screen_text.h"
 #include "tests/support/test_support.h"
 #include "training/exercise_runner.h"
+#include "training/trainer_layout.h"
 
 namespace norvane::training {
 namespace {
@@ -213,6 +214,37 @@ TEST_P(TrainerPanelRedrawn, ATurningCardLeavesTheScreenAsAWholeDrawingWould) {
 
 INSTANTIATE_TEST_SUITE_P(Adapters, TrainerPanelRedrawn,
                          ::testing::ValuesIn(test_support::kAdapters));
+
+// A locator approach flies the ADF with the altimeter: the ADF takes the VOR's place, its label
+// and needle there, the altimeter stays on the right; a localizer alone flags its glideslope.
+TEST_F(TrainerPanel, AnNdbApproachShowsTheAdfBesideTheAltimeterAndALocalizerFlagsGs) {
+  const grading::Station ndb{"HALTA", {0, 0}, grading::StationKind::Ndb};
+  TrainerState state;
+  state.altitudeFlown = true;
+  // The NDB off the right wing tip: the needle across the dial, clear of its label.
+  state.aircraft.position = {-5, 0};
+  state.aircraft.heading = 0;
+  state.aircraft.altitude = 2000;
+  PanelReadings r = readPanel(screen.run, state, ndb, std::nullopt, false);
+  r.adfInVorPlace = true;
+  show(r);
+  const TrainerPanelLayout layout = trainerPanelLayout(Adapter::Vga);
+  EXPECT_EQ(text(p().vorCentreX + layout.dialLabelLeft,
+                 p().vorCentreY + layout.lowerTextTop + layout.lowerTextStep, 3),
+            "ADF");
+  EXPECT_EQ(text(p().adfCentreX - 24, p().adfCentreY - 30, 1), "2") << "the thousands";
+  EXPECT_NE(text(p().vorCentreX + 30, p().vorCentreY + 20, 3), "360") << "no OBS shown";
+
+  const grading::Ils localizer{{0, 0}, 360, 6000, 3.0, 0, false};
+  const grading::Station loc{"ELSKE", {0, 0}, grading::StationKind::Localizer};
+  state.aircraft.position = grading::moved(grading::localizerAntenna(localizer), 180, 6);
+  state.aircraft.altitude = 1500;
+  const PanelReadings onLocalizer = readPanel(screen.run, state, loc, localizer, false);
+  EXPECT_TRUE(onLocalizer.localizer);
+  EXPECT_EQ(onLocalizer.vorFlag, VorFlag::To);
+  EXPECT_FALSE(onLocalizer.glideslopeReceived) << "a localizer alone sends no glideslope";
+  EXPECT_EQ(onLocalizer.station, "ELSKE LOC/DME");
+}
 
 }  // namespace
 }  // namespace norvane::training

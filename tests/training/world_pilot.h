@@ -35,7 +35,10 @@ class WorldPilot {
   double seconds() const { return secondsFlown(state_); }
   double airspeed() const { return state_.aircraft.airspeed; }
   grading::Wind wind() const { return state_.wind; }
-  grading::Position station() const { return exercise_.stations.front().place; }
+  // The station selected on the radios: the first until N selects the next.
+  grading::Position station() const {
+    return exercise_.stations[static_cast<std::size_t>(state_.selectedStation)].place;
+  }
   double bearingToStation() const { return grading::bearingTo(place(), station()); }
   double radial() const { return grading::bearingTo(station(), place()); }
   double distanceToStation() const { return grading::distanceBetween(place(), station()); }
@@ -114,6 +117,13 @@ class WorldPilot {
   void speedTo(double knots) {
     while (std::abs(state_.aircraft.airspeed - knots) > kAirspeedStep / 2)
       pressAndPass(state_.aircraft.airspeed < knots ? '8' : '2');
+  }
+  // N: the radios on the next station, as the runner turns them when the key asks.
+  void selectNextStation() {
+    if (applyPilotKey(state_, 'N') == KeyEffect::NextStation)
+      state_.selectedStation =
+          (state_.selectedStation + 1) % static_cast<int>(exercise_.stations.size());
+    advance();
   }
   // ENTER: the orientation's answer is the OBS then.
   void enterRadial() {

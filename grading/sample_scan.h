@@ -1,0 +1,46 @@
+// The scans over a track's samples that the approaches' graders share: the largest of a measure
+// over a stretch and where it was, the first sample that passes a test, and the criteria and
+// events placed at a sample.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "grading/assessment.h"
+#include "grading/track_analysis.h"
+
+namespace norvane::grading {
+
+// The largest of `measure` over samples [from, to), and where it was.
+struct Largest {
+  std::optional<double> value;
+  std::size_t at = 0;
+};
+template <typename Measure>
+Largest largestOver(const Samples& samples, std::size_t from, std::size_t to, Measure measure) {
+  Largest largest;
+  for (std::size_t i = from; i < to && i < samples.size(); ++i) {
+    const double value = measure(samples[i]);
+    if (!largest.value || value > *largest.value) largest = {value, i};
+  }
+  return largest;
+}
+
+// The first sample from `from` on that passes `test`; the end of the samples when none does.
+template <typename Test>
+std::size_t firstFrom(const Samples& samples, std::size_t from, Test test) {
+  for (std::size_t i = from; i < samples.size(); ++i)
+    if (test(samples[i])) return i;
+  return samples.size();
+}
+
+// The last criterion was measured at `largest`'s sample.
+inline void measuredAt(Assessment& result, const Samples& samples, const Largest& largest) {
+  if (largest.value) result.criteria.back().measuredAt = samples[largest.at].time;
+}
+
+inline void addEvent(Assessment& result, EventKind kind, const TrackSample& sample) {
+  result.events.push_back({kind, sample.time, sample.position});
+}
+
+}  // namespace norvane::grading
