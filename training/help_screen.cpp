@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "grading/criterion_table.h"
 #include "grading/exercise_type.h"
@@ -255,6 +256,58 @@ bool waitForPage(Run& run, int line, bool last) {
   return waitForKey(run) != key::kEsc;
 }
 
+// The last line a page's text may take, leaving room for its prompt.
+int lastTextLine(const Run& run) {
+  return (run.g.getMaxY() - kBottomMargin) / (lineTop(run, 1) - lineTop(run, 0)) - 2;
+}
+
+// Groups of lines under `heading`, in as many pages as they need: a group that does not fit
+// under the last one begins the next page. False once the pilot leaves the help.
+bool showPagedGroups(Run& run, std::string_view heading,
+                     const std::vector<std::vector<HelpLine>>& groups) {
+  const int last = lastTextLine(run);
+  std::size_t next = 0;
+  do {
+    beginFramedScreen(run);
+    writeLine(run, 0, kHeadingColour, heading);
+    int line = 1;
+    for (; next < groups.size(); ++next) {
+      const int size = static_cast<int>(groups[next].size());
+      if (line > 1 && line + size > last) break;
+      for (const HelpLine& help : groups[next])
+        if (line > 1 || !help.text.empty()) writeLine(run, line++, help.colour, help.text);
+    }
+    if (!waitForPage(run, line + 1, false)) return false;
+  } while (next < groups.size());
+  return true;
+}
+
+// Each exercise type's name and code lines, then what every code has after them.
+std::vector<std::vector<HelpLine>> codeGroups() {
+  std::vector<std::vector<HelpLine>> groups;
+  for (const grading::ExerciseTypeSpec* type : grading::exerciseTypes()) {
+    std::vector<HelpLine>& group = groups.emplace_back();
+    group.push_back({type->menuColour, type->name});
+    for (const std::string_view help : type->help)
+      if (!help.empty()) group.push_back({kTextColour, help});
+  }
+  std::vector<HelpLine>& common = groups.emplace_back();
+  common.push_back({kTextColour, ""});
+  for (const std::string_view line : kEveryCode)
+    common.push_back({kTextColour, line});
+  return groups;
+}
+
+// The rules, a group each: a rule's first line, then its lines indented under it.
+std::vector<std::vector<HelpLine>> ruleGroups() {
+  std::vector<std::vector<HelpLine>> groups;
+  for (const std::string_view rule : kRules) {
+    if (groups.empty() || !rule.starts_with(' ')) groups.emplace_back();
+    groups.back().push_back({kTextColour, rule});
+  }
+  return groups;
+}
+
 }  // namespace
 
 void showHelp(Run& run) {
@@ -289,18 +342,7 @@ void showHelp(Run& run) {
     writeLine(run, line++, help.colour, help.text);
   if (!waitForPage(run, line + 1, false)) return;
 
-  beginFramedScreen(run);
-  writeLine(run, 0, kHeadingColour, "The exercises and their codes");
-  line = 1;
-  for (const grading::ExerciseTypeSpec* type : grading::exerciseTypes()) {
-    writeLine(run, line++, type->menuColour, type->name);
-    for (const std::string_view help : type->help)
-      if (!help.empty()) writeLine(run, line++, kTextColour, help);
-  }
-  ++line;
-  for (const std::string_view common : kEveryCode)
-    writeLine(run, line++, kTextColour, common);
-  if (!waitForPage(run, line + 1, false)) return;
+  if (!showPagedGroups(run, "The exercises and their codes", codeGroups())) return;
 
   beginFramedScreen(run);
   line = 0;
@@ -311,8 +353,7 @@ void showHelp(Run& run) {
 
   // As many pages as the criteria need, each leaving room for its prompt.
   const auto criteria = grading::criterionTable();
-  const int lastCriterionLine =
-      (run.g.getMaxY() - kBottomMargin) / (lineTop(run, 1) - lineTop(run, 0)) - 2;
+  const int lastCriterionLine = lastTextLine(run);
   for (std::size_t next = 0; next < criteria.size();) {
     beginFramedScreen(run);
     writeLine(run, 0, kHeadingColour,
@@ -328,12 +369,7 @@ void showHelp(Run& run) {
     if (!waitForPage(run, line + 1, false)) return;
   }
 
-  beginFramedScreen(run);
-  writeLine(run, 0, kHeadingColour, "How the grading judges");
-  line = 1;
-  for (const std::string_view rule : kRules)
-    writeLine(run, line++, kTextColour, rule);
-  if (!waitForPage(run, line + 1, false)) return;
+  if (!showPagedGroups(run, "How the grading judges", ruleGroups())) return;
 
   const auto table = grading::standardsTable();
   std::size_t next = 0;

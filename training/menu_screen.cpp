@@ -98,7 +98,7 @@ char lastTypeKey() {
 }
 
 std::string approachRowText(ApproachChoice chosen) {
-  std::string text = "approach, A chooses:";
+  std::string text = "Approach, A chooses:";
   for (const ApproachChoiceName& choice : kApproachChoices)
     text += choice.choice == chosen ? " [" + std::string(choice.name) + "]"
                                     : " " + std::string(choice.name) + " ";
