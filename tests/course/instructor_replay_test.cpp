@@ -86,19 +86,6 @@ const Case kCases[] = {
      }},
 };
 
-Settings keysAt(const TimedKeys& keys) {
-  Settings settings;
-  for (const auto& [ms, name] : keys)
-    settings.keys.push_back({ms, *keyCodesByName(name)});
-  return settings;
-}
-
-std::vector<std::uint8_t> panelPixels(const Run& run) {
-  const Framebuffer& frame = run.g.frame();
-  const auto first = static_cast<std::size_t>(run.display.mapBottomY + 1) * frame.width;
-  return {frame.pixels.begin() + static_cast<std::ptrdiff_t>(first), frame.pixels.end()};
-}
-
 TEST(InstructorChanges, EachIsLoggedAndReplaysExactlyAsItWasFlown) {
   const grading::Exercise exercise = *grading::parseExerciseCode(kCode).exercise;
   for (const Case& c : kCases) {
@@ -107,13 +94,13 @@ TEST(InstructorChanges, EachIsLoggedAndReplaysExactlyAsItWasFlown) {
     keys.insert(keys.end(), c.keys.begin(), c.keys.end());
     std::stable_sort(keys.begin(), keys.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    test_support::HeadlessRun headless(Adapter::Vga, trainerEdition(), keysAt(keys));
+    test_support::HeadlessRun headless(Adapter::Vga, trainerEdition(), test_support::keysAt(keys));
     std::map<std::int64_t, TrainerState> live;
     std::map<std::int64_t, std::vector<std::uint8_t>> livePanels, replayPanels;
     FlightSetup setup;
     setup.watcher = [&](const grading::Exercise&, const TrainerState& state) {
       live[state.passes] = state;
-      livePanels[state.passes] = panelPixels(headless.run);
+      livePanels[state.passes] = test_support::panelPixels(headless.run);
     };
     const FlownExercise flown = flyExercise(headless.run, exercise, setup);
 
@@ -150,9 +137,10 @@ TEST(InstructorChanges, EachIsLoggedAndReplaysExactlyAsItWasFlown) {
     EXPECT_TRUE(std::any_of(grade.events.begin(), grade.events.end(), [&](auto& event) {
       return event.time == change.time && event.place == change.place;
     }));
-    replayFlight(
-        headless.run, exercise, grading::Standard::Faa, AdfCard::Fixed, *read.log, grade,
-        [&](const TrainerState& state) { replayPanels[state.passes] = panelPixels(headless.run); });
+    replayFlight(headless.run, exercise, grading::Standard::Faa, AdfCard::Fixed, *read.log, grade,
+                 [&](const TrainerState& state) {
+                   replayPanels[state.passes] = test_support::panelPixels(headless.run);
+                 });
     for (const std::int64_t pass : kComparedPasses) {
       ASSERT_TRUE(livePanels.contains(pass) && replayPanels.contains(pass)) << pass;
       EXPECT_TRUE(livePanels[pass] == replayPanels[pass]) << "the panel at pass " << pass;

@@ -18,20 +18,6 @@ namespace {
 
 constexpr std::int64_t kComparedPasses[] = {1, 150, 777, 1234, 1900};
 
-Settings keysAt(std::vector<std::pair<std::int64_t, const char*>> keys) {
-  Settings settings;
-  for (const auto& [ms, name] : keys)
-    settings.keys.push_back({ms, *keyCodesByName(name)});
-  return settings;
-}
-
-// The panel: everything below the map.
-std::vector<std::uint8_t> panelPixels(const Run& run) {
-  const Framebuffer& frame = run.g.frame();
-  const auto first = static_cast<std::size_t>(run.display.mapBottomY + 1) * frame.width;
-  return {frame.pixels.begin() + static_cast<std::ptrdiff_t>(first), frame.pixels.end()};
-}
-
 class ReplayedFlight : public ::testing::Test {
  protected:
   // Turns, a new OBS, the stopwatch and the map's aircraft in 20 flight seconds, then ESC.
@@ -40,13 +26,13 @@ class ReplayedFlight : public ::testing::Test {
         {1000, "KP6"}, {2500, "+"},    {2600, "+"},    {4000, "T"},  {6000, "KP4"}, {6100, "KP4"},
         {9000, "A"},   {12000, "KP8"}, {15000, "KP5"}, {17000, "N"}, {20000, "ESC"}};
     keys.insert(keys.end(), laterKeys.begin(), laterKeys.end());
-    screen_ =
-        std::make_unique<test_support::HeadlessRun>(Adapter::Vga, trainerEdition(), keysAt(keys));
+    screen_ = std::make_unique<test_support::HeadlessRun>(Adapter::Vga, trainerEdition(),
+                                                          test_support::keysAt(keys));
     FlightSetup setup;
     setup.watcher = [&](const grading::Exercise&, const TrainerState& state) {
       live_[state.passes] = state;
       for (const std::int64_t pass : kComparedPasses)
-        if (state.passes == pass) livePanels_[pass] = panelPixels(screen_->run);
+        if (state.passes == pass) livePanels_[pass] = test_support::panelPixels(screen_->run);
     };
     flown_ = flyExercise(screen_->run, exercise_, setup);
     grade_ = grading::gradeAttempt(exercise_, grading::Standard::Faa, flown_.track, true);
@@ -58,7 +44,7 @@ class ReplayedFlight : public ::testing::Test {
                           ++replayedPasses_;
                           for (const std::int64_t pass : kComparedPasses)
                             if (state.passes == pass)
-                              replayPanels_[pass] = panelPixels(screen_->run);
+                              replayPanels_[pass] = test_support::panelPixels(screen_->run);
                         });
   }
 

@@ -5,11 +5,13 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/graphics_setup.h"
 #include "platform/files.h"
 #include "platform/headless_backend.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "sim/edition.h"
 #include "sim/run.h"
@@ -52,6 +54,21 @@ class MemoryRecordFile final : public RecordFile {
   std::size_t recordSize_;
   std::size_t at_ = 0;
 };
+
+// Settings whose script presses each named key at its machine time in milliseconds.
+inline Settings keysAt(const std::vector<std::pair<std::int64_t, const char*>>& keys) {
+  Settings settings;
+  for (const auto& [ms, name] : keys)
+    settings.keys.push_back({ms, *keyCodesByName(name)});
+  return settings;
+}
+
+// The panel: everything below the map.
+inline std::vector<std::uint8_t> panelPixels(const Run& run) {
+  const Framebuffer& frame = run.g.frame();
+  const auto first = static_cast<std::size_t>(run.display.mapBottomY + 1) * frame.width;
+  return {frame.pixels.begin() + static_cast<std::ptrdiff_t>(first), frame.pixels.end()};
+}
 
 // Opens the graphics and takes the aspect ratio and the degree tables, as the title screen does,
 // without waiting for a key.

@@ -7,13 +7,16 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "grading/default_book.h"
 #include "platform/headless_backend.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_support.h"
+#include "training/trainer_keys.h"
 #include "training/trainer_session.h"
 
 namespace norvane::training {
@@ -43,6 +46,32 @@ class ListeningBackend : public Backend {
   std::unique_ptr<Backend> machine_;
   const Framebuffer* frame_ = nullptr;
 };
+
+// The headless machine keeping the picture as it was when the debrief first waited for a key.
+class DebriefKeeper : public ListeningBackend {
+ public:
+  explicit DebriefKeeper(std::optional<Framebuffer>& debrief) : debrief_(debrief) {}
+
+  void waitUntil(std::int64_t micros, KeyBuffer& keys) override {
+    if (onDebrief_ && !debrief_ && frame() != nullptr) debrief_ = *frame();
+    ListeningBackend::waitUntil(micros, keys);
+  }
+  void showKeyScreen(std::string_view screen) override { onDebrief_ = screen == kDebriefKeyScreen; }
+
+ private:
+  std::optional<Framebuffer>& debrief_;
+  bool onDebrief_ = false;
+};
+
+// Whether `text` stands anywhere on the screen, at any pixel offset.
+inline bool shows(const Framebuffer& frame, const std::string& text) {
+  const int cells = frame.width / 8 - 1;
+  for (int y = 0; y + 8 <= frame.height; ++y)
+    for (int x = 0; x < 8; ++x)
+      if (test_support::readScreenText(frame, x, y, cells).find(text) != std::string::npos)
+        return true;
+  return false;
+}
 
 inline ScriptedKey keyAt(std::int64_t ms, std::uint8_t code) {
   return {ms, {code}};

@@ -20,31 +20,6 @@
 namespace norvane::training {
 namespace {
 
-// The headless machine keeping the picture as it was when the debrief first waited for a key.
-class DebriefKeeper final : public ListeningBackend {
- public:
-  explicit DebriefKeeper(std::optional<Framebuffer>& debrief) : debrief_(debrief) {}
-
-  void waitUntil(std::int64_t micros, KeyBuffer& keys) override {
-    if (onDebrief_ && !debrief_ && frame() != nullptr) debrief_ = *frame();
-    ListeningBackend::waitUntil(micros, keys);
-  }
-  void showKeyScreen(std::string_view screen) override { onDebrief_ = screen == kDebriefKeyScreen; }
-
- private:
-  std::optional<Framebuffer>& debrief_;
-  bool onDebrief_ = false;
-};
-
-bool shows(const Framebuffer& frame, const std::string& text) {
-  const int cells = frame.width / 8 - 1;
-  for (int y = 0; y + 8 <= frame.height; ++y)
-    for (int x = 0; x < 8; ++x)
-      if (test_support::readScreenText(frame, x, y, cells).find(text) != std::string::npos)
-        return true;
-  return false;
-}
-
 ScriptedKey functionKey(std::int64_t ms, std::uint8_t scan) {
   return {ms, {key::kExtended, scan}};
 }

@@ -15,33 +15,12 @@ namespace {
 
 constexpr std::string_view kBrowserNote = "saved to the browser; download from the page";
 
-// The headless machine telling where it keeps files as the browser does, and keeping the
-// picture as it was when the debrief first waited for a key.
-class KeepingElsewhere final : public ListeningBackend {
+// The headless machine telling where it keeps files as the browser does.
+class KeepingElsewhere final : public DebriefKeeper {
  public:
-  explicit KeepingElsewhere(std::optional<Framebuffer>& debrief) : debrief_(debrief) {}
-
-  void waitUntil(std::int64_t micros, KeyBuffer& keys) override {
-    if (onDebrief_ && !debrief_ && frame() != nullptr) debrief_ = *frame();
-    ListeningBackend::waitUntil(micros, keys);
-  }
-  void showKeyScreen(std::string_view screen) override { onDebrief_ = screen == kDebriefKeyScreen; }
+  using DebriefKeeper::DebriefKeeper;
   std::optional<std::string> keptFilesNote() const override { return std::string(kBrowserNote); }
-
- private:
-  std::optional<Framebuffer>& debrief_;
-  bool onDebrief_ = false;
 };
-
-// Whether `text` stands anywhere on the screen, at any pixel offset.
-bool shows(const Framebuffer& frame, const std::string& text) {
-  const int cells = frame.width / 8 - 1;
-  for (int y = 0; y + 8 <= frame.height; ++y)
-    for (int x = 0; x < 8; ++x)
-      if (test_support::readScreenText(frame, x, y, cells).find(text) != std::string::npos)
-        return true;
-  return false;
-}
 
 TEST(KeptNote, TheDebriefSaysWhereTheMachineKeptTheResultInItsOwnWords) {
   // The book's first exercise through its tip and clearance, ended at once for its debrief.
