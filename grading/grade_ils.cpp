@@ -171,20 +171,8 @@ Assessment assessIls(const Exercise& exercise, Standard standard, const Track& t
         standard, samples, std::min(capture, arrival.fixInbound.value_or(end)),
         kInterceptAltitudeFeet));
   }
-  const Largest altitude = largestOver(samples, 0, levelEnd, [](const TrackSample& s) {
-    return std::abs(s.altitude - kInterceptAltitudeFeet);
-  });
-  result.criteria.push_back(atMost(CriterionId::ApproachAltitude, standard, altitude.value,
-                                   "no vectors flown",
-                                   limitFor(Limit::ApproachAltitude, standard)));
-  measuredAt(result, samples, altitude);
-  const Largest speed = largestOver(samples, 0, levelEnd, [&](const TrackSample& s) {
-    return std::abs(s.airspeed - exercise.startAirspeed);
-  });
-  result.criteria.push_back(atMost(CriterionId::ApproachAirspeed, standard, speed.value,
-                                   "no vectors flown",
-                                   limitFor(Limit::ApproachAirspeed, standard)));
-  measuredAt(result, samples, speed);
+  judgeLevelBeforeFinal(result, exercise, standard, samples, levelEnd,
+                        CriterionId::ApproachAltitude, CriterionId::ApproachAirspeed);
 
   // Intercept: established once within tolerance for the time the trainer asks, then kept.
   const StandardsRow& localizerLimit = limitFor(Limit::LocalizerDeviation, standard);

@@ -116,20 +116,8 @@ Assessment assessNonPrecision(const Exercise& exercise, Standard standard, const
   result.criteria.push_back(atMost(CriterionId::FinalVectorHeading, standard, heading.value,
                                    "no vectors flown", limitFor(Limit::VectorHeading, standard)));
   measuredAt(result, samples, heading);
-  const Largest altitude = largestOver(samples, 0, faf, [](const TrackSample& s) {
-    return std::abs(s.altitude - kInterceptAltitudeFeet);
-  });
-  result.criteria.push_back(atMost(CriterionId::AltitudeBeforeFaf, standard, altitude.value,
-                                   "no vectors flown",
-                                   limitFor(Limit::ApproachAltitude, standard)));
-  measuredAt(result, samples, altitude);
-  const Largest speed = largestOver(samples, 0, faf, [&](const TrackSample& s) {
-    return std::abs(s.airspeed - exercise.startAirspeed);
-  });
-  result.criteria.push_back(atMost(CriterionId::AirspeedBeforeFaf, standard, speed.value,
-                                   "no vectors flown",
-                                   limitFor(Limit::ApproachAirspeed, standard)));
-  measuredAt(result, samples, speed);
+  judgeLevelBeforeFinal(result, exercise, standard, samples, faf, CriterionId::AltitudeBeforeFaf,
+                        CriterionId::AirspeedBeforeFaf);
 
   // The final course: established once within tolerance for the time the trainer asks, then
   // kept to the MAP.

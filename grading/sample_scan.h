@@ -3,10 +3,13 @@
 // events placed at a sample.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <optional>
 
+#include "grading/approach_arrival.h"
 #include "grading/assessment.h"
+#include "grading/criteria.h"
 #include "grading/track_analysis.h"
 
 namespace norvane::grading {
@@ -37,6 +40,26 @@ std::size_t firstFrom(const Samples& samples, std::size_t from, Test test) {
 // The last criterion was measured at `largest`'s sample.
 inline void measuredAt(Assessment& result, const Samples& samples, const Largest& largest) {
   if (largest.value) result.criteria.back().measuredAt = samples[largest.at].time;
+}
+
+// The altitude cleared (the intercept altitude) and the airspeed cleared, held over samples
+// [0, end) before the final: the largest error of each, as the criteria `altitudeId` and
+// `speedId`.
+inline void judgeLevelBeforeFinal(Assessment& result, const Exercise& exercise, Standard standard,
+                                  const Samples& samples, std::size_t end, CriterionId altitudeId,
+                                  CriterionId speedId) {
+  const Largest altitude = largestOver(samples, 0, end, [](const TrackSample& s) {
+    return std::abs(s.altitude - kInterceptAltitudeFeet);
+  });
+  result.criteria.push_back(atMost(altitudeId, standard, altitude.value, "no vectors flown",
+                                   limitFor(Limit::ApproachAltitude, standard)));
+  measuredAt(result, samples, altitude);
+  const Largest speed = largestOver(samples, 0, end, [&](const TrackSample& s) {
+    return std::abs(s.airspeed - exercise.startAirspeed);
+  });
+  result.criteria.push_back(atMost(speedId, standard, speed.value, "no vectors flown",
+                                   limitFor(Limit::ApproachAirspeed, standard)));
+  measuredAt(result, samples, speed);
 }
 
 inline void addEvent(Assessment& result, EventKind kind, const TrackSample& sample) {
