@@ -14,6 +14,7 @@ class WholeTrackWatch final : public TaskWatch {
   WholeTrackWatch(const Exercise& exercise, Standard standard)
       : exercise_(exercise), standard_(standard) {}
   bool done(const Track& track) override { return taskDone(exercise_, standard_, track); }
+  bool followsWholeTrack() const override { return true; }
 
  private:
   Exercise exercise_;
@@ -48,6 +49,7 @@ class PhasedWatch final : public TaskWatch {
       if (answer.time >= *from) phase_.answers.push_back({answer.time - *from, answer.value});
     return watch_->done(phase_);
   }
+  bool followsWholeTrack() const override { return watch_->followsWholeTrack(); }
 
  private:
   Exercise exercise_;

@@ -21,6 +21,8 @@ class TaskWatch {
   // The answer of `taskDone` on `track`, which holds every sample and answer it held when last
   // asked, in the same order, and any number after them.
   virtual bool done(const Track& track) = 0;
+  // Whether it answers by assessing the whole track each time, at a cost that grows.
+  virtual bool followsWholeTrack() const { return false; }
 };
 
 // The type's own watch when its descriptor gives one, else the whole track's assessment.

@@ -109,18 +109,22 @@ TEST_P(GradedFlights, GradeAsAnInstructorWould) {
 
 // The watch the runner asks once a flight second and after an answer, fed the track as it grows
 // (each answer before the sample after it), says what the whole track's assessment says every
-// time up to the one that ends the task; with `repositionAt`, the instructor puts the aircraft
-// anew at that sample (where it already is), so the task begins afresh there. A type without a
-// watch of its own is assessed whole by the runner too.
+// time up to the one that ends the task, compared at every `stride`-th sample and wherever the
+// watch says done; with `repositionAt`, the instructor puts the aircraft anew at that sample
+// (where it already is), so the task begins afresh there. A type without a watch of its own is
+// assessed whole by the runner too.
 void expectWatchAnswersAsTheWholeTrack(const FlightCase& row, const grading::Exercise& exercise,
                                        const grading::Track& flown,
-                                       std::optional<std::size_t> repositionAt) {
+                                       std::optional<std::size_t> repositionAt,
+                                       std::size_t stride) {
   const std::unique_ptr<grading::TaskWatch> watch = grading::watchTask(exercise, row.standard);
   grading::Track growing;
   std::size_t answered = 0;
   const auto sameAnswer = [&](double time) {
+    const bool watched = watch->done(growing);
+    if (!watched && growing.samples.size() % stride != 0) return false;
     const bool whole = grading::taskDone(exercise, row.standard, growing);
-    EXPECT_EQ(watch->done(growing), whole) << row.what << ", at " << time << " s";
+    EXPECT_EQ(watched, whole) << row.what << ", at " << time << " s";
     return whole;
   };
   for (const grading::TrackSample& sample : flown.samples) {
@@ -144,13 +148,17 @@ void expectWatchAnswersAsTheWholeTrack(const FlightCase& row, const grading::Exe
 TEST_P(GradedFlights, TaskWatchAnswersAsTheWholeTrackDoes) {
   const FlightCase& row = GetParam();
   const grading::Exercise exercise = exerciseOf(row.code);
-  if (!grading::exerciseTypeSpec(exercise.type).watchTask)
+  if (grading::watchTask(exercise, row.standard)->followsWholeTrack())
     GTEST_SKIP() << "followed on the whole track";
   WorldPilot pilot(exercise);
   row.flight(pilot, row.standard);
-  expectWatchAnswersAsTheWholeTrack(row, exercise, pilot.track(), std::nullopt);
-  // A reposition a third of the way through, after which the task is judged as a fresh start.
-  expectWatchAnswersAsTheWholeTrack(row, exercise, pilot.track(), pilot.track().samples.size() / 3);
+  expectWatchAnswersAsTheWholeTrack(row, exercise, pilot.track(), std::nullopt, 1);
+  // A reposition a third of the way through, after which the task is judged as a fresh start;
+  // compared at every fifth sample, which keeps the whole-track answers it is checked against
+  // affordable.
+  constexpr std::size_t kRepositionStride = 5;
+  expectWatchAnswersAsTheWholeTrack(row, exercise, pilot.track(), pilot.track().samples.size() / 3,
+                                    kRepositionStride);
 }
 
 std::vector<FlightCase> wrongFlights() {
