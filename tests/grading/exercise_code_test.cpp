@@ -147,6 +147,14 @@ TEST(ExerciseCode, TheCodeSpellsWhatTheExerciseHolds) {
   const Exercise plain = parsed("APP-VOR-C090-MAPD1.0-MDA480-HOLD-S37");
   EXPECT_EQ(crossed.stations[2], plain.stations[1]) << "the holding fix drawn as without it";
   EXPECT_EQ(crossed.startPlace, plain.startPlace);
+  std::string clearance;
+  for (const std::string& line : clearanceText(crossed))
+    clearance += line + " ";
+  const std::string vor = crossed.stations[1].name;
+  EXPECT_NE(clearance.find("Not below 1000 ft before R360 " + vor + ", where the 360 radial of " +
+                           vor + " VOR (no DME) crosses the final (N selects it)."),
+            std::string::npos)
+      << clearance;
 }
 
 TEST(ExerciseCode, EveryBadCodeIsRefusedNamingWhatIsAccepted) {
