@@ -131,12 +131,15 @@ struct TurnTask {
 
 // A non-precision approach's own part, beside the vectors and weather of `ApproachTask`: the aid
 // the final is flown on, the missed approach point (over the station, at a DME distance, or by
-// time from the final approach fix), the MDA and an optional step-down fix by DME.
+// time from the final approach fix), the MDA and an optional step-down fix by DME or by a cross
+// radial of a second VOR off the final course.
 enum class ApproachAid { Ndb, Vor, Localizer };
 enum class MissedPoint { Station, Dme, Time };
 struct StepDown {
-  int dmeTenths = 30;       // the fix, in tenths of a nm on the DME
+  int dmeTenths = 30;       // the fix, in tenths of a nm on the DME; without a cross radial
   int altitudeFeet = 1000;  // not below this before it
+  // The fix where this radial (1..360) of the second VOR crosses the final course.
+  std::optional<int> crossRadial;
   friend bool operator==(const StepDown&, const StepDown&) = default;
 };
 struct NonPrecisionTask {

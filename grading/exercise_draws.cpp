@@ -1,5 +1,6 @@
 #include "grading/exercise_draws.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -35,10 +36,17 @@ std::uint64_t flightStream(ExerciseType type) {
 
 }  // namespace
 
-std::string drawStationName(SeededDraws& draws, const std::string& taken) {
+std::string drawStationName(SeededDraws& draws, const std::vector<Station>& taken) {
   auto index =
       static_cast<std::size_t>(draws.between(0, static_cast<int>(kStationNames.size()) - 1));
-  if (kStationNames[index] == taken) index = (index + 1) % kStationNames.size();
+  // The next name on from one taken, as many times as names are taken.
+  for (std::size_t tries = 0; tries < taken.size(); ++tries) {
+    const bool used = std::any_of(taken.begin(), taken.end(), [&](const Station& station) {
+      return station.name == kStationNames[index];
+    });
+    if (!used) break;
+    index = (index + 1) % kStationNames.size();
+  }
   return std::string(kStationNames[index]);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "grading/exercise.h"
 #include "grading/seeded_draws.h"
@@ -13,8 +14,8 @@ namespace norvane::grading {
 // starts and its time limit), from the seed alone.
 Exercise withDrawnFlight(Exercise exercise);
 
-// A station's name drawn from `draws`, never `taken`'s.
-std::string drawStationName(SeededDraws& draws, const std::string& taken);
+// A station's name drawn from `draws`, never one of `taken`'s.
+std::string drawStationName(SeededDraws& draws, const std::vector<Station>& taken);
 
 // Whole minutes at least `seconds`, so the limit reads well on the clearance.
 double wholeMinutesAtLeast(double seconds);

@@ -50,7 +50,7 @@ std::optional<std::size_t> missedHoldClimb(const Exercise& exercise, const Sampl
 void placeMissedHold(Exercise& exercise, SeededDraws& draws, Position threshold) {
   const double side = draws.coin() ? 1.0 : -1.0;
   Station fix;
-  fix.name = drawStationName(draws, taskStation(exercise).name);
+  fix.name = drawStationName(draws, exercise.stations);
   fix.kind = StationKind::VorDme;
   fix.place =
       moved(threshold, exercise.approach.course + side * kHoldingFixOffDegrees, kHoldingFixNm);

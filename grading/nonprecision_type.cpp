@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 #include "grading/approach_arrival.h"
@@ -22,6 +23,7 @@ constexpr std::string_view kAtStation = "MAPSTN";
 constexpr std::string_view kByTime = "MAPTIME";
 constexpr std::string_view kByDme = "MAPD";
 constexpr std::string_view kStepDownTag = "SD";
+constexpr std::string_view kCrossRadialTag = "R";
 constexpr std::string_view kMissedPointAccepted =
     "MAPSTN (over the station), MAPD1.0 (a DME distance, 0.5 to 3.0) or MAPTIME (by time from "
     "the FAF)";
@@ -32,6 +34,13 @@ constexpr double kMissedClimbNm = 1;
 constexpr std::array<int, 4> kTimedKnots{60, 90, 120, 150};
 constexpr int kSecondsPerMinute = 60;
 constexpr double kSecondsPerHour = 3600;
+// The cross radial's VOR stands abeam the middle of the final segment, between these tenths of a
+// nm off the final course.
+constexpr int kLeastCrossVorOffTenths = 40;
+constexpr int kMostCrossVorOffTenths = 70;
+// A radial this close to the final course's direction never crosses it to be read.
+constexpr double kLeastCrossingSine = 1e-6;
+constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 
 struct AidWords {
   ApproachAid aid;
@@ -86,6 +95,14 @@ bool hasDme(const Exercise& exercise) {
   return task.aid != ApproachAid::Ndb || task.missedPoint != MissedPoint::Time;
 }
 
+// "SD3.0/900" or "SDR045/900", as the code writes the step-down fix.
+std::string stepDownField(const StepDown& stepDown) {
+  const std::string fix = stepDown.crossRadial
+                              ? std::string(kCrossRadialTag) + degrees3(*stepDown.crossRadial)
+                              : tenthsText(stepDown.dmeTenths);
+  return std::string(kStepDownTag) + fix + "/" + std::to_string(stepDown.altitudeFeet);
+}
+
 void readNonPrecision(CodeFields& fields, Exercise& exercise) {
   NonPrecisionTask& task = exercise.nonPrecision;
   const std::string aid = fields.take("approach aid");
@@ -124,25 +141,38 @@ void readNonPrecision(CodeFields& fields, Exercise& exercise) {
   if (!fields.atEnd() && fields.peek().rfind(kStepDownTag, 0) == 0) {
     const std::string field = fields.take("step-down fix");
     const std::string accepted =
-        "SD3.0/900: a DME distance between the FAF and the MAP and a "
-        "minimum altitude above the MDA and below " +
+        "SD3.0/900 (a DME distance) or SDR045/900 (a radial of a second VOR) between the FAF "
+        "and the MAP, and a minimum altitude above the MDA and below " +
         feetText(kInterceptAltitudeFeet);
     const std::string_view rest = std::string_view(field).substr(kStepDownTag.size());
     const std::size_t slash = rest.find('/');
     if (slash == std::string_view::npos) badField("step-down fix", field, accepted);
-    const std::optional<int> tenths = tenthsOf(rest.substr(0, slash));
+    const std::string_view fix = rest.substr(0, slash);
     const std::optional<int> altitude = codeNumber(rest.substr(slash + 1), 0);
-    if (!tenths || !altitude || *altitude <= task.mdaFeet ||
+    if (!altitude || *altitude <= task.mdaFeet ||
         *altitude >= static_cast<int>(kInterceptAltitudeFeet))
       badField("step-down fix", field, accepted);
-    if (!hasDme(exercise))
-      badField("step-down fix", field,
-               "none here: this NDB has no DME (with MAPTIME the NDB is the FAF)");
-    task.stepDown = StepDown{*tenths, *altitude};
-    const FinalApproachPlan plan = finalApproachPlan(exercise);
-    if (!plan.stepDownNm || *plan.stepDownNm >= kFafFromThresholdNm ||
-        *plan.stepDownNm <= plan.missedPointNm)
-      badField("step-down fix", field, accepted);
+    StepDown stepDown;
+    stepDown.altitudeFeet = *altitude;
+    if (fix.starts_with(kCrossRadialTag)) {
+      const std::optional<int> radial = codeNumber(fix.substr(kCrossRadialTag.size()), 3);
+      if (!radial || *radial < 1 || *radial > 360) badField("step-down fix", field, accepted);
+      // Where it crosses the final is known once its VOR is placed.
+      stepDown.crossRadial = *radial;
+      task.stepDown = stepDown;
+    } else {
+      const std::optional<int> tenths = tenthsOf(fix);
+      if (!tenths) badField("step-down fix", field, accepted);
+      if (!hasDme(exercise))
+        badField("step-down fix", field,
+                 "none by DME here: this NDB has no DME (with MAPTIME the NDB is the FAF)");
+      stepDown.dmeTenths = *tenths;
+      task.stepDown = stepDown;
+      const FinalApproachPlan plan = finalApproachPlan(exercise);
+      if (!plan.stepDownNm || *plan.stepDownNm >= kFafFromThresholdNm ||
+          *plan.stepDownNm <= plan.missedPointNm)
+        badField("step-down fix", field, accepted);
+    }
   }
 
   readApproachWeather(fields, exercise.approach, "MAP");
@@ -164,9 +194,7 @@ std::string nonPrecisionFields(const Exercise& exercise) {
       break;
   }
   code += "-MDA" + std::to_string(task.mdaFeet);
-  if (task.stepDown)
-    code += "-" + std::string(kStepDownTag) + tenthsText(task.stepDown->dmeTenths) + "/" +
-            std::to_string(task.stepDown->altitudeFeet);
+  if (task.stepDown) code += "-" + stepDownField(*task.stepDown);
   return code + "-" + approachWeatherWord(exercise.approach);
 }
 
@@ -192,8 +220,9 @@ void drawNonPrecision(Exercise& exercise, SeededDraws& draws, const RandomOption
     // Halfway between the FAF and the MAP, on a DME reading of whole tenths.
     const double middle = (kFafFromThresholdNm + plan.missedPointNm) / 2;
     const double dme = std::abs(middle - plan.stationNm);
-    task.stepDown = StepDown{static_cast<int>(std::lround(dme * 10)),
-                             task.mdaFeet + 10 * draws.between(30, 60)};
+    task.stepDown = StepDown{};
+    task.stepDown->dmeTenths = static_cast<int>(std::lround(dme * 10));
+    task.stepDown->altitudeFeet = task.mdaFeet + 10 * draws.between(30, 60);
   }
 }
 
@@ -210,12 +239,62 @@ StationKind nonPrecisionStation(const Exercise& exercise) {
   return hasDme(exercise) ? StationKind::VorDmeNdb : StationKind::Ndb;
 }
 
+// Where on the final the `radial` of a VOR at `vor` crosses it, in nm to the threshold; none if
+// it points away from the final course or along it.
+std::optional<double> crossingNm(const FinalApproachPlan& plan, Position vor, double radial) {
+  const CourseOffset at = courseOffset(vor, plan.threshold, plan.course);
+  const double turn = angleDifference(radial, plan.course) * kRadiansPerDegree;
+  const double across = std::sin(turn);
+  if (std::abs(across) < kLeastCrossingSine) return std::nullopt;
+  const double out = -at.cross / across;  // nm from the VOR along the radial
+  if (out <= 0) return std::nullopt;
+  return -(at.along + out * std::cos(turn));
+}
+
+// "047 to 093": the whole radials of the VOR at `vor` that cross the final between the FAF and
+// the MAP.
+std::string crossingRadials(const FinalApproachPlan& plan, Position vor) {
+  const double toFaf =
+      bearingTo(vor, moved(plan.threshold, plan.course + 180.0, kFafFromThresholdNm));
+  const double toMap =
+      bearingTo(vor, moved(plan.threshold, plan.course + 180.0, plan.missedPointNm));
+  const double span = angleDifference(toMap, toFaf);
+  const double first = span > 0 ? toFaf : toMap;
+  const double last = first + std::abs(span);
+  return degrees3(displayDegrees(std::floor(first) + 1)) + " to " +
+         degrees3(displayDegrees(std::ceil(last) - 1));
+}
+
+// The cross radial's VOR, its side the one its radial crosses the final from, a name of its own,
+// placed before the holding fix so that the fix stays the last station. A radial that does not
+// cross the final between the FAF and the MAP is refused, with the radials that do.
+void placeCrossRadialVor(Exercise& exercise, SeededDraws& draws) {
+  const StepDown& stepDown = *exercise.nonPrecision.stepDown;
+  const FinalApproachPlan plan = finalApproachPlan(exercise);
+  const double turn = angleDifference(*stepDown.crossRadial, plan.course);
+  const double side = turn > 0 ? -90.0 : 90.0;
+  const double middle = (kFafFromThresholdNm + plan.missedPointNm) / 2;
+  Station vor;
+  vor.name = drawStationName(draws, exercise.stations);
+  vor.kind = StationKind::Vor;
+  vor.place = moved(moved(plan.threshold, plan.course + 180.0, middle), plan.course + side,
+                    draws.between(kLeastCrossVorOffTenths, kMostCrossVorOffTenths) / 10.0);
+  const std::optional<double> fix = crossingNm(plan, vor.place, *stepDown.crossRadial);
+  if (!fix || *fix >= kFafFromThresholdNm || *fix <= plan.missedPointNm)
+    badField("step-down fix", stepDownField(stepDown),
+             "a radial of " + vor.name + " that crosses the final between the FAF and the MAP, " +
+                 crossingRadials(plan, vor.place) + " with this seed");
+  exercise.stations.insert(exercise.stations.begin() + 1, vor);
+}
+
 void placeNonPrecisionStart(Exercise& exercise, SeededDraws& draws) {
   const FinalApproachPlan plan = finalApproachPlan(exercise);
   const double arrivalNm = placeVectorsArrival(exercise, draws, plan.threshold);
   exercise.timeLimitSeconds = wholeMinutesAtLeast(
       1.5 * slowestSecondsToFly(exercise, arrivalNm + kVectorsJoinNm + kMissedClimbNm) + 120);
   if (exercise.approach.missedHold) placeMissedHold(exercise, draws, plan.threshold);
+  const std::optional<StepDown>& stepDown = exercise.nonPrecision.stepDown;
+  if (stepDown && stepDown->crossRadial) placeCrossRadialVor(exercise, draws);
 }
 
 Exercise nonPrecisionReview(const Exercise& failed, std::uint32_t seed,
@@ -253,9 +332,14 @@ std::vector<std::string> nonPrecisionSentences(const Exercise& exercise) {
           ", final course " + degrees3(approach.course) + ".",
       "Keep " + std::to_string(static_cast<int>(exercise.startAirspeed)) + " knots. At the FAF, " +
           finalApproachFixName(exercise) + ", descend to the MDA, " + feetText(task.mdaFeet) + "."};
-  if (task.stepDown)
-    sentences.push_back("Not below " + feetText(task.stepDown->altitudeFeet) + " before " +
-                        stepDownName(exercise) + ".");
+  if (task.stepDown) {
+    std::string sentence =
+        "Not below " + feetText(task.stepDown->altitudeFeet) + " before " + stepDownName(exercise);
+    if (const Station* vor = crossRadialStation(exercise))
+      sentence += ", where the " + degrees3(*task.stepDown->crossRadial) + " radial of " +
+                  stationLabel(*vor) + " crosses the final (N selects it)";
+    sentences.push_back(sentence + ".");
+  }
   std::string point = "Missed approach point: " + missedPointName(exercise);
   if (task.missedPoint == MissedPoint::Time) {
     point += " (";
@@ -340,7 +424,9 @@ FinalApproachPlan finalApproachPlan(const Exercise& exercise) {
       break;
     }
   }
-  if (task.stepDown)
+  if (const Station* vor = crossRadialStation(exercise))
+    plan.stepDownNm = crossingNm(plan, vor->place, *task.stepDown->crossRadial);
+  else if (task.stepDown && !task.stepDown->crossRadial)
     plan.stepDownNm = finalNmAtDme(exercise, plan.stationNm, task.stepDown->dmeTenths / 10.0);
   return plan;
 }
@@ -394,7 +480,15 @@ std::string missedPointName(const Exercise& exercise) {
 std::string stepDownName(const Exercise& exercise) {
   const NonPrecisionTask& task = exercise.nonPrecision;
   if (!task.stepDown) return "";
+  if (const Station* vor = crossRadialStation(exercise))
+    return "R" + degrees3(*task.stepDown->crossRadial) + " " + vor->name;
   return "D" + tenthsText(task.stepDown->dmeTenths) + " " + taskStation(exercise).name;
+}
+
+const Station* crossRadialStation(const Exercise& exercise) {
+  const std::optional<StepDown>& stepDown = exercise.nonPrecision.stepDown;
+  if (!stepDown || !stepDown->crossRadial || exercise.stations.size() < 2) return nullptr;
+  return &exercise.stations[1];
 }
 
 bool flownOnTheAdf(const Exercise& exercise) {
@@ -435,8 +529,8 @@ const ExerciseTypeSpec kNonPrecisionApproachType{
         "APP-LOC-C090-MAPD1.0-MDA420-SD3.0/900-INSIGHT-S12, "
         "APP-NDB-C180-MAPTIME-MDA560-MISSED-S7",
     .menuLine = "NDB, VOR or LOC approach: MDA and MAP",
-    .help = {"APP-VOR-C270-MAPSTN-MDA480-SD3.0/900-MISSED: NDB, VOR or LOC, final 270, MAP",
-             "  over the station (or MAPD1.0, MAPTIME); MDA; step-down if any; INSIGHT/HOLD"},
+    .help = {"APP-VOR-C270-MAPSTN-MDA480-SDR045/900-MISSED: NDB, VOR or LOC, final 270, MAP",
+             "  at the station (or MAPD1.0, MAPTIME); MDA; or SD3.0/900 by DME; INSIGHT/HOLD"},
     .menuColour = kLightGreen,
     .answer = PilotAnswer::None,
     .mainCriterion = CriterionId::AboveMda,

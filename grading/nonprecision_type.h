@@ -8,6 +8,8 @@
 // Along the final every place is measured as the distance still to fly to the threshold: the
 // FAF lies kFafFromThresholdNm out; a station on the field stands kOnFieldBeforeThresholdNm
 // before the threshold, one off the field at the FAF; a localizer's DME is at the threshold.
+// A step-down fix by a cross radial has a VOR of its own, the exercise's second station, abeam
+// the final between the FAF and the MAP.
 #pragma once
 
 #include <optional>
@@ -66,6 +68,9 @@ std::string approachName(const Exercise& exercise);
 std::string finalApproachFixName(const Exercise& exercise);
 std::string missedPointName(const Exercise& exercise);
 std::string stepDownName(const Exercise& exercise);
+
+// The VOR whose radial gives the step-down fix; none for a fix by DME or without one.
+const Station* crossRadialStation(const Exercise& exercise);
 
 // An approach flown on the ADF, which the panel shows beside the altimeter.
 bool flownOnTheAdf(const Exercise& exercise);

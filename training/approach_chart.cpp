@@ -35,6 +35,7 @@ constexpr int kFixColour = kYellow;
 constexpr int kStationNameColour = kCyan;
 constexpr int kMissedColour = kLightGreen;
 constexpr int kInterceptColour = kLightCyan;
+constexpr int kCrossRadialColour = kBrown;
 constexpr int kNoteColour = kLightGrey;
 // The boxes keep this far inside the screen's frame.
 constexpr int kFrameMargin = 20;
@@ -92,10 +93,19 @@ struct ChartFix {
   std::string name;
 };
 
+// A step-down fix's cross radial, from its VOR to the fix, named by the VOR and the radial.
+struct ChartRadial {
+  Position vor;
+  Position fix;
+  std::string name;  // "KARNO R045"
+};
+
 // The plan view: the final course from the vectors' join, the runway and the missed approach
-// track, the station's name at `stationAt`, and each fix's triangle and name.
+// track, the station's name at `stationAt`, each fix's triangle and name, and a cross radial if
+// a fix has one.
 void drawPlan(Run& run, const grading::Exercise& exercise, const grading::Ils& ils,
-              Position stationAt, const std::string& station, const std::vector<ChartFix>& fixes) {
+              Position stationAt, const std::string& station, const std::vector<ChartFix>& fixes,
+              const std::optional<ChartRadial>& crossRadial) {
   // An ILS's arrival other than vectors, drawn under the course, which reaches out as far as it.
   std::optional<grading::ApproachLeg> leg;
   grading::Polyline reach;
@@ -109,6 +119,7 @@ void drawPlan(Run& run, const grading::Exercise& exercise, const grading::Ils& i
   const Position farEnd = moved(ils.threshold, ils.course + 180.0, farNm);
   const Position missedEnd = moved(ils.threshold, ils.course, kMissedTrackNm);
   reach.insert(reach.end(), {farEnd, missedEnd});
+  if (crossRadial) reach.push_back(crossRadial->vor);
   const MapView view = planView(run, areaOf(reach), rowTop(run, kPlanTopRow),
                                 rowTop(run, kProfileTopRow) - kFrameMargin);
   if (leg) drawArrivalOnChart(run, view, exercise, *leg);
@@ -119,6 +130,15 @@ void drawPlan(Run& run, const grading::Exercise& exercise, const grading::Ils& i
                     kMissedColour, LineStyle::Solid);
   drawMapPolyline(run, view, grading::runwayOutline(ils), kRunwayColour, LineStyle::Solid);
   Graphics& g = run.g;
+  if (crossRadial) {
+    drawMapPolyline(run, view, {crossRadial->vor, crossRadial->fix}, kCrossRadialColour,
+                    LineStyle::Centre);
+    // The name centred under the VOR, which the plan's margin keeps on the screen.
+    const ScreenPoint v = toScreen(view, crossRadial->vor);
+    g.setColor(kStationNameColour);
+    g.outTextXY(v.x - view.left - Graphics::textWidth(crossRadial->name) / 2,
+                v.y - view.top + kLabelBelow, crossRadial->name);
+  }
   // The names beside the course, clear of it and of the runway along it: under and over a
   // course across the screen, to the right of one up or down it.
   const bool across = std::abs(std::sin(ils.course * kRadiansPerDegree)) >=
@@ -191,7 +211,8 @@ void drawIlsChart(Run& run, const grading::Exercise& exercise) {
   writeRow(run, kTitleRow, kScreenTitleColour,
            "ILS runway " + std::to_string(grading::runwayNumber(exercise)) + ", " + station +
                ", final course " + grading::degrees3(exercise.approach.course));
-  drawPlan(run, exercise, ils, ils.threshold, station, {{grading::finalFixNm(ils), fixName}});
+  drawPlan(run, exercise, ils, ils.threshold, station, {{grading::finalFixNm(ils), fixName}},
+           std::nullopt);
   // The chart draws the glideslope alone, without a standard's band.
   grading::ApproachProfile profile = grading::ilsProfile(ils, grading::Standard::Faa);
   profile.bandDegrees = 0;
@@ -241,7 +262,12 @@ void drawNonPrecisionChart(Run& run, const grading::Exercise& exercise) {
     fixes.push_back({plan.missedPointNm, "MAP " + reading(grading::missedPointName(exercise))});
   const std::string stationName =
       task.missedPoint == grading::MissedPoint::Station ? station.name + " MAP" : station.name;
-  drawPlan(run, exercise, runway, station.place, stationName, fixes);
+  std::optional<ChartRadial> crossRadial;
+  if (const grading::Station* vor = grading::crossRadialStation(exercise); vor && plan.stepDownNm)
+    crossRadial =
+        ChartRadial{vor->place, moved(runway.threshold, runway.course + 180.0, *plan.stepDownNm),
+                    vor->name + " R" + grading::degrees3(*task.stepDown->crossRadial)};
+  drawPlan(run, exercise, runway, station.place, stationName, fixes, crossRadial);
   drawChartProfile(run, grading::nonPrecisionProfile(exercise), grading::kFafFromThresholdNm,
                    fafName);
   int row = kFirstNoteRow;

@@ -57,6 +57,10 @@ TEST(ExerciseCode, EveryKindOfCodeReadsBackAsItself) {
       "NDB-HOME-S7-FAILADF90",
       "HOLD-VOR-R030-RIGHT-DIRECT-S8-WIND270/15-FAILDME3600",
       "ARC-R090-D10-R180-S5-FAILVOR1",
+      "APP-VOR-C270-MAPSTN-MDA500-SD3.0/900-MISSED-S1",
+      "APP-VOR-C270-MAPSTN-MDA500-SDR180/900-MISSED-S1",
+      "APP-VOR-C090-MAPD1.0-MDA480-SDR360/1000-HOLD-S37",
+      "APP-NDB-C200-MAPTIME-MDA560-SDR290/900-MISSED-S32-WIND170/15",
   };
   for (const std::string& code : codes) {
     SCOPED_TRACE(code);
@@ -129,6 +133,28 @@ TEST(ExerciseCode, TheCodeSpellsWhatTheExerciseHolds) {
   EXPECT_EQ(taskStation(parsed("NDB-HOME-S7-FAILHDG")).kind, StationKind::Ndb);
   EXPECT_EQ(parsed("VOR-R045-TO-I60-S4821-FAILHDG").failure,
             (ScheduledFailure{Instrument::HeadingIndicator, 0}));
+
+  // A cross radial's VOR, a VOR of its own name, stands between the approach's station and the
+  // holding fix, which stays the last station.
+  const Exercise crossed = parsed("APP-VOR-C090-MAPD1.0-MDA480-SDR360/1000-HOLD-S37");
+  ASSERT_TRUE(crossed.nonPrecision.stepDown);
+  EXPECT_EQ(crossed.nonPrecision.stepDown->crossRadial, 360);
+  EXPECT_EQ(crossed.nonPrecision.stepDown->altitudeFeet, 1000);
+  ASSERT_EQ(crossed.stations.size(), 3u);
+  EXPECT_EQ(crossed.stations[1].kind, StationKind::Vor);
+  EXPECT_NE(crossed.stations[1].name, crossed.stations[0].name);
+  EXPECT_NE(crossed.stations[1].name, crossed.stations[2].name);
+  const Exercise plain = parsed("APP-VOR-C090-MAPD1.0-MDA480-HOLD-S37");
+  EXPECT_EQ(crossed.stations[2], plain.stations[1]) << "the holding fix drawn as without it";
+  EXPECT_EQ(crossed.startPlace, plain.startPlace);
+  std::string clearance;
+  for (const std::string& line : clearanceText(crossed))
+    clearance += line + " ";
+  const std::string vor = crossed.stations[1].name;
+  EXPECT_NE(clearance.find("Not below 1000 ft before R360 " + vor + ", where the 360 radial of " +
+                           vor + " VOR (no DME) crosses the final (N selects it)."),
+            std::string::npos)
+      << clearance;
 }
 
 TEST(ExerciseCode, EveryBadCodeIsRefusedNamingWhatIsAccepted) {
@@ -176,6 +202,19 @@ TEST(ExerciseCode, EveryBadCodeIsRefusedNamingWhatIsAccepted) {
       {"APP-VOR-C270-MAPSTN-MDA500-SD4.5/900-MISSED-S1", "step-down fix \"SD4.5/900\""},
       {"APP-LOC-C270-MAPD2.0-MDA500-SD1.5/900-MISSED-S1", "step-down fix \"SD1.5/900\""},
       {"APP-NDB-C270-MAPTIME-MDA500-SD2.0/900-MISSED-S1", "this NDB has no DME"},
+      {"APP-VOR-C270-MAPSTN-MDA500-SDR45/900-MISSED-S1",
+       "step-down fix \"SDR45/900\": accepted SD3.0/900 (a DME distance) or SDR045/900"},
+      {"APP-VOR-C270-MAPSTN-MDA500-SDR000/900-MISSED-S1", "step-down fix \"SDR000/900\""},
+      {"APP-VOR-C270-MAPSTN-MDA500-SDR361/900-MISSED-S1", "step-down fix \"SDR361/900\""},
+      {"APP-VOR-C270-MAPSTN-MDA500-SDR/900-MISSED-S1", "step-down fix \"SDR/900\""},
+      {"APP-VOR-C270-MAPSTN-MDA500-SDR180/400-MISSED-S1", "step-down fix \"SDR180/400\""},
+      // Along the final course, and across it outside the FAF to the MAP.
+      {"APP-VOR-C270-MAPSTN-MDA500-SDR270/900-MISSED-S1",
+       "step-down fix \"SDR270/900\": accepted a radial of DUNMO that crosses the final between "
+       "the FAF and the MAP, 157 to 203 with this seed"},
+      {"APP-VOR-C270-MAPSTN-MDA500-SDR090/900-MISSED-S1", "337 to 023 with this seed"},
+      {"APP-VOR-C270-MAPSTN-MDA500-SDR150/900-MISSED-S1", "157 to 203 with this seed"},
+      {"APP-VOR-C270-MAPSTN-MDA500-SDR210/900-MISSED-S1", "157 to 203 with this seed"},
       {"APP-VOR-C270-MAPSTN-MDA500-S1", "weather at the MAP \"S1\": accepted INSIGHT"},
       {"APP-VOR-C270-MAPSTN-MDA500-MISSED", "ends before its seed"},
       {"LOC-C045-INSIGHT-S1", "exercise type \"LOC\""},

@@ -128,6 +128,8 @@ constexpr Standard kEasa = Standard::Easa;
 constexpr auto kVorMissed = "APP-VOR-C270-MAPSTN-MDA480-MISSED-S5";
 constexpr auto kLocStepDown = "APP-LOC-C090-MAPD1.0-MDA420-SD2.5/900-INSIGHT-S12";
 constexpr auto kNdbTimed = "APP-NDB-C180-MAPTIME-MDA560-MISSED-S7";
+// The 176 radial of the second VOR crosses the final 2.51 nm out.
+constexpr auto kLocCrossRadial = "APP-LOC-C090-MAPD1.0-MDA420-SDR176/900-INSIGHT-S12";
 constexpr Profile kFlown{.climbAt = 1.0};
 constexpr Profile kInSight{};
 constexpr Profile kDipped{.dipBelowMda = 50, .climbAt = 1.0};
@@ -167,6 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CriterionId::StepDownAltitude, true, 0},
         ProfileCase{"a step-down crossed low fails", kLocStepDown, kStepLow, kFaa,
                     CriterionId::StepDownAltitude, false, 100, 15},
+        ProfileCase{"a cross radial's minimum kept to its fix", kLocCrossRadial, kInSight, kEasa,
+                    CriterionId::StepDownAltitude, true, 0},
+        ProfileCase{"a cross radial's fix crossed low fails", kLocCrossRadial, kStepLow, kFaa,
+                    CriterionId::StepDownAltitude, false, 95, 15},
         ProfileCase{"on the localizer to the MAP", kLocStepDown, kInSight, kEasa,
                     CriterionId::FinalLocalizerToMap, true, 0, 0.01},
         ProfileCase{"the descent begun at the FAF", kNdbTimed, kFlown, kFaa,
@@ -257,6 +263,8 @@ TEST(NonPrecisionPlan, EachMissedApproachPointLiesWhereItsCodeSays) {
       {"APP-LOC-C090-MAPD1.0-MDA420-SD3.0/900-INSIGHT-S12", 1.0, 3.0, "D5.0", "D1.0"},
       {"APP-VOR-C090-MAPTIME-MDA420-SD2.0/900-INSIGHT-S12", 0, 3.0, "", "by time"},
       {"APP-NDB-C180-MAPTIME-MDA560-MISSED-S7", 0, std::nullopt, "", "by time"},
+      // Square to the final from a VOR abeam the middle of the FAF to the MAP.
+      {"APP-LOC-C090-MAPD1.0-MDA420-SDR180/900-INSIGHT-S12", 1.0, 3.0, "D5.0", "D1.0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);

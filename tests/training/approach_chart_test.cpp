@@ -135,6 +135,8 @@ TEST(ApproachChart, ANonPrecisionChartShowsItsMinimumsItsMapAndTheTimeTable) {
       {"APP-LOC-C090-MAPD1.0-MDA420-SD2.5/900-INSIGHT-S12",
        {"RWY 9 LOC, ", "FAF D5.0 ", "D2.5 ", "900 ft, MDA 420 ft", "MAP D1.0 ",
         "Today: the runway in sight at the MAP"}},
+      {"APP-LOC-C090-MAPD1.0-MDA420-SDR176/900-INSIGHT-S12",
+       {"RWY 9 LOC, ", "R176 GORSA 900 ft, MDA 420 ft"}},
       {"APP-NDB-C180-MAPTIME-MDA560-HOLD-S7",
        {"RWY 18 NDB, ", "FAF 2000 ft, MDA 560 ft",
         "MAP FAF+5.0 nm: 60 kt 5:00  90 kt 3:20  120 kt 2:30  150 kt 2:00",
@@ -156,6 +158,24 @@ TEST(ApproachChart, ANonPrecisionChartShowsItsMinimumsItsMapAndTheTimeTable) {
       for (const std::string& expected : c.expected)
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " not in\n" << text;
     }
+  }
+}
+
+TEST(ApproachChart, AStepDownByACrossRadialDrawsTheRadialFromItsVorToTheFix) {
+  for (Adapter adapter : {Adapter::Vga, Adapter::Hercules}) {
+    Drawn crossed(adapter);
+    drawApproachChart(crossed.screen.run,
+                      exerciseOf("APP-LOC-C090-MAPD1.0-MDA420-SDR176/900-INSIGHT-S12"));
+    const auto radial = rowsOf(crossed.screen.run.g.frame(), kBrown);
+    const auto minimums = rowsOf(crossed.screen.run.g.frame(), kLightMagenta);
+    ASSERT_GE(radial.first, 0) << "no cross radial";
+    EXPECT_LT(radial.second, minimums.first) << "on the plan view";
+    // The final runs across the screen; the radial from a VOR 7 nm north of it runs down it.
+    EXPECT_GT(radial.second - radial.first, 20);
+    Drawn byDme(adapter);
+    drawApproachChart(byDme.screen.run,
+                      exerciseOf("APP-LOC-C090-MAPD1.0-MDA420-SD2.5/900-INSIGHT-S12"));
+    EXPECT_LT(rowsOf(byDme.screen.run.g.frame(), kBrown).first, 0) << "a DME fix has none";
   }
 }
 

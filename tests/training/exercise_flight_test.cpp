@@ -28,6 +28,7 @@
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_folder.h"
 #include "training/pilot_controls.h"
+#include "training/radio_readings.h"
 
 namespace norvane::training {
 namespace {
@@ -385,6 +386,7 @@ class Autopilot {
     if (phase_ == 2 && (plan.missedPointSeconds ? t - since_ >= *plan.missedPointSeconds
                                                 : toGo <= plan.missedPointNm))
       phase_ = 3;
+    if (phase_ == 2 && !crossRadialPassed(e, s)) return;
     if (phase_ == 3 && e.approach.missedHold &&
         s.aircraft.altitude >= grading::missedTurnAltitude(e)) {
       // The turn altitude: the holding fix on the radios, then the hold flown at it.
@@ -396,12 +398,30 @@ class Autopilot {
     double target = grading::kInterceptAltitudeFeet;
     if (phase_ >= 2) {
       target = e.nonPrecision.mdaFeet + 30;
-      if (e.nonPrecision.stepDown && plan.stepDownNm && toGo > *plan.stepDownNm)
-        target = e.nonPrecision.stepDown->altitudeFeet + 30;
+      const bool beforeFix = grading::crossRadialStation(e)
+                                 ? !crossPassed_
+                                 : plan.stepDownNm && toGo > *plan.stepDownNm;
+      if (e.nonPrecision.stepDown && beforeFix) target = e.nonPrecision.stepDown->altitudeFeet + 30;
     }
     // The missed approach climbs at the most toward the intercept altitude.
     if (phase_ == 3 && !e.approach.runwayInSight) target = grading::kInterceptAltitudeFeet;
     climbTo(s, target);
+  }
+
+  // A step-down fix by a cross radial, from the FAF: its VOR selected with N and the OBS on the
+  // radial, the fix passed where the needle swings across. False while a key is due for it.
+  bool crossRadialPassed(const grading::Exercise& e, const TrainerState& s) {
+    const grading::Station* vor = grading::crossRadialStation(e);
+    if (vor == nullptr || crossPassed_) return true;
+    if (s.selectedStation == 0) {
+      keys_.push_back('N');
+      return false;
+    }
+    if (!setObs(s, *e.nonPrecision.stepDown->crossRadial)) return false;
+    const double off = readVor(s.aircraft.position, *vor, s.obs).degreesOff;
+    if (!crossSide_) crossSide_ = off > 0;
+    crossPassed_ = (off > 0) != *crossSide_;
+    return true;
   }
 
   // The vertical speed key toward `altitude`, at most 1,000 ft/min either way.
@@ -530,6 +550,8 @@ class Autopilot {
   int phase_ = 0;
   int holdPhase_ = 0;
   double since_ = 0;
+  std::optional<bool> crossSide_;  // the cross radial's needle right of centre before the fix
+  bool crossPassed_ = false;
   std::optional<int> failedSeen_;
   std::optional<double> reportAt_;
   std::optional<double> byVor_;
@@ -778,12 +800,14 @@ TEST(TrainerFlight, EachArrivalIsFlownToItsDebriefAndGradedWithItsOwnCriteria) {
   }
 }
 
-// The last flies its missed approach into the hold, to the end of one circuit.
+// The last two fly their missed approach into the hold, to the end of one circuit; the last
+// tunes the VOR of its step-down's cross radial on the way, and then the holding fix.
 TEST(TrainerFlight, EachNonPrecisionApproachIsFlownToItsDebriefAndGradedByEitherStandard) {
-  for (const char* code : {"APP-NDB-C200-MAPTIME-MDA560-MISSED-S32-WIND170/15",
-                           "APP-VOR-C090-MAPSTN-MDA480-INSIGHT-S33-WIND250/20",
-                           "APP-LOC-C330-MAPD1.0-MDA420-SD2.5/900-MISSED-S34",
-                           "APP-VOR-C090-MAPD1.0-MDA480-HOLD-S37"}) {
+  for (const char* code :
+       {"APP-NDB-C200-MAPTIME-MDA560-MISSED-S32-WIND170/15",
+        "APP-VOR-C090-MAPSTN-MDA480-INSIGHT-S33-WIND250/20",
+        "APP-LOC-C330-MAPD1.0-MDA420-SD2.5/900-MISSED-S34", "APP-VOR-C090-MAPD1.0-MDA480-HOLD-S37",
+        "APP-VOR-C090-MAPD1.0-MDA480-SDR360/1000-HOLD-S37"}) {
     const grading::Exercise exercise = *grading::parseExerciseCode(code).exercise;
     for (const grading::Standard standard : {grading::Standard::Faa, grading::Standard::Easa}) {
       SCOPED_TRACE(std::string(code) + " " + std::string(grading::standardName(standard)));

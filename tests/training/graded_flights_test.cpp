@@ -299,6 +299,12 @@ std::vector<FlightCase> wrongFlights() {
          flyNonPrecision(p, standard, {.stepDownIgnored = true});
        },
        Overall::Failed, CriterionId::StepDownAltitude},
+      {"a localizer approach straight down past its cross radial's fix",
+       "APP-LOC-C330-MAPD1.0-MDA420-SDR060/900-MISSED-S34", Standard::Easa,
+       [](WorldPilot& p, Standard standard) {
+         flyNonPrecision(p, standard, {.stepDownIgnored = true});
+       },
+       Overall::Failed, CriterionId::StepDownAltitude},
   };
 }
 INSTANTIATE_TEST_SUITE_P(WrongFlightsFail, GradedFlights, ::testing::ValuesIn(wrongFlights()));
@@ -462,6 +468,9 @@ std::vector<FlightCase> textbookFlights() {
         {"a VOR approach's missed approach into the hold",
          "APP-VOR-C090-MAPD1.0-MDA480-HOLD-S37" + wind, Standard::Easa, nonPrecision,
          Overall::Passed, CriterionId::MissedAltitude, enteredAndCircled},
+        {"an NDB approach's step-down by a cross radial, then into the hold",
+         "APP-NDB-C200-MAPTIME-MDA560-SDR290/900-HOLD-S36" + wind, Standard::Faa, nonPrecision,
+         Overall::Passed, CriterionId::StepDownAltitude, enteredAndCircled},
         {"an ILS's missed approach into the hold", "ILS-C045-HOLD-S38" + wind, Standard::Faa, ils,
          Overall::Passed, CriterionId::HoldingAirspace, enteredAndCircled},
         {"a VOR approach from the FAF, timed, with a step-down",

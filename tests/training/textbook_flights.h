@@ -308,6 +308,11 @@ inline void flyNonPrecision(WorldPilot& p, grading::Standard standard,
   const auto final = [&] { return p.trackingHeading(through, plan.course, 30); };
   p.fly(final, [&] { return toGo() <= grading::kFafFromThresholdNm; });
   const double fafTime = p.seconds();
+  // A step-down by a cross radial: its VOR on the radios at the FAF, the OBS on the radial.
+  if (grading::crossRadialStation(e) != nullptr) {
+    p.selectNextStation();
+    p.setObs(*task.stepDown->crossRadial);
+  }
   const auto atMap = [&] {
     if (plan.missedPointSeconds) return p.seconds() - fafTime >= *plan.missedPointSeconds;
     return toGo() <= plan.missedPointNm;
