@@ -96,13 +96,10 @@ struct ChartFix {
 // track, the station's name at `stationAt`, and each fix's triangle and name.
 void drawPlan(Run& run, const grading::Exercise& exercise, const grading::Ils& ils,
               Position stationAt, const std::string& station, const std::vector<ChartFix>& fixes) {
-  // An ILS's arrival other than vectors, drawn under the course, which reaches out as far as it.
-  std::optional<grading::ApproachLeg> leg;
+  // The arrival other than vectors, drawn under the course, which reaches out as far as it.
+  const std::optional<grading::ApproachLeg> leg = grading::arrivalLeg(exercise);
   grading::Polyline reach;
-  if (exercise.type == grading::ExerciseType::IlsApproach) {
-    leg = grading::ilsLeg(exercise);
-    reach = arrivalChartReach(exercise, *leg);
-  }
+  if (leg) reach = arrivalChartReach(exercise, *leg);
   double farNm = grading::kVectorsJoinNm;
   for (const Position& place : reach)
     farNm = std::max(farNm, -grading::courseOffset(place, ils.threshold, ils.course).along);
@@ -155,12 +152,12 @@ void drawPlan(Run& run, const grading::Exercise& exercise, const grading::Ils& i
 }
 
 // The profile under the plan, from kProfileReachNm out: what `profile` draws, and the
-// intercept altitude level to the final approach fix at `fixNm`.
+// intercept altitude level to the final approach fix at `fixNm`; the notes begin at `notesRow`.
 void drawChartProfile(Run& run, grading::ApproachProfile profile, double fixNm,
-                      const std::string& fixName) {
+                      const std::string& fixName, int notesRow) {
   profile.farthestNm = kProfileReachNm;
   const ProfileBox box{kFrameMargin, rowTop(run, kProfileTopRow), run.g.getMaxX() - kFrameMargin,
-                       rowTop(run, kFirstNoteRow) - kFrameMargin};
+                       rowTop(run, notesRow) - kFrameMargin};
   drawProfile(run, profile, box);
   const ProfileScale scale = profileScale(profile, box);
   Graphics& g = run.g;
@@ -195,7 +192,7 @@ void drawIlsChart(Run& run, const grading::Exercise& exercise) {
   // The chart draws the glideslope alone, without a standard's band.
   grading::ApproachProfile profile = grading::ilsProfile(ils, grading::Standard::Faa);
   profile.bandDegrees = 0;
-  drawChartProfile(run, profile, grading::finalFixNm(ils), fixName);
+  drawChartProfile(run, profile, grading::finalFixNm(ils), fixName, kFirstNoteRow);
   int row = kFirstNoteRow;
   writeRow(run, row++, kNoteColour,
            "Glideslope intercept " + grading::feetText(grading::kInterceptAltitudeFeet) + " at " +
@@ -242,9 +239,13 @@ void drawNonPrecisionChart(Run& run, const grading::Exercise& exercise) {
   const std::string stationName =
       task.missedPoint == grading::MissedPoint::Station ? station.name + " MAP" : station.name;
   drawPlan(run, exercise, runway, station.place, stationName, fixes);
+  // An arrival's note is one more than the rows under the profile hold: the profile gives up
+  // a row to it.
+  const std::string arrival = arrivalChartNote(
+      exercise.approach.arrival, grading::nonPrecisionLeg(exercise), fixes.front().name);
+  int row = arrival.empty() ? kFirstNoteRow : kFirstNoteRow - 1;
   drawChartProfile(run, grading::nonPrecisionProfile(exercise), grading::kFafFromThresholdNm,
-                   fafName);
-  int row = kFirstNoteRow;
+                   fafName, row);
   std::string minimums = fafName + " " + grading::feetText(grading::kInterceptAltitudeFeet);
   if (task.stepDown)
     minimums += ", " + grading::stepDownName(exercise) + " " +
@@ -258,6 +259,7 @@ void drawNonPrecisionChart(Run& run, const grading::Exercise& exercise) {
   writeRow(run, row, kNoteColour,
            exercise.approach.runwayInSight ? "Today: the runway in sight at the MAP"
                                            : "Today: the missed approach is flown");
+  if (!arrival.empty()) writeRow(run, row + 1, kNoteColour, arrival);
 }
 
 }  // namespace
