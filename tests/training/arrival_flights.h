@@ -132,7 +132,8 @@ inline grading::HoldEntry flyHoldInLieu(WorldPilot& p, grading::Standard standar
 }
 
 // Round the arc at its distance (corrected toward it when off) until near the final approach
-// course; then the approach.
+// course (a non-precision approach's a turn's radius off it, and turned onto it); then the
+// approach.
 inline void flyArcArrival(WorldPilot& p, grading::Standard standard, double wide = 0) {
   const grading::Exercise& e = p.exercise();
   const grading::ApproachLeg leg = legOf(p);
@@ -145,7 +146,14 @@ inline void flyArcArrival(WorldPilot& p, grading::Standard standard, double wide
         const double off = grading::distanceBetween(p.place(), leg.dme) - (arrival.arcNm + wide);
         return p.headingFor(radial + sign * 90 + sign * std::clamp(off * 40, -30.0, 30.0));
       },
-      [&] { return finalCourseNear(p); });
+      [&] {
+        if (e.type == grading::ExerciseType::IlsApproach) return finalCourseNear(p);
+        // Without a needle that leads the turn, a standard rate turn's radius before the course.
+        return std::abs(grading::courseOffset(p.place(), leg.fix, leg.inbound).cross) <
+               grading::standardRateRadius(e.startAirspeed);
+      });
+  if (e.type != grading::ExerciseType::IlsApproach)
+    p.turnTo(p.headingFor(leg.inbound), static_cast<int>(sign));
   flyTheApproach(p, standard);
 }
 
