@@ -242,6 +242,9 @@ Exercise nonPrecisionReview(const Exercise& failed, std::uint32_t seed,
   if (review.nonPrecision.aid == ApproachAid::Localizer &&
       review.nonPrecision.missedPoint == MissedPoint::Station)
     review.nonPrecision.missedPoint = MissedPoint::Dme;
+  // A distance drawn for a missed approach point that is not by DME is none the code writes.
+  if (review.nonPrecision.missedPoint != MissedPoint::Dme)
+    review.nonPrecision.missedPointDmeTenths = NonPrecisionTask{}.missedPointDmeTenths;
   review.nonPrecision.stepDown.reset();
   review.approach.runwayInSight = failed.approach.runwayInSight;
   review.approach.missedHold = failed.approach.missedHold;
