@@ -241,8 +241,9 @@ void drawNonPrecisionChart(Run& run, const grading::Exercise& exercise) {
   drawPlan(run, exercise, runway, station.place, stationName, fixes);
   // An arrival's note is one more than the rows under the profile hold: the profile gives up
   // a row to it.
-  const std::string arrival = arrivalChartNote(
-      exercise.approach.arrival, grading::nonPrecisionLeg(exercise), fixes.front().name);
+  const std::string arrival =
+      arrivalChartNote(exercise.approach.arrival, grading::nonPrecisionLeg(exercise),
+                       fafAtStation ? station.name : fixes.front().name);
   int row = arrival.empty() ? kFirstNoteRow : kFirstNoteRow - 1;
   drawChartProfile(run, grading::nonPrecisionProfile(exercise), grading::kFafFromThresholdNm,
                    fafName, row);
