@@ -101,8 +101,15 @@ Assessment assessNonPrecision(const Exercise& exercise, Standard standard, const
     return std::abs(courseOffset(s.position, plan.threshold, plan.course).cross) <= kVectorsEndNm;
   });
   if (alive < end) addEvent(result, EventKind::FinalCourseAlive, samples[alive]);
-  const std::size_t faf = firstFrom(
-      samples, alive, [&](const TrackSample& s) { return toGo(s) <= kFafFromThresholdNm; });
+  // An arrival passes inside the FAF on its way out (a procedure turn begins there, outbound;
+  // an arc or a hold's entry may cross the final course within it): the FAF counts only
+  // heading inbound.
+  const auto inbound = [&](const TrackSample& s) {
+    return vectors || std::abs(angleDifference(s.heading, plan.course)) < 90;
+  };
+  const std::size_t faf = firstFrom(samples, alive, [&](const TrackSample& s) {
+    return toGo(s) <= kFafFromThresholdNm && inbound(s);
+  });
   const bool atFaf = faf < end;
   if (atFaf) addEvent(result, EventKind::FinalApproachFix, samples[faf]);
   std::size_t stepFix = end;
