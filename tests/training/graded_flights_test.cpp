@@ -553,8 +553,9 @@ TEST(GradedTakeOver, OnTheGlideslopeKeepsOnlyTheFinalAndTheMissedApproach) {
     ASSERT_NE(criterionOf(grade, kept), nullptr) << grading::criterionSpec(kept).storedName;
 }
 
-// Taken over once turned inbound after a procedure turn, or a hold in lieu of it: the reversal
-// was the replayed flight's and is left out; the approach from there is the new pilot's.
+// Taken over once turned inbound after a procedure turn (on the ILS or a VOR approach), or a
+// hold in lieu of it: the reversal was the replayed flight's and is left out; the approach from
+// there is the new pilot's.
 TEST(GradedTakeOver, AfterTheCourseReversalKeepsOnlyTheApproach) {
   struct Case {
     std::string code;
@@ -570,6 +571,12 @@ TEST(GradedTakeOver, AfterTheCourseReversalKeepsOnlyTheApproach) {
        {CriterionId::ReversalSide, CriterionId::ReversalDistance, CriterionId::ReversalIntercept,
         CriterionId::OutboundFromFix, CriterionId::ReversalHeading},
        {CriterionId::BelowProcedureAltitude, CriterionId::FinalLocalizer}},
+      {"APP-VOR-C270-MAPSTN-MDA480-INSIGHT-PTL-S40",
+       [](WorldPilot& p) { flyProcedureTurn(p, Standard::Faa, ReversalForm::FortyFive); },
+       grading::EventKind::InboundTurn,
+       {CriterionId::ReversalSide, CriterionId::ReversalDistance, CriterionId::ReversalIntercept,
+        CriterionId::OutboundFromFix, CriterionId::ReversalHeading},
+       {CriterionId::BelowProcedureAltitude, CriterionId::FinalVorCourse, CriterionId::AboveMda}},
       {"ILS-C180-INSIGHT-HOLDL-S42",
        [](WorldPilot& p) { flyHoldInLieu(p, Standard::Faa); },
        grading::EventKind::EntryFlown,
