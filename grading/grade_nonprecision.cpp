@@ -1,8 +1,9 @@
-// The non-precision approaches from vectors, phase by phase: the vectors (heading, altitude and
-// airspeed held to the FAF), the final (the aid's course from established to the MAP, the
-// descent begun at the FAF, a step-down's minimum before its fix, the MDA once reached held to
-// the MAP, no turn before it) and, where the runway is not in sight, the missed approach begun
-// at the MAP.
+// The non-precision approaches, phase by phase: the vectors (heading, altitude and airspeed held
+// to the FAF) or the arrival (its course reversal, hold entry or arc, never below the intercept
+// altitude before the FAF inbound, altitude and airspeed held to the FAF), the final (the aid's
+// course from established to the MAP, the descent begun at the FAF, a step-down's minimum before
+// its fix, the MDA once reached held to the MAP, no turn before it) and, where the runway is not in
+// sight, the missed approach begun at the MAP.
 #include <algorithm>
 #include <cmath>
 
@@ -34,26 +35,43 @@ AidCriterion finalCriterion(ApproachAid aid) {
   return {CriterionId::FinalNdbBearing, Limit::NdbBearing};
 }
 
-// The final approach course and its band.
+// Where the final approach course is joined: the vectors' start, the fix a course reversal
+// comes back to, or the end of the arc.
+Position finalJoin(const Exercise& exercise) {
+  const Arrival& arrival = exercise.approach.arrival;
+  if (arrival.kind == ArrivalKind::Vectors) return exercise.startPlace;
+  const ApproachLeg leg = nonPrecisionLeg(exercise);
+  if (arrival.kind == ArrivalKind::DmeArc) return moved(leg.dme, finalRadial(leg), arrival.arcNm);
+  return leg.fix;
+}
+
+// The final approach course from where it is joined, and its band.
 IdealPath plannedFinal(const Exercise& exercise, Standard standard) {
   const FinalApproachPlan plan = finalApproachPlan(exercise);
+  const Position join = finalJoin(exercise);
   const Ils runway = exerciseRunway(exercise).value_or(Ils{});
   const ApproachAid aid = exercise.nonPrecision.aid;
   const double tolerance = limitFor(finalCriterion(aid).limit, standard).value;
   if (aid == ApproachAid::Localizer) {
     const Position antenna = localizerAntenna(runway);
-    return courseLine(antenna, runway.course, distanceBetween(antenna, exercise.startPlace), 0,
+    return courseLine(antenna, runway.course, distanceBetween(antenna, join), 0,
                       tolerance / kPercent * kLocalizerFullScaleDegrees);
   }
   const Position station = taskStation(exercise).place;
-  return courseLine(station, plan.course, distanceBetween(station, exercise.startPlace),
-                    plan.stationNm, tolerance);
+  return courseLine(station, plan.course, distanceBetween(station, join), plan.stationNm,
+                    tolerance);
 }
 
 }  // namespace
 
 IdealPath plannedNonPrecision(const Exercise& exercise, Standard standard) {
   IdealPath ideal = plannedFinal(exercise, standard);
+  const Arrival& arrival = exercise.approach.arrival;
+  if (arrival.kind != ArrivalKind::Vectors) {
+    const IdealPath own = plannedArrival(exercise, arrival, nonPrecisionLeg(exercise), standard);
+    ideal.path.insert(ideal.path.end(), own.path.begin(), own.path.end());
+    ideal.band.insert(ideal.band.end(), own.band.begin(), own.band.end());
+  }
   addPlannedHold(exercise, standard, ideal);
   return ideal;
 }
@@ -70,16 +88,28 @@ Assessment assessNonPrecision(const Exercise& exercise, Standard standard, const
   const StandardsRow& aboveLimit = limitFor(Limit::AboveMda, standard);
   Assessment result;
   const std::size_t end = samples.size();
+  const bool vectors = exercise.approach.arrival.kind == ArrivalKind::Vectors;
+  const ArrivalAssessment arrival =
+      assessArrival(exercise, exercise.approach.arrival, standard, track,
+                    {nonPrecisionLeg(exercise), off, &courseLimit});
+  result.events = arrival.events;
 
-  // The vectors end near the final course: a localizer's needle off its stop, a mile from a
-  // VOR's or an NDB's course.
-  const std::size_t alive = firstFrom(samples, 0, [&](const TrackSample& s) {
+  // The vectors (or the arrival) end near the final course: a localizer's needle off its stop,
+  // a mile from a VOR's or an NDB's course.
+  const std::size_t alive = firstFrom(samples, arrival.approachFrom, [&](const TrackSample& s) {
     if (task.aid == ApproachAid::Localizer) return off(s) < kPercent;
     return std::abs(courseOffset(s.position, plan.threshold, plan.course).cross) <= kVectorsEndNm;
   });
   if (alive < end) addEvent(result, EventKind::FinalCourseAlive, samples[alive]);
-  const std::size_t faf = firstFrom(
-      samples, alive, [&](const TrackSample& s) { return toGo(s) <= kFafFromThresholdNm; });
+  // An arrival passes inside the FAF on its way out (a procedure turn begins there, outbound;
+  // an arc or a hold's entry may cross the final course within it): the FAF counts only
+  // heading inbound.
+  const auto inbound = [&](const TrackSample& s) {
+    return vectors || std::abs(angleDifference(s.heading, plan.course)) < 90;
+  };
+  const std::size_t faf = firstFrom(samples, alive, [&](const TrackSample& s) {
+    return toGo(s) <= kFafFromThresholdNm && inbound(s);
+  });
   const bool atFaf = faf < end;
   if (atFaf) addEvent(result, EventKind::FinalApproachFix, samples[faf]);
   std::size_t stepFix = end;
@@ -110,12 +140,21 @@ Assessment assessNonPrecision(const Exercise& exercise, Standard standard, const
   if (climb) addEvent(result, EventKind::MissedApproach, samples[*climb]);
 
   // Vectors: the heading given until near the final course; altitude and speed to the FAF.
-  const Largest heading = largestOver(samples, 0, alive, [&](const TrackSample& s) {
-    return std::abs(angleDifference(s.heading, exercise.approach.vectorHeading));
-  });
-  result.criteria.push_back(atMost(CriterionId::FinalVectorHeading, standard, heading.value,
-                                   "no vectors flown", limitFor(Limit::VectorHeading, standard)));
-  measuredAt(result, samples, heading);
+  // An arrival: its own criteria, and never below the intercept altitude until the FAF or the
+  // fix inbound, whichever comes first.
+  if (vectors) {
+    const Largest heading = largestOver(samples, 0, alive, [&](const TrackSample& s) {
+      return std::abs(angleDifference(s.heading, exercise.approach.vectorHeading));
+    });
+    result.criteria.push_back(atMost(CriterionId::FinalVectorHeading, standard, heading.value,
+                                     "no vectors flown", limitFor(Limit::VectorHeading, standard)));
+    measuredAt(result, samples, heading);
+  } else {
+    result.criteria.insert(result.criteria.end(), arrival.criteria.begin(), arrival.criteria.end());
+    result.criteria.push_back(procedureAltitudeCriterion(
+        standard, samples, std::min(faf, arrival.fixInbound.value_or(end)),
+        kInterceptAltitudeFeet));
+  }
   judgeLevelBeforeFinal(result, exercise, standard, samples, faf, CriterionId::AltitudeBeforeFaf,
                         CriterionId::AirspeedBeforeFaf);
 

@@ -176,6 +176,11 @@ void readNonPrecision(CodeFields& fields, Exercise& exercise) {
   }
 
   readApproachWeather(fields, exercise.approach, "MAP");
+  Arrival& arrival = exercise.approach.arrival;
+  arrival = readArrival(fields, exercise.approach.course);
+  if (arrival.kind == ArrivalKind::DmeArc && !hasDme(exercise))
+    badField("arrival", arrivalFields(arrival).substr(1),
+             "no DME arc here: this NDB has no DME (with MAPTIME the NDB is the FAF)");
 }
 
 std::string nonPrecisionFields(const Exercise& exercise) {
@@ -195,7 +200,8 @@ std::string nonPrecisionFields(const Exercise& exercise) {
   }
   code += "-MDA" + std::to_string(task.mdaFeet);
   if (task.stepDown) code += "-" + stepDownField(*task.stepDown);
-  return code + "-" + approachWeatherWord(exercise.approach);
+  return code + "-" + approachWeatherWord(exercise.approach) +
+         arrivalFields(exercise.approach.arrival);
 }
 
 void drawNonPrecision(Exercise& exercise, SeededDraws& draws, const RandomOptions& options) {
@@ -289,9 +295,19 @@ void placeCrossRadialVor(Exercise& exercise, SeededDraws& draws) {
 
 void placeNonPrecisionStart(Exercise& exercise, SeededDraws& draws) {
   const FinalApproachPlan plan = finalApproachPlan(exercise);
-  const double arrivalNm = placeVectorsArrival(exercise, draws, plan.threshold);
-  exercise.timeLimitSeconds = wholeMinutesAtLeast(
-      1.5 * slowestSecondsToFly(exercise, arrivalNm + kVectorsJoinNm + kMissedClimbNm) + 120);
+  const Arrival& arrival = exercise.approach.arrival;
+  // The vectors are drawn whatever the arrival, so that every other draw stays the same.
+  double flownNm =
+      placeVectorsArrival(exercise, draws, plan.threshold) + kVectorsJoinNm + kMissedClimbNm;
+  if (arrival.kind != ArrivalKind::Vectors) {
+    const ApproachLeg leg = nonPrecisionLeg(exercise);
+    const ArrivalStart start = arrivalStart(arrival, leg, exercise.startAirspeed, draws);
+    exercise.startPlace = start.place;
+    exercise.startHeading = start.heading;
+    flownNm = start.flownNm + distanceBetween(leg.fix, plan.threshold) + kMissedClimbNm;
+  }
+  exercise.timeLimitSeconds =
+      wholeMinutesAtLeast(1.5 * slowestSecondsToFly(exercise, flownNm) + 120);
   if (exercise.approach.missedHold) placeMissedHold(exercise, draws, plan.threshold);
   const std::optional<StepDown>& stepDown = exercise.nonPrecision.stepDown;
   if (stepDown && stepDown->crossRadial) placeCrossRadialVor(exercise, draws);
@@ -305,9 +321,18 @@ Exercise nonPrecisionReview(const Exercise& failed, std::uint32_t seed,
   if (review.nonPrecision.aid == ApproachAid::Localizer &&
       review.nonPrecision.missedPoint == MissedPoint::Station)
     review.nonPrecision.missedPoint = MissedPoint::Dme;
+  // A distance drawn for a missed approach point that is not by DME is none the code writes.
+  if (review.nonPrecision.missedPoint != MissedPoint::Dme)
+    review.nonPrecision.missedPointDmeTenths = NonPrecisionTask{}.missedPointDmeTenths;
   review.nonPrecision.stepDown.reset();
   review.approach.runwayInSight = failed.approach.runwayInSight;
   review.approach.missedHold = failed.approach.missedHold;
+  // The same arrival; an arc as far round onto the new final approach course.
+  const Arrival& arrival = failed.approach.arrival;
+  review.approach.arrival = arrival;
+  if (arrival.kind == ArrivalKind::DmeArc)
+    review.approach.arrival.arcRadial =
+        displayDegrees(review.approach.course - failed.approach.course + arrival.arcRadial);
   return withDrawnFlight(review);
 }
 
@@ -326,10 +351,15 @@ std::string finalCourseWords(ApproachAid aid) {
 std::vector<std::string> nonPrecisionSentences(const Exercise& exercise) {
   const NonPrecisionTask& task = exercise.nonPrecision;
   const ApproachTask& approach = exercise.approach;
+  const std::string cleared = approachName(exercise) + " approach, " +
+                              stationLabel(taskStation(exercise)) + ", final course " +
+                              degrees3(approach.course) + ".";
   std::vector<std::string> sentences{
-      vectorsClearance(exercise, finalCourseWords(task.aid)) + ", cleared " +
-          approachName(exercise) + " approach, " + stationLabel(taskStation(exercise)) +
-          ", final course " + degrees3(approach.course) + ".",
+      approach.arrival.kind == ArrivalKind::Vectors
+          ? vectorsClearance(exercise, finalCourseWords(task.aid)) + ", cleared " + cleared
+          : "Cleared " + cleared + " " +
+                arrivalClearance(approach.arrival, nonPrecisionLeg(exercise),
+                                 finalApproachFixName(exercise)),
       "Keep " + std::to_string(static_cast<int>(exercise.startAirspeed)) + " knots. At the FAF, " +
           finalApproachFixName(exercise) + ", descend to the MDA, " + feetText(task.mdaFeet) + "."};
   if (task.stepDown) {
@@ -505,6 +535,18 @@ std::optional<Ils> exerciseRunway(const Exercise& exercise) {
   return runway;
 }
 
+ApproachLeg nonPrecisionLeg(const Exercise& exercise) {
+  const FinalApproachPlan plan = finalApproachPlan(exercise);
+  return {moved(plan.threshold, plan.course + 180.0, kFafFromThresholdNm),
+          taskStation(exercise).place, plan.course, kInterceptAltitudeFeet};
+}
+
+std::optional<ApproachLeg> arrivalLeg(const Exercise& exercise) {
+  if (exercise.type == ExerciseType::IlsApproach) return ilsLeg(exercise);
+  if (exercise.type == ExerciseType::NonPrecisionApproach) return nonPrecisionLeg(exercise);
+  return std::nullopt;
+}
+
 double finalCourseDeviation(const Exercise& exercise, const TrackSample& sample) {
   const Ils runway = exerciseRunway(exercise).value_or(Ils{});
   if (exercise.nonPrecision.aid == ApproachAid::Localizer)
@@ -527,7 +569,7 @@ const ExerciseTypeSpec kNonPrecisionApproachType{
     .codeExamples =
         "APP-VOR-C270-MAPSTN-MDA480-MISSED-S5, "
         "APP-LOC-C090-MAPD1.0-MDA420-SD3.0/900-INSIGHT-S12, "
-        "APP-NDB-C180-MAPTIME-MDA560-MISSED-S7",
+        "APP-NDB-C180-MAPTIME-MDA560-MISSED-S7, APP-VOR-C270-MAPSTN-MDA480-INSIGHT-PTL-S5",
     .menuLine = "NDB, VOR or LOC approach: MDA and MAP",
     .help = {"APP-VOR-C270-MAPSTN-MDA480-SDR045/900-MISSED: NDB, VOR or LOC, final 270, MAP",
              "  at the station (or MAPD1.0, MAPTIME); MDA; or SD3.0/900 by DME; INSIGHT/HOLD"},

@@ -1,9 +1,10 @@
-// The non-precision approaches from radar vectors: the NDB approach on the ADF's bearing, the VOR
-// approach on a radial of a station on the field or at the final approach fix, and the
-// localizer approach on a localizer without a glideslope. The vectors join the final course at
-// the intercept altitude, which is held to the final approach fix; from there the descent goes
-// to the MDA (not below a step-down fix's minimum before that fix) and the MDA is held to the
-// missed approach point, where the runway is in sight or the missed approach is begun.
+// The non-precision approaches: the NDB approach on the ADF's bearing, the VOR approach on a
+// radial of a station on the field or at the final approach fix, and the localizer approach on a
+// localizer without a glideslope. They are joined by radar vectors, which meet the final course
+// at the intercept altitude, or by the code's arrival from the final approach fix (a procedure
+// turn, a hold in lieu of it, a DME arc); the intercept altitude is held to that fix; from there
+// the descent goes to the MDA (not below a step-down fix's minimum before that fix) and the MDA is
+// held to the missed approach point, where the runway is in sight or the missed approach is begun.
 //
 // Along the final every place is measured as the distance still to fly to the threshold: the
 // FAF lies kFafFromThresholdNm out; a station on the field stands kOnFieldBeforeThresholdNm
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "grading/arrival.h"
 #include "grading/exercise_type.h"
 #include "grading/ils_geometry.h"
 #include "grading/track.h"
@@ -77,6 +79,12 @@ bool flownOnTheAdf(const Exercise& exercise);
 
 // The runway an approach exercise lands on, drawn on the map and charts; none for other types.
 std::optional<Ils> exerciseRunway(const Exercise& exercise);
+
+// What an arrival other than vectors is flown from: the final approach fix, the station's DME
+// (a localizer's at the threshold), the final approach course, the intercept altitude.
+ApproachLeg nonPrecisionLeg(const Exercise& exercise);
+// The same for any approach exercise, ILS or not; none for other types.
+std::optional<ApproachLeg> arrivalLeg(const Exercise& exercise);
 
 // How far off the final course the aircraft is as the aid's needle shows it: percent of the
 // localizer's full scale, or degrees of the VOR's radial or the NDB's bearing (0 within the

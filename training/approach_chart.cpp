@@ -106,13 +106,10 @@ struct ChartRadial {
 void drawPlan(Run& run, const grading::Exercise& exercise, const grading::Ils& ils,
               Position stationAt, const std::string& station, const std::vector<ChartFix>& fixes,
               const std::optional<ChartRadial>& crossRadial) {
-  // An ILS's arrival other than vectors, drawn under the course, which reaches out as far as it.
-  std::optional<grading::ApproachLeg> leg;
+  // The arrival other than vectors, drawn under the course, which reaches out as far as it.
+  const std::optional<grading::ApproachLeg> leg = grading::arrivalLeg(exercise);
   grading::Polyline reach;
-  if (exercise.type == grading::ExerciseType::IlsApproach) {
-    leg = grading::ilsLeg(exercise);
-    reach = arrivalChartReach(exercise, *leg);
-  }
+  if (leg) reach = arrivalChartReach(exercise, *leg);
   double farNm = grading::kVectorsJoinNm;
   for (const Position& place : reach)
     farNm = std::max(farNm, -grading::courseOffset(place, ils.threshold, ils.course).along);
@@ -175,12 +172,12 @@ void drawPlan(Run& run, const grading::Exercise& exercise, const grading::Ils& i
 }
 
 // The profile under the plan, from kProfileReachNm out: what `profile` draws, and the
-// intercept altitude level to the final approach fix at `fixNm`.
+// intercept altitude level to the final approach fix at `fixNm`; the notes begin at `notesRow`.
 void drawChartProfile(Run& run, grading::ApproachProfile profile, double fixNm,
-                      const std::string& fixName) {
+                      const std::string& fixName, int notesRow) {
   profile.farthestNm = kProfileReachNm;
   const ProfileBox box{kFrameMargin, rowTop(run, kProfileTopRow), run.g.getMaxX() - kFrameMargin,
-                       rowTop(run, kFirstNoteRow) - kFrameMargin};
+                       rowTop(run, notesRow) - kFrameMargin};
   drawProfile(run, profile, box);
   const ProfileScale scale = profileScale(profile, box);
   Graphics& g = run.g;
@@ -216,7 +213,7 @@ void drawIlsChart(Run& run, const grading::Exercise& exercise) {
   // The chart draws the glideslope alone, without a standard's band.
   grading::ApproachProfile profile = grading::ilsProfile(ils, grading::Standard::Faa);
   profile.bandDegrees = 0;
-  drawChartProfile(run, profile, grading::finalFixNm(ils), fixName);
+  drawChartProfile(run, profile, grading::finalFixNm(ils), fixName, kFirstNoteRow);
   int row = kFirstNoteRow;
   writeRow(run, row++, kNoteColour,
            "Glideslope intercept " + grading::feetText(grading::kInterceptAltitudeFeet) + " at " +
@@ -268,9 +265,14 @@ void drawNonPrecisionChart(Run& run, const grading::Exercise& exercise) {
         ChartRadial{vor->place, moved(runway.threshold, runway.course + 180.0, *plan.stepDownNm),
                     vor->name + " R" + grading::degrees3(*task.stepDown->crossRadial)};
   drawPlan(run, exercise, runway, station.place, stationName, fixes, crossRadial);
+  // An arrival's note is one more than the rows under the profile hold: the profile gives up
+  // a row to it.
+  const std::string arrival =
+      arrivalChartNote(exercise.approach.arrival, grading::nonPrecisionLeg(exercise),
+                       fafAtStation ? station.name : fixes.front().name);
+  int row = arrival.empty() ? kFirstNoteRow : kFirstNoteRow - 1;
   drawChartProfile(run, grading::nonPrecisionProfile(exercise), grading::kFafFromThresholdNm,
-                   fafName);
-  int row = kFirstNoteRow;
+                   fafName, row);
   std::string minimums = fafName + " " + grading::feetText(grading::kInterceptAltitudeFeet);
   if (task.stepDown)
     minimums += ", " + grading::stepDownName(exercise) + " " +
@@ -284,6 +286,7 @@ void drawNonPrecisionChart(Run& run, const grading::Exercise& exercise) {
   writeRow(run, row, kNoteColour,
            exercise.approach.runwayInSight ? "Today: the runway in sight at the MAP"
                                            : "Today: the missed approach is flown");
+  if (!arrival.empty()) writeRow(run, row + 1, kNoteColour, arrival);
 }
 
 }  // namespace

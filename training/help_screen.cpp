@@ -152,10 +152,10 @@ constexpr std::array<std::string_view, 4> kEveryCode{
     "  failing 120 s in (VOR, ADF, DME or HDG); report one in flight with F.",
 };
 
-// The arrivals onto an approach, an option of its code.
-constexpr std::array<std::string_view, 21> kArrivals{
-    "Arrivals onto an approach: an option of its code after the weather",
-    "  (none)  vectors: the heading and altitude given, onto the localizer",
+// The arrivals onto an approach, an option of any approach's code.
+constexpr std::array<std::string_view, 22> kArrivals{
+    "Arrivals onto any approach (ILS, NDB, VOR, LOC): an option after the weather",
+    "  (none)  vectors: the heading and altitude given, onto the final course",
     "  PTL, PTR  a procedure turn: outbound over the FAF, any course reversal on",
     "    the manoeuvring side (left or right of the outbound course) within 10 nm",
     "    of the FAF (-D5 to -D15 for another distance), then the inbound course.",
@@ -166,15 +166,16 @@ constexpr std::array<std::string_view, 21> kArrivals{
     "    over the FAF inbound. Judged as a hold's entry and airspace are.",
     "  ARC-D12-R330  the 12 DME arc (D8 to D15) from the 330 radial the shorter",
     "    way round onto the final approach course; judged as an arc's band and",
-    "    lead radial are. The ILS's DME is the arc's.",
+    "    lead radial are, on the approach's DME (none with an NDB at the FAF).",
     "Each is flown at the intercept altitude, never below it before the FAF",
     "  inbound (the trainer's own); then the approach goes on as from vectors.",
     "A procedure turn is judged (the trainer's own): at most 0.5 nm off the",
     "  manoeuvring side before turning back, within the chart's distance of the",
-    "  FAF, established inbound at least 1 nm before it; outbound the localizer",
-    "  as before the final (ACS three-quarter scale, EASA half); the leg before",
-    "  the turn back held on its heading (ACS 10 degrees, EASA 5).",
-    "  For example ILS-C270-INSIGHT-PTL-S5 or ILS-C180-MISSED-ARC-D12-R090-S4.",
+    "  FAF, established inbound at least 1 nm before it; outbound the final",
+    "  course's tolerance (localizer, VOR or NDB); the leg before the turn back",
+    "  held on its heading (ACS 10 degrees, EASA 5).",
+    "  For example ILS-C180-MISSED-ARC-D12-R090-S4 or, on a VOR approach,",
+    "  APP-VOR-C270-MAPSTN-MDA480-INSIGHT-PTL-S5.",
 };
 
 // How the grading judges, in the words of its rules.

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "grading/code_fields.h"
 #include "grading/default_book.h"
@@ -258,9 +261,24 @@ TEST(Book, EveryShippedTipAgreesWithItsExercise) {
         EXPECT_TRUE(flown.wind) << tip;
       }
     }
-    // A procedure turn's tip turns to the manoeuvring side the code gives, and never the other.
-    if (flown.type == ExerciseType::IlsApproach &&
-        flown.approach.arrival.kind == ArrivalKind::ProcedureTurn) {
+    // A non-precision approach's tip descends to its MDA, and names no altitude but the MDA,
+    // the intercept altitude and a step-down's.
+    if (flown.type == ExerciseType::NonPrecisionApproach) {
+      std::vector<int> named{flown.nonPrecision.mdaFeet, static_cast<int>(kInterceptAltitudeFeet)};
+      if (flown.nonPrecision.stepDown) named.push_back(flown.nonPrecision.stepDown->altitudeFeet);
+      for (std::size_t at = tip.find(" ft"); at != std::string::npos;
+           at = tip.find(" ft", at + 1)) {
+        std::size_t begin = at;
+        while (begin > 0 && std::isdigit(static_cast<unsigned char>(tip[begin - 1])))
+          --begin;
+        if (begin == at) continue;
+        const int feet = std::stoi(tip.substr(begin, at - begin));
+        EXPECT_NE(std::find(named.begin(), named.end(), feet), named.end()) << tip;
+      }
+    }
+    // A procedure turn's tip, on any approach, turns to the manoeuvring side the code gives,
+    // and never the other.
+    if (flown.approach.arrival.kind == ArrivalKind::ProcedureTurn) {
       const bool left = flown.approach.arrival.side == TurnDirection::Left;
       EXPECT_NE(tip.find(left ? "left" : "right"), std::string::npos) << tip;
       EXPECT_EQ(tip.find(left ? "right" : "left"), std::string::npos) << tip;

@@ -1,5 +1,6 @@
-// An approach's arrival as its code spells it: each option read back as itself, a bad one
-// refused naming what is accepted, where each flight starts, and what the clearance says.
+// An approach's arrival as its code spells it, on the ILS and on the non-precision approaches
+// alike: each option read back as itself, a bad one refused naming what is accepted, where each
+// flight starts, and what the clearance says.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "grade_lookup.h"
 #include "grading/exercise_type.h"
 #include "grading/ils_type.h"
+#include "grading/nonprecision_type.h"
 
 namespace norvane::grading {
 namespace {
@@ -35,6 +37,12 @@ TEST(ArrivalCode, EachArrivalReadsBackAsItselfAndVectorsSpellNothing) {
       {"ILS-C360-MISSED-HOLDL-S7-HIDDENWIND090/10", ArrivalKind::HoldInLieu},
       {"ILS-C180-INSIGHT-ARC-D12-R090-S3", ArrivalKind::DmeArc},
       {"ILS-C045-INSIGHT-ARC-D8-R360-S3", ArrivalKind::DmeArc},
+      {"APP-VOR-C270-MAPSTN-MDA480-INSIGHT-S5", ArrivalKind::Vectors},
+      {"APP-VOR-C270-MAPSTN-MDA480-INSIGHT-PTL-S5", ArrivalKind::ProcedureTurn},
+      {"APP-NDB-C090-MAPTIME-MDA560-MISSED-PTR-D8-S12-WIND300/12", ArrivalKind::ProcedureTurn},
+      // The missed approach into the hold, and a hold in lieu of the procedure turn.
+      {"APP-NDB-C180-MAPSTN-MDA560-HOLD-HOLDR-S7", ArrivalKind::HoldInLieu},
+      {"APP-LOC-C330-MAPD1.0-MDA420-SD2.5/900-MISSED-ARC-D12-R090-S3", ArrivalKind::DmeArc},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.code);
@@ -65,6 +73,11 @@ TEST(ArrivalCode, EveryBadArrivalIsRefusedNamingWhatIsAccepted) {
       {"ILS-C270-INSIGHT-ARC-D12-R270-S5", "radial the arc is joined on \"R270\""},
       {"ILS-C270-INSIGHT-PTL", "ends before its seed"},
       {"ILS-C270-INSIGHT-PTL-HOLDR-S5", "seed \"HOLDR\""},
+      {"APP-VOR-C270-MAPSTN-MDA480-INSIGHT-PTX-S5", "arrival \"PTX\": accepted PTL or PTR"},
+      {"APP-VOR-C270-MAPSTN-MDA480-INSIGHT-ARC-D12-R100-S5", "radial the arc is joined on"},
+      // An NDB at the FAF has no DME to fly an arc by.
+      {"APP-NDB-C200-MAPTIME-MDA560-MISSED-ARC-D12-R090-S5",
+       "arrival \"ARC-D12-R090\": accepted no DME arc here"},
   };
   for (const auto& [code, named] : cases) {
     SCOPED_TRACE(code);
@@ -77,11 +90,14 @@ TEST(ArrivalCode, EveryBadArrivalIsRefusedNamingWhatIsAccepted) {
 // A failed approach is reviewed with the same arrival on a fresh course; an arc as far round
 // onto the new final approach course, so its code still reads.
 TEST(ArrivalCode, AReviewKeepsTheArrivalAndItsCodeReadsBack) {
-  const ExerciseTypeSpec& spec = exerciseTypeSpec(ExerciseType::IlsApproach);
-  for (const std::string code : {"ILS-C270-INSIGHT-PTR-D8-S5", "ILS-C270-MISSED-HOLDL-S5",
-                                 "ILS-C270-INSIGHT-ARC-D12-R030-S5"}) {
+  for (const std::string code :
+       {"ILS-C270-INSIGHT-PTR-D8-S5", "ILS-C270-MISSED-HOLDL-S5",
+        "ILS-C270-INSIGHT-ARC-D12-R030-S5", "APP-NDB-C090-MAPTIME-MDA560-MISSED-PTR-D8-S12",
+        "APP-VOR-C270-MAPSTN-MDA480-HOLD-HOLDL-S5",
+        "APP-VOR-C270-MAPD1.0-MDA480-INSIGHT-ARC-D12-R030-S5"}) {
     SCOPED_TRACE(code);
     const Exercise failed = exerciseOf(code);
+    const ExerciseTypeSpec& spec = exerciseTypeSpec(failed.type);
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
       const Exercise review = spec.reviewLike(failed, seed, {});
       const Arrival& arrival = review.approach.arrival;
@@ -121,6 +137,32 @@ TEST(ArrivalStart, EachArrivalStartsWhereItsProcedureBegins) {
   EXPECT_GT(turn.timeLimitSeconds, exerciseOf("ILS-C270-INSIGHT-S5").timeLimitSeconds);
 }
 
+// A non-precision approach's arrival is flown from its FAF, 5 nm out on the final course, on
+// the station's DME; the vectors are drawn all the same, so nothing else drawn changes.
+TEST(ArrivalStart, ANonPrecisionApproachArrivesAtItsFinalApproachFix) {
+  const Exercise vectors = exerciseOf("APP-VOR-C270-MAPSTN-MDA480-INSIGHT-S5");
+  const Exercise turn = exerciseOf("APP-VOR-C270-MAPSTN-MDA480-INSIGHT-PTL-S5");
+  const ApproachLeg leg = nonPrecisionLeg(turn);
+  const FinalApproachPlan plan = finalApproachPlan(turn);
+  EXPECT_NEAR(distanceToThreshold(plan, leg.fix), kFafFromThresholdNm, 1e-9);
+  EXPECT_NEAR(distanceBetween(leg.fix, leg.dme), 4.5, 1e-9) << "the VOR on the field";
+  EXPECT_NEAR(turn.startHeading, 90, 1e-9);
+  const CourseOffset start = courseOffset(turn.startPlace, leg.fix, leg.inbound);
+  EXPECT_GT(start.along, 0);
+  EXPECT_NEAR(start.cross, 0, 1e-9);
+  EXPECT_EQ(turn.approach.vectorHeading, vectors.approach.vectorHeading);
+  EXPECT_EQ(turn.stations, vectors.stations);
+  EXPECT_GT(turn.timeLimitSeconds, vectors.timeLimitSeconds);
+
+  // From an NDB at the FAF the fix is the NDB itself.
+  const Exercise ndb = exerciseOf("APP-NDB-C090-MAPTIME-MDA560-MISSED-PTR-S12");
+  EXPECT_NEAR(distanceBetween(nonPrecisionLeg(ndb).fix, taskStation(ndb).place), 0, 1e-9);
+
+  const Exercise arc = exerciseOf("APP-VOR-C270-MAPD1.0-MDA480-INSIGHT-ARC-D12-R030-S5");
+  EXPECT_NEAR(distanceBetween(arc.startPlace, taskStation(arc).place), 12, 1e-9);
+  EXPECT_NEAR(bearingTo(taskStation(arc).place, arc.startPlace), 30, 1e-6);
+}
+
 TEST(ArrivalClearance, SaysHowToArriveAsAnApproachClearanceWould) {
   const std::string turn = clearanceOf("ILS-C270-INSIGHT-PTL-S5");
   EXPECT_NE(turn.find("Cleared ILS runway 27 approach"), std::string::npos) << turn;
@@ -145,6 +187,17 @@ TEST(ArrivalClearance, SaysHowToArriveAsAnApproachClearanceWould) {
 
   const std::string vectors = clearanceOf("ILS-C270-INSIGHT-S5");
   EXPECT_NE(vectors.find("Fly heading"), std::string::npos) << vectors;
+
+  // A non-precision approach names its fix as the pilot identifies it.
+  const Exercise vor = exerciseOf("APP-VOR-C270-MAPSTN-MDA480-INSIGHT-PTL-S5");
+  const std::string cleared = clearanceOf(exerciseCode(vor));
+  EXPECT_NE(cleared.find("Cleared RWY 27 VOR approach"), std::string::npos) << cleared;
+  EXPECT_NE(cleared.find("Cross D4.5 " + taskStation(vor).name +
+                         " outbound at 2000 ft, procedure turn north side of the 090 course"),
+            std::string::npos)
+      << cleared;
+  EXPECT_NE(cleared.find("descend to the MDA, 480 ft"), std::string::npos) << cleared;
+  EXPECT_EQ(cleared.find("Fly heading"), std::string::npos) << "no vectors: " << cleared;
 }
 
 }  // namespace

@@ -14,11 +14,15 @@
 #include "grade_lookup.h"
 #include "grading/criterion_table.h"
 #include "grading/ils_type.h"
+#include "grading/nonprecision_type.h"
 
 namespace norvane::grading {
 namespace {
 
-constexpr std::string_view kProcedureTurn = "ILS-C270-INSIGHT-PTL-S5";  // outbound 090, north
+// Both outbound 090, the manoeuvring side north: on the ILS, and on a VOR approach from its
+// FAF on the VOR's DME.
+constexpr std::string_view kProcedureTurn = "ILS-C270-INSIGHT-PTL-S5";
+constexpr std::string_view kVorProcedureTurn = "APP-VOR-C270-MAPSTN-MDA480-INSIGHT-PTL-S5";
 
 // A steady pilot's turn rate toward `heading`: standard rate, less when near.
 double rateToward(const FlightBuilder& flight, double heading) {
@@ -63,10 +67,8 @@ struct Reversal {
 class ProcedureTurns : public ::testing::TestWithParam<Reversal> {};
 
 // Over the fix outbound, the reversal, then the inbound course held to 2 nm past the fix.
-TEST_P(ProcedureTurns, AreJudgedOnSideDistanceAndIntercept) {
-  const Reversal& row = GetParam();
-  const Exercise exercise = exerciseOf(std::string(kProcedureTurn));
-  const ApproachLeg leg = ilsLeg(exercise);
+void judgeReversal(const Reversal& row, const Exercise& exercise) {
+  const ApproachLeg leg = *arrivalLeg(exercise);
   FlightBuilder flight = startOf(exercise);
   flight.straightUntil([&](const FlightBuilder& f) { return pastFixOutbound(f, leg); })
       .straight(row.outboundSeconds)
@@ -92,6 +94,14 @@ TEST_P(ProcedureTurns, AreJudgedOnSideDistanceAndIntercept) {
       EXPECT_EQ(criterion.role, Role::Graded) << criterion.name;
     }
     EXPECT_FALSE(eventOf(grade, EventKind::StationPassage) == std::nullopt) << "the fix outbound";
+  }
+}
+
+// Alike on the ILS and on a VOR approach.
+TEST_P(ProcedureTurns, AreJudgedOnSideDistanceAndIntercept) {
+  for (const std::string_view code : {kProcedureTurn, kVorProcedureTurn}) {
+    SCOPED_TRACE(std::string(code));
+    judgeReversal(GetParam(), exerciseOf(std::string(code)));
   }
 }
 
@@ -253,6 +263,41 @@ TEST(ArcArrival, IsJudgedOnTheArcsBandUnderEitherStandard) {
         criterionNamed(grade, criterionSpec(CriterionId::BelowProcedureAltitude).storedName);
     EXPECT_TRUE(altitude.passed);
   }
+}
+
+// A procedure turn begins inside the FAF, heading outbound: on a non-precision approach whose
+// MAP lies farther out than the start (MAPD3.0 from a VOR on the field, 3.5 nm to the
+// threshold), the flight outbound has neither passed the FAF nor reached the MAP, and the task
+// is not done until the MAP is reached inbound.
+TEST(ProcedureTurnOnANonPrecisionApproach, IsNotOverBeforeTheFafInbound) {
+  const Exercise exercise = exerciseOf("APP-VOR-C270-MAPD3.0-MDA480-INSIGHT-PTL-S5");
+  const ApproachLeg leg = *arrivalLeg(exercise);
+  FlightBuilder outbound = startOf(exercise);
+  outbound.straight(30);
+  const Track early = level(outbound);
+  EXPECT_FALSE(taskDone(exercise, Standard::Faa, early));
+  const Grade grade = gradeAttempt(exercise, Standard::Faa, early, false);
+  EXPECT_FALSE(eventOf(grade, EventKind::FinalApproachFix));
+  EXPECT_FALSE(eventOf(grade, EventKind::MissedApproachPoint));
+
+  // The whole reversal, then inbound past the MAP: done there.
+  FlightBuilder whole = startOf(exercise);
+  whole.straightUntil([&](const FlightBuilder& f) { return pastFixOutbound(f, leg); })
+      .straight(kTaughtOutboundSeconds)
+      .turn(-45)
+      .straight(60)
+      .turn(180)
+      .flyUntil(
+          [&](const FlightBuilder& f) {
+            return courseOffset(f.place(), leg.fix, leg.inbound).along > 2;
+          },
+          holding(leg.fix, leg.inbound));
+  const Track flown = level(whole);
+  EXPECT_TRUE(taskDone(exercise, Standard::Faa, flown));
+  const Grade judged = gradeAttempt(exercise, Standard::Faa, flown, false);
+  ASSERT_TRUE(eventOf(judged, EventKind::FinalApproachFix));
+  EXPECT_GT(eventOf(judged, EventKind::FinalApproachFix)->time,
+            eventOf(judged, EventKind::InboundTurn)->time);
 }
 
 // Vectors grade as they always did: the vectors' heading, none of the arrival's criteria.

@@ -93,8 +93,8 @@ TEST(ApproachChart, DrawsTheRunwayTheDaAndTheFixesOnEveryAdapter) {
   }
 }
 
-// Each arrival is drawn on the plan view, above the profile, and said in the chart's notes;
-// vectors draw nothing of the kind.
+// Each arrival, on any approach, is drawn on the plan view, above the profile, and said in the
+// chart's notes beside all the others, on every adapter; vectors draw nothing of the kind.
 TEST(ApproachChart, DrawsEachArrivalOnThePlanViewAndSaysIt) {
   struct Case {
     std::string code;
@@ -105,18 +105,30 @@ TEST(ApproachChart, DrawsEachArrivalOnThePlanViewAndSaysIt) {
        "Procedure turn left of the outbound course, within 10 nm of FAF D6.1"},
       {"ILS-C270-INSIGHT-HOLDR-S5", "Hold in lieu of the procedure turn at FAF D6.1, right turns"},
       {"ILS-C270-INSIGHT-ARC-D12-R030-S5", "12 DME arc from the 030 radial"},
+      {"APP-VOR-C270-MAPSTN-MDA480-INSIGHT-PTL-S5",
+       "Procedure turn left of the outbound course, within 10 nm of FAF D4.5"},
+      {"APP-NDB-C180-MAPTIME-MDA560-MISSED-HOLDL-S7",
+       "Hold in lieu of the procedure turn at " +
+           taskStation(exerciseOf("APP-NDB-C180-MAPTIME-MDA560-MISSED-HOLDL-S7")).name +
+           ", left turns"},
+      {"APP-LOC-C330-MAPD1.0-MDA420-SD2.5/900-MISSED-ARC-D12-R090-S3",
+       "12 DME arc from the 090 radial"},
   };
   for (const Case& row : cases) {
-    SCOPED_TRACE(row.code);
-    Drawn drawn(Adapter::Vga);
-    drawApproachChart(drawn.screen.run, exerciseOf(row.code.c_str()));
-    const Framebuffer& frame = drawn.screen.run.g.frame();
-    const auto arrival = rowsOf(frame, kLightBlue);
-    const auto decision = rowsOf(frame, kLightMagenta);
-    ASSERT_GE(arrival.first, 0) << "no arrival drawn";
-    EXPECT_LT(arrival.second, decision.first) << "on the plan view";
-    const std::string text = screenText(drawn.screen.run);
-    EXPECT_NE(text.find(row.note), std::string::npos) << text;
+    for (const Adapter adapter : {Adapter::Vga, Adapter::Ega, Adapter::Hercules}) {
+      SCOPED_TRACE(row.code + " " + std::to_string(static_cast<int>(adapter)));
+      Drawn drawn(adapter);
+      drawApproachChart(drawn.screen.run, exerciseOf(row.code.c_str()));
+      const Framebuffer& frame = drawn.screen.run.g.frame();
+      const auto arrival = rowsOf(frame, kLightBlue);
+      const auto decision = rowsOf(frame, kLightMagenta);
+      ASSERT_GE(arrival.first, 0) << "no arrival drawn";
+      EXPECT_LT(arrival.second, decision.first) << "on the plan view";
+      const std::string text = screenText(drawn.screen.run);
+      EXPECT_NE(text.find(row.note), std::string::npos) << text;
+      EXPECT_NE(text.find("Today: "), std::string::npos) << text;
+      EXPECT_NE(text.find("Select any key to go back"), std::string::npos) << text;
+    }
   }
   Drawn vectors(Adapter::Vga);
   drawApproachChart(vectors.screen.run, exerciseOf(kIlsCode));

@@ -3,6 +3,7 @@
 // would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -368,9 +369,13 @@ class Autopilot {
     const grading::Position place = s.aircraft.position;
     const double t = secondsFlown(s);
     const grading::CourseOffset line = grading::courseOffset(place, plan.threshold, plan.course);
-    if (phase_ == 0 && std::fabs(line.cross) < 0.4) phase_ = 1;
-    if (phase_ == 0) {
-      steerTo(s, e.approach.vectorHeading);
+    if (phase_ == 0 && vectorsOrArrived(e) && std::fabs(line.cross) < 0.4) phase_ = 1;
+    const bool vectors = e.approach.arrival.kind == grading::ArrivalKind::Vectors;
+    if (phase_ == 0 && !vectors && !arrived_) {
+      arrive(e, s);
+    } else if (phase_ == 0) {
+      steerTo(s, vectors ? e.approach.vectorHeading
+                         : plan.course + std::clamp(-line.cross * 150, -30.0, 30.0));
     } else {
       const double track = plan.course + std::clamp(-line.cross * 150, -30.0, 30.0);
       steerTo(s,
@@ -441,18 +446,24 @@ class Autopilot {
   }
 
   // The arrival as taught: the procedure turn's 45/180, the hold in lieu by a direct entry, the
-  // arc; over once turned onto the final approach course with the localizer alive.
+  // arc; over once turned toward the final approach course and near it (an ILS's or a
+  // localizer's needle alive, a mile from a VOR's or an NDB's course).
   void arrive(const grading::Exercise& e, const TrainerState& s) {
-    const grading::ApproachLeg leg = grading::ilsLeg(e);
+    const grading::ApproachLeg leg = *grading::arrivalLeg(e);
     const grading::Arrival& arrival = e.approach.arrival;
     const grading::Position place = s.aircraft.position;
     const double inbound = leg.inbound;
     const double outbound = grading::normalizeDegrees(inbound + 180);
     const double side = grading::sideSign(arrival);
     const double t = secondsFlown(s);
-    const grading::Ils runway = grading::runwayIls(e);
-    const bool alive = std::fabs(grading::localizerGeometry(runway, place).degreesRight) <
-                       grading::kLocalizerFullScaleDegrees;
+    const grading::Ils runway = *grading::exerciseRunway(e);
+    const bool localizer = e.type == ExerciseType::IlsApproach ||
+                           e.nonPrecision.aid == grading::ApproachAid::Localizer;
+    const bool alive =
+        localizer ? std::fabs(grading::localizerGeometry(runway, place).degreesRight) <
+                        grading::kLocalizerFullScaleDegrees
+                  : std::fabs(grading::courseOffset(place, runway.threshold, runway.course).cross) <
+                        grading::kVectorsEndNm;
     const auto on = [&](double heading) {
       return std::fabs(grading::angleDifference(heading, s.aircraft.heading)) < 5;
     };
@@ -764,17 +775,23 @@ TEST(TrainerFlight, EachAltitudeTaskIsFlownOnTheAltimeterToItsResultsLine) {
   }
 }
 
-// Each arrival onto the ILS, from the clearance to the debrief and the results line. The
-// autopilot enters a hold in lieu directly, so it is given an arrival heading that calls for it.
-TEST(TrainerFlight, EachArrivalIsFlownToItsDebriefAndGradedWithItsOwnCriteria) {
-  std::string holdCode;
-  for (int seed = 1; holdCode.empty(); ++seed) {
-    const std::string code = "ILS-C180-INSIGHT-HOLDR-S" + std::to_string(seed);
+// The first seed on which a hold in lieu of final course 180, right turns, is entered directly
+// (the autopilot's entry) from its arrival heading, well clear of a sector's edge.
+std::string directHoldCode(const std::string& before, const std::string& after) {
+  for (int seed = 1;; ++seed) {
+    const std::string code = before + "-HOLDR-S" + std::to_string(seed) + after;
     const grading::Exercise e = *grading::parseExerciseCode(code).exercise;
     const grading::EntryCall call =
         grading::entryFor(e.startHeading, 180, grading::TurnDirection::Right, 5);
-    if (call.recommended == grading::HoldEntry::Direct && !call.nearEdge()) holdCode = code;
+    if (call.recommended == grading::HoldEntry::Direct && !call.nearEdge()) return code;
   }
+}
+
+// Each arrival onto the ILS and onto a VOR or an NDB approach, from the clearance to the
+// debrief and the results line: an option of any approach's code, judged by its own criteria
+// and the approach's. The autopilot enters a hold in lieu directly, so it is given an arrival
+// heading that calls for it.
+TEST(TrainerFlight, EachArrivalIsFlownToItsDebriefAndGradedWithItsOwnCriteria) {
   struct Case {
     std::string code;
     grading::CriterionId own;
@@ -782,8 +799,15 @@ TEST(TrainerFlight, EachArrivalIsFlownToItsDebriefAndGradedWithItsOwnCriteria) {
   for (const Case& row :
        {Case{"ILS-C270-INSIGHT-PTL-S40", grading::CriterionId::ReversalSide},
         Case{"ILS-C090-MISSED-PTR-S41", grading::CriterionId::ReversalIntercept},
-        Case{holdCode, grading::CriterionId::HoldEntry},
-        Case{"ILS-C180-MISSED-ARC-D12-R090-S43", grading::CriterionId::ArcDistance}}) {
+        Case{directHoldCode("ILS-C180-INSIGHT", ""), grading::CriterionId::HoldEntry},
+        Case{"ILS-C180-MISSED-ARC-D12-R090-S43", grading::CriterionId::ArcDistance},
+        Case{"APP-VOR-C270-MAPSTN-MDA480-INSIGHT-PTL-S40", grading::CriterionId::ReversalSide},
+        Case{"APP-NDB-C090-MAPTIME-MDA560-MISSED-PTR-D8-S41",
+             grading::CriterionId::ReversalIntercept},
+        Case{directHoldCode("APP-NDB-C180-MAPSTN-MDA560-INSIGHT", "-WIND200/10"),
+             grading::CriterionId::HoldEntry},
+        Case{"APP-VOR-C180-MAPD1.0-MDA480-MISSED-ARC-D12-R090-S43",
+             grading::CriterionId::ArcDistance}}) {
     SCOPED_TRACE(row.code);
     const FlightRun r = flyThrough(*grading::parseExerciseCode(row.code).exercise);
     ASSERT_EQ(r.results.records.size(), 1u);
@@ -796,7 +820,9 @@ TEST(TrainerFlight, EachArrivalIsFlownToItsDebriefAndGradedWithItsOwnCriteria) {
       judged = judged || c.name == grading::criterionSpec(row.own).storedName;
     }
     EXPECT_TRUE(judged) << grading::criterionSpec(row.own).storedName;
-    EXPECT_EQ(r.debriefTop, "PASSED  FAA instrument rating ACS  " + row.code);
+    // A code longer than the screen's row is cut at its edge.
+    const std::string top = "PASSED  FAA instrument rating ACS  " + row.code;
+    EXPECT_EQ(r.debriefTop, top.substr(0, std::max(r.debriefTop.size(), std::size_t{60})));
   }
 }
 

@@ -274,6 +274,12 @@ std::vector<FlightCase> wrongFlights() {
          flyProcedureTurn(p, standard, ReversalForm::FortyFive, false, 360);
        },
        Overall::Failed, CriterionId::ReversalDistance},
+      {"a VOR approach's procedure turn on the non-manoeuvring side",
+       "APP-VOR-C270-MAPSTN-MDA480-INSIGHT-PTL-S40", Standard::Faa,
+       [](WorldPilot& p, Standard standard) {
+         flyProcedureTurn(p, standard, ReversalForm::FortyFive, true);
+       },
+       Overall::Failed, CriterionId::ReversalSide},
       {"an arc arrival flown 1.5 nm outside", "ILS-C180-MISSED-ARC-D12-R090-S43", Standard::Faa,
        [](WorldPilot& p, Standard standard) { flyArcArrival(p, standard, 1.5); }, Overall::Failed,
        CriterionId::ArcDistance},
@@ -444,6 +450,21 @@ std::vector<FlightCase> textbookFlights() {
          Standard::Easa, holdInLieu, Overall::Passed, CriterionId::HoldingAirspace},
         {"an ILS from a DME arc", "ILS-C180-MISSED-ARC-D12-R090-S43" + wind, Standard::Faa,
          arcArrival, Overall::Passed, CriterionId::ArcDistance},
+        {"a VOR approach with the taught procedure turn",
+         "APP-VOR-C270-MAPSTN-MDA480-INSIGHT-PTL-S40" + wind, Standard::Faa, fortyFive,
+         Overall::Passed, CriterionId::ReversalSide},
+        {"an NDB approach from the NDB at the FAF with an 80/260",
+         "APP-NDB-C090-MAPTIME-MDA560-MISSED-PTR-D8-S41" + wind, Standard::Easa, eightyTwoSixty,
+         Overall::Passed, CriterionId::ReversalIntercept},
+        {"an NDB approach with a hold in lieu of the procedure turn",
+         "APP-NDB-C180-MAPSTN-MDA560-INSIGHT-HOLDL-S42" + wind, Standard::Easa, holdInLieu,
+         Overall::Passed, CriterionId::HoldingAirspace},
+        {"a VOR approach from a DME arc",
+         "APP-VOR-C180-MAPD1.0-MDA480-MISSED-ARC-D12-R090-S43" + wind, Standard::Faa, arcArrival,
+         Overall::Passed, CriterionId::ArcDistance},
+        {"a localizer approach with a step-down after a procedure turn",
+         "APP-LOC-C330-MAPD1.0-MDA420-SD2.5/900-MISSED-PTR-S44" + wind, Standard::Faa, fortyFive,
+         Overall::Passed, CriterionId::StepDownAltitude},
         {"a timed turn by the clock", "TURN-LEFT-H090-S5" + wind, Standard::Faa, timedTurn(0),
          Overall::Passed, CriterionId::HeadingReached},
         {"a timed turn by the clock", "TURN-RIGHT-H300-S602" + wind, Standard::Easa, timedTurn(0),
@@ -549,8 +570,9 @@ TEST(GradedTakeOver, OnTheGlideslopeKeepsOnlyTheFinalAndTheMissedApproach) {
     ASSERT_NE(criterionOf(grade, kept), nullptr) << grading::criterionSpec(kept).storedName;
 }
 
-// Taken over once turned inbound after a procedure turn, or a hold in lieu of it: the reversal
-// was the replayed flight's and is left out; the approach from there is the new pilot's.
+// Taken over once turned inbound after a procedure turn (on the ILS or a VOR approach), or a
+// hold in lieu of it: the reversal was the replayed flight's and is left out; the approach from
+// there is the new pilot's.
 TEST(GradedTakeOver, AfterTheCourseReversalKeepsOnlyTheApproach) {
   struct Case {
     std::string code;
@@ -566,6 +588,12 @@ TEST(GradedTakeOver, AfterTheCourseReversalKeepsOnlyTheApproach) {
        {CriterionId::ReversalSide, CriterionId::ReversalDistance, CriterionId::ReversalIntercept,
         CriterionId::OutboundFromFix, CriterionId::ReversalHeading},
        {CriterionId::BelowProcedureAltitude, CriterionId::FinalLocalizer}},
+      {"APP-VOR-C270-MAPSTN-MDA480-INSIGHT-PTL-S40",
+       [](WorldPilot& p) { flyProcedureTurn(p, Standard::Faa, ReversalForm::FortyFive); },
+       grading::EventKind::InboundTurn,
+       {CriterionId::ReversalSide, CriterionId::ReversalDistance, CriterionId::ReversalIntercept,
+        CriterionId::OutboundFromFix, CriterionId::ReversalHeading},
+       {CriterionId::BelowProcedureAltitude, CriterionId::FinalVorCourse, CriterionId::AboveMda}},
       {"ILS-C180-INSIGHT-HOLDL-S42",
        [](WorldPilot& p) { flyHoldInLieu(p, Standard::Faa); },
        grading::EventKind::EntryFlown,

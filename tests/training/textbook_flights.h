@@ -275,13 +275,13 @@ struct NonPrecisionFaults {
   double missedHeadingOff = 0;   // flies this far off the heading to the holding fix
 };
 
-// As it is taught: the vectors' heading and the intercept altitude until near the final
-// course, then the course tracked with the wind corrected for; at the FAF down at up to
-// 1,000 ft/min to 30 ft above each segment's minimum, the MDA held to the MAP (over the station,
-// at its DME distance, or at the time the chart's table gives for the groundspeed); there the
-// runway, or the missed approach's climb at 1,000 ft/min.
-inline void flyNonPrecision(WorldPilot& p, grading::Standard standard,
-                            const NonPrecisionFaults& faults = {}) {
+// As it is taught from near the final course: the course tracked with the wind corrected for;
+// at the FAF down at up to 1,000 ft/min to 30 ft above each segment's minimum, the MDA held to
+// the MAP (over the station, at its DME distance, or at the time the chart's table gives for the
+// groundspeed); there the runway, or the missed approach's climb at 1,000 ft/min. The intercept
+// altitude until the FAF.
+inline void flyNonPrecisionFinal(WorldPilot& p, grading::Standard standard,
+                                 const NonPrecisionFaults& faults = {}) {
   const grading::Exercise& e = p.exercise();
   const grading::FinalApproachPlan plan = grading::finalApproachPlan(e);
   const grading::NonPrecisionTask& task = e.nonPrecision;
@@ -300,11 +300,6 @@ inline void flyNonPrecision(WorldPilot& p, grading::Standard standard,
   const grading::Position through = e.nonPrecision.aid == grading::ApproachAid::Localizer
                                         ? grading::localizerAntenna(*grading::exerciseRunway(e))
                                         : p.station();
-  const auto cross = [&] {
-    return std::abs(grading::courseOffset(p.place(), plan.threshold, plan.course).cross);
-  };
-  p.fly([&] { return static_cast<double>(e.approach.vectorHeading); },
-        [&] { return cross() < 0.4; });
   const auto final = [&] { return p.trackingHeading(through, plan.course, 30); };
   p.fly(final, [&] { return toGo() <= grading::kFafFromThresholdNm; });
   const double fafTime = p.seconds();
@@ -329,6 +324,22 @@ inline void flyNonPrecision(WorldPilot& p, grading::Standard standard,
     return;
   }
   p.flyUntilDone(standard, final);
+}
+
+// The vectors' heading at the intercept altitude until near the final course, then the final.
+inline void flyNonPrecision(WorldPilot& p, grading::Standard standard,
+                            const NonPrecisionFaults& faults = {}) {
+  const grading::Exercise& e = p.exercise();
+  const grading::FinalApproachPlan plan = grading::finalApproachPlan(e);
+  p.climbAt([&] {
+    return std::clamp(8 * (grading::kInterceptAltitudeFeet - p.altitude()), -1000.0, 1000.0);
+  });
+  const auto cross = [&] {
+    return std::abs(grading::courseOffset(p.place(), plan.threshold, plan.course).cross);
+  };
+  p.fly([&] { return static_cast<double>(e.approach.vectorHeading); },
+        [&] { return cross() < 0.4; });
+  flyNonPrecisionFinal(p, standard, faults);
 }
 
 }  // namespace norvane::training
