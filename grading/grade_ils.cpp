@@ -129,7 +129,6 @@ Assessment assessIls(const Exercise& exercise, Standard standard, const Track& t
   const auto glideslopeOff = [&](const TrackSample& s) { return glideslopeShare(ils, s); };
   Assessment result;
   const std::size_t end = samples.size();
-  const bool vectors = task.arrival.kind == ArrivalKind::Vectors;
   const ArrivalAssessment arrival = assessArrival(
       exercise, task.arrival, standard, track,
       {ilsLeg(exercise), localizerOff, &limitFor(Limit::LocalizerDeviation, standard)});
@@ -154,25 +153,9 @@ Assessment assessIls(const Exercise& exercise, Standard standard, const Track& t
 
   // Vectors: the heading given until the localizer is alive; the altitude and the speed until
   // the glideslope.
-  const std::size_t vectorsEnd = alive;
-  const std::size_t levelEnd = capture;
-  if (vectors) {
-    const Largest heading = largestOver(samples, 0, vectorsEnd, [&](const TrackSample& s) {
-      return std::abs(angleDifference(s.heading, task.vectorHeading));
-    });
-    result.criteria.push_back(atMost(CriterionId::VectorHeading, standard, heading.value,
-                                     "no vectors flown", limitFor(Limit::VectorHeading, standard)));
-    measuredAt(result, samples, heading);
-  } else {
-    result.criteria.insert(result.criteria.end(), arrival.criteria.begin(), arrival.criteria.end());
-    // The intercept altitude is the least until the glideslope or the fix inbound, whichever
-    // comes first.
-    result.criteria.push_back(procedureAltitudeCriterion(
-        standard, samples, std::min(capture, arrival.fixInbound.value_or(end)),
-        kInterceptAltitudeFeet));
-  }
-  judgeLevelBeforeFinal(result, exercise, standard, samples, levelEnd,
-                        CriterionId::ApproachAltitude, CriterionId::ApproachAirspeed);
+  judgeBeforeFinal(result, exercise, standard, samples, arrival,
+                   {alive, capture, CriterionId::VectorHeading, CriterionId::ApproachAltitude,
+                    CriterionId::ApproachAirspeed});
 
   // Intercept: established once within tolerance for the time the trainer asks, then kept.
   const StandardsRow& localizerLimit = limitFor(Limit::LocalizerDeviation, standard);
@@ -192,8 +175,8 @@ Assessment assessIls(const Exercise& exercise, Standard standard, const Track& t
   if (established) addEvent(result, EventKind::Established, samples[*established]);
   std::optional<double> interceptLargest;
   Largest interceptOff;
-  if (established && *established <= levelEnd) {
-    interceptOff = largestOver(samples, *established, levelEnd, localizerOff);
+  if (established && *established <= capture) {
+    interceptOff = largestOver(samples, *established, capture, localizerOff);
     interceptLargest = interceptOff.value.value_or(0);
     if (interceptOff.value) addEvent(result, EventKind::Largest, samples[interceptOff.at]);
   }

@@ -139,24 +139,10 @@ Assessment assessNonPrecision(const Exercise& exercise, Standard standard, const
   }
   if (climb) addEvent(result, EventKind::MissedApproach, samples[*climb]);
 
-  // Vectors: the heading given until near the final course; altitude and speed to the FAF.
-  // An arrival: its own criteria, and never below the intercept altitude until the FAF or the
-  // fix inbound, whichever comes first.
-  if (vectors) {
-    const Largest heading = largestOver(samples, 0, alive, [&](const TrackSample& s) {
-      return std::abs(angleDifference(s.heading, exercise.approach.vectorHeading));
-    });
-    result.criteria.push_back(atMost(CriterionId::FinalVectorHeading, standard, heading.value,
-                                     "no vectors flown", limitFor(Limit::VectorHeading, standard)));
-    measuredAt(result, samples, heading);
-  } else {
-    result.criteria.insert(result.criteria.end(), arrival.criteria.begin(), arrival.criteria.end());
-    result.criteria.push_back(procedureAltitudeCriterion(
-        standard, samples, std::min(faf, arrival.fixInbound.value_or(end)),
-        kInterceptAltitudeFeet));
-  }
-  judgeLevelBeforeFinal(result, exercise, standard, samples, faf, CriterionId::AltitudeBeforeFaf,
-                        CriterionId::AirspeedBeforeFaf);
+  // Vectors until near the final course, or the arrival; the altitude and speed to the FAF.
+  judgeBeforeFinal(result, exercise, standard, samples, arrival,
+                   {alive, faf, CriterionId::FinalVectorHeading, CriterionId::AltitudeBeforeFaf,
+                    CriterionId::AirspeedBeforeFaf});
 
   // The final course: established once within tolerance for the time the trainer asks, then
   // kept to the MAP.

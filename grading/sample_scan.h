@@ -62,6 +62,38 @@ inline void judgeLevelBeforeFinal(Assessment& result, const Exercise& exercise, 
   measuredAt(result, samples, speed);
 }
 
+// Where an approach's part before the final ends, and the criteria it is judged by.
+struct BeforeFinal {
+  std::size_t vectorsEnd;  // the vectors' heading is held to here
+  std::size_t levelEnd;    // the altitude and the airspeed to here
+  CriterionId heading;
+  CriterionId altitude;
+  CriterionId speed;
+};
+
+// Before the final: by vectors the heading given; after an arrival its own criteria and never
+// below the intercept altitude until the level part ends or the fix inbound, whichever is first;
+// then the altitude and the airspeed held.
+inline void judgeBeforeFinal(Assessment& result, const Exercise& exercise, Standard standard,
+                             const Samples& samples, const ArrivalAssessment& arrival,
+                             const BeforeFinal& part) {
+  if (exercise.approach.arrival.kind == ArrivalKind::Vectors) {
+    const Largest heading = largestOver(samples, 0, part.vectorsEnd, [&](const TrackSample& s) {
+      return std::abs(angleDifference(s.heading, exercise.approach.vectorHeading));
+    });
+    result.criteria.push_back(atMost(part.heading, standard, heading.value, "no vectors flown",
+                                     limitFor(Limit::VectorHeading, standard)));
+    measuredAt(result, samples, heading);
+  } else {
+    result.criteria.insert(result.criteria.end(), arrival.criteria.begin(), arrival.criteria.end());
+    result.criteria.push_back(procedureAltitudeCriterion(
+        standard, samples, std::min(part.levelEnd, arrival.fixInbound.value_or(samples.size())),
+        kInterceptAltitudeFeet));
+  }
+  judgeLevelBeforeFinal(result, exercise, standard, samples, part.levelEnd, part.altitude,
+                        part.speed);
+}
+
 inline void addEvent(Assessment& result, EventKind kind, const TrackSample& sample) {
   result.events.push_back({kind, sample.time, sample.position});
 }
