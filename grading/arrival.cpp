@@ -67,6 +67,13 @@ Arrival readArrival(CodeFields& fields, double inbound) {
   return arrival;
 }
 
+Arrival reviewArrival(const Arrival& failed, int failedCourse, int course) {
+  Arrival arrival = failed;
+  if (arrival.kind == ArrivalKind::DmeArc)
+    arrival.arcRadial = displayDegrees(course - failedCourse + failed.arcRadial);
+  return arrival;
+}
+
 std::string arrivalFields(const Arrival& arrival) {
   const bool right = arrival.side == TurnDirection::Right;
   switch (arrival.kind) {

@@ -55,6 +55,10 @@ struct ApproachLeg {
 Arrival readArrival(CodeFields& fields, double inbound);
 // "", "-PTL", "-PTR-D8", "-HOLDR", "-ARC-D12-R330".
 std::string arrivalFields(const Arrival& arrival);
+
+// A review's arrival onto its final approach course `course`: the failed approach's arrival
+// onto `failedCourse`, an arc as far round onto the new course.
+Arrival reviewArrival(const Arrival& failed, int failedCourse, int course);
 // The accepted options, for the help screen and the message on a bad code.
 inline constexpr std::string_view kArrivalOptions =
     "PTL or PTR (procedure turn, -D5 to -D15 nm), HOLDL or HOLDR, ARC-D8..D15-R001..R360";

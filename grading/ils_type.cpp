@@ -63,12 +63,8 @@ void placeIlsStart(Exercise& exercise, SeededDraws& draws) {
 Exercise ilsReview(const Exercise& failed, std::uint32_t seed, const RandomOptions& options) {
   Exercise review = randomExercise(ExerciseType::IlsApproach, seed, options);
   review.approach.runwayInSight = failed.approach.runwayInSight;
-  // The same arrival; an arc as far round onto the new final approach course.
-  const Arrival& arrival = failed.approach.arrival;
-  review.approach.arrival = arrival;
-  if (arrival.kind == ArrivalKind::DmeArc)
-    review.approach.arrival.arcRadial =
-        displayDegrees(review.approach.course - failed.approach.course + arrival.arcRadial);
+  review.approach.arrival =
+      reviewArrival(failed.approach.arrival, failed.approach.course, review.approach.course);
   review.approach.missedHold = failed.approach.missedHold;
   return withDrawnFlight(review);
 }

@@ -327,12 +327,8 @@ Exercise nonPrecisionReview(const Exercise& failed, std::uint32_t seed,
   review.nonPrecision.stepDown.reset();
   review.approach.runwayInSight = failed.approach.runwayInSight;
   review.approach.missedHold = failed.approach.missedHold;
-  // The same arrival; an arc as far round onto the new final approach course.
-  const Arrival& arrival = failed.approach.arrival;
-  review.approach.arrival = arrival;
-  if (arrival.kind == ArrivalKind::DmeArc)
-    review.approach.arrival.arcRadial =
-        displayDegrees(review.approach.course - failed.approach.course + arrival.arcRadial);
+  review.approach.arrival =
+      reviewArrival(failed.approach.arrival, failed.approach.course, review.approach.course);
   return withDrawnFlight(review);
 }
 

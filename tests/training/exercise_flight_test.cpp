@@ -321,13 +321,7 @@ class Autopilot {
     } else {
       wanted = 3 * (grading::kInterceptAltitudeFeet - s.aircraft.altitude);
     }
-    wanted = std::round(wanted / kVerticalSpeedStep) * kVerticalSpeedStep;
-    const double vs = s.aircraft.verticalSpeed;
-    if (wanted == 0 && vs != 0) {
-      keys_.push_back('7');
-    } else if (std::fabs(wanted - vs) >= kVerticalSpeedStep / 2) {
-      keys_.push_back(wanted > vs ? '9' : '3');
-    }
+    setVerticalSpeed(s, wanted);
   }
 
   // The heading given, or the radial inbound to the fix; toward the altitude at the rate given
@@ -346,14 +340,7 @@ class Autopilot {
     double rate = 500;
     if (task.manoeuvre == grading::AltitudeManoeuvre::Descent) rate = task.rate;
     if (task.manoeuvre == grading::AltitudeManoeuvre::CrossFix) rate = 800;
-    double wanted = std::clamp(3 * (task.altitude - s.aircraft.altitude), -rate, rate);
-    wanted = std::round(wanted / kVerticalSpeedStep) * kVerticalSpeedStep;
-    const double vs = s.aircraft.verticalSpeed;
-    if (wanted == 0 && vs != 0) {
-      keys_.push_back('7');
-    } else if (std::fabs(wanted - vs) >= kVerticalSpeedStep / 2) {
-      keys_.push_back(wanted > vs ? '9' : '3');
-    }
+    setVerticalSpeed(s, std::clamp(3 * (task.altitude - s.aircraft.altitude), -rate, rate));
   }
 
   // The vectors' heading until near the final course, then the course line with the wind
@@ -431,7 +418,11 @@ class Autopilot {
 
   // The vertical speed key toward `altitude`, at most 1,000 ft/min either way.
   void climbTo(const TrainerState& s, double altitude) {
-    double wanted = std::clamp(8 * (altitude - s.aircraft.altitude), -1000.0, 1000.0);
+    setVerticalSpeed(s, std::clamp(8 * (altitude - s.aircraft.altitude), -1000.0, 1000.0));
+  }
+
+  // The vertical speed key toward `wanted` ft/min, to its nearest step; 7 levels off at zero.
+  void setVerticalSpeed(const TrainerState& s, double wanted) {
     wanted = std::round(wanted / kVerticalSpeedStep) * kVerticalSpeedStep;
     const double vs = s.aircraft.verticalSpeed;
     if (wanted == 0 && vs != 0) {
