@@ -2,24 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/track_split.h"
 #include "weaving_flight.h"
 
 namespace norvane::grading {
 namespace {
 
-// The flight split at `handOver` seconds: the part before, and the part after with its times
-// counting from the hand-over.
-std::pair<Track, Track> splitAt(const Track& flight, double handOver) {
-  Track before, after;
-  for (TrackSample sample : flight.samples) {
-    if (sample.time <= handOver) before.samples.push_back(sample);
-    if (sample.time >= handOver) {
-      sample.time -= handOver;
-      after.samples.push_back(sample);
-    }
-  }
-  return {before, after};
-}
+using test_support::splitAt;
 
 std::vector<std::string> names(const Grade& grade) {
   std::vector<std::string> list;

@@ -14,6 +14,7 @@
 #include "grading/altitude_type.h"
 #include "grading/criterion_table.h"
 #include "grading/take_over.h"
+#include "tests/support/track_split.h"
 
 namespace norvane::grading {
 namespace {
@@ -232,17 +233,10 @@ TEST(AltitudeGrading, IsDoneOnceLevelForHalfAMinuteOrOverTheFix) {
 TEST(AltitudeGrading, ATakeOverAfterTheLevelOffJudgesOnlyTheAltitudeHeld) {
   const Exercise exercise = startingAt("ALT-DESCENT-V600-A3000-S5", 5000);
   const Track whole = profileTrack(exercise, {until(-600, kAt), forSeconds(0, 40)});
-  Track before;
-  Track after;
   const double handOver = whole.samples.back().time - 20;
-  for (TrackSample sample : whole.samples) {
-    if (sample.time <= handOver) before.samples.push_back(sample);
-    if (sample.time >= handOver) {
-      sample.time -= handOver;
-      sample.altitude += 60;  // the new pilot holds it 60 ft high
-      after.samples.push_back(sample);
-    }
-  }
+  auto [before, after] = test_support::splitAt(whole, handOver);
+  for (TrackSample& sample : after.samples)
+    sample.altitude += 60;  // the new pilot holds it 60 ft high
   const Grade grade = gradeTakeOver(exercise, Standard::Faa, before, after, false);
   const auto has = [&](CriterionId id) {
     return std::any_of(grade.criteria.begin(), grade.criteria.end(),

@@ -19,6 +19,7 @@
 #include "grading/take_over.h"
 #include "grading/task_watch.h"
 #include "grading/timed_turn_type.h"
+#include "tests/support/track_split.h"
 #include "textbook_flights.h"
 
 namespace norvane::training {
@@ -517,15 +518,7 @@ TEST(GradedTakeOver, KeepsTheAnswerGivenBeforeTheHandOverAndEndsAtTheStation) {
   const grading::Track& flight = pilot.track();
   ASSERT_EQ(flight.answers.size(), 1u);
   const double handOver = std::floor(flight.answers.front().time) + 20;
-  grading::Track before;
-  grading::Track after;
-  for (grading::TrackSample sample : flight.samples) {
-    if (sample.time <= handOver) before.samples.push_back(sample);
-    if (sample.time >= handOver) {
-      sample.time -= handOver;
-      after.samples.push_back(sample);
-    }
-  }
+  auto [before, after] = test_support::splitAt(flight, handOver);
   before.answers = flight.answers;
   grading::Track withAnswers = after;
   withAnswers.answers = grading::answersBefore(before, handOver);
@@ -551,15 +544,7 @@ TEST(GradedTakeOver, OnTheGlideslopeKeepsOnlyTheFinalAndTheMissedApproach) {
   for (const grading::Event& event : whole.events)
     if (event.kind == grading::EventKind::GlideslopeCapture) handOver = std::floor(event.time) + 30;
   ASSERT_GT(handOver, 30);
-  grading::Track before;
-  grading::Track after;
-  for (grading::TrackSample sample : pilot.track().samples) {
-    if (sample.time <= handOver) before.samples.push_back(sample);
-    if (sample.time >= handOver) {
-      sample.time -= handOver;
-      after.samples.push_back(sample);
-    }
-  }
+  const auto [before, after] = test_support::splitAt(pilot.track(), handOver);
   const grading::Grade grade =
       grading::gradeTakeOver(exercise, Standard::Faa, before, after, false);
   EXPECT_EQ(grade.overall, Overall::Passed) << describe(grade);
@@ -613,15 +598,7 @@ TEST(GradedTakeOver, AfterTheCourseReversalKeepsOnlyTheApproach) {
     for (const grading::Event& event : whole.events)
       if (event.kind == row.turnedIn) handOver = std::floor(event.time) + 20;
     ASSERT_GT(handOver, 20);
-    grading::Track before;
-    grading::Track after;
-    for (grading::TrackSample sample : pilot.track().samples) {
-      if (sample.time <= handOver) before.samples.push_back(sample);
-      if (sample.time >= handOver) {
-        sample.time -= handOver;
-        after.samples.push_back(sample);
-      }
-    }
+    const auto [before, after] = test_support::splitAt(pilot.track(), handOver);
     const grading::Grade grade =
         grading::gradeTakeOver(exercise, Standard::Faa, before, after, false);
     EXPECT_EQ(grade.overall, Overall::Passed) << describe(grade);
