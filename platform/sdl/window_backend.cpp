@@ -145,9 +145,12 @@ class WindowBackend final : public Backend {
 
   // The program asks for keys in every pass; the events are read again only once a frame
   // has gone by, and a program that never waits still has its picture shown at each frame.
+  // The passes that run just after a wake-up (the events were read then) leave the picture to
+  // the wait that ends them, so that a frame is shown once, not once in the middle and again.
   void poll(KeyBuffer& keys) override {
     const std::int64_t real = realMicros();
-    if (real - lastEvents_ >= kFrameMicros) readEvents(keys);
+    if (real - lastEvents_ < kFrameMicros) return;
+    readEvents(keys);
     if (real - lastPresent_ >= kFrameMicros) present();
   }
 

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -14,10 +15,6 @@
 namespace norvane {
 
 namespace {
-
-constexpr std::uint32_t opaque(unsigned rgb) {
-  return 0xFF000000u | rgb;
-}
 
 [[noreturn]] void throwUnavailable() {
   throw DisplayUnavailable{SDL_GetError()};
@@ -84,7 +81,7 @@ WindowDisplay::~WindowDisplay() {
 
 void WindowDisplay::show(int frameWidth, Adapter adapter) {
   for (std::size_t i = 0; i < colours_.size(); ++i) {
-    colours_[i] = opaque(shownColour(adapter, static_cast<int>(i)));
+    colours_[i] = shownColour(adapter, static_cast<int>(i));
   }
 
   // The window opens at the largest whole scale of the picture the desktop has room for.
@@ -119,114 +116,220 @@ void WindowDisplay::layOut(const SDL_Surface& surface, const Framebuffer& frame)
   picture_ = pictureRect(surface.w, surface.h, frame.width);
   sourceColumn_ = nearestSources(picture_.w, frame.width);
   sourceRow_ = nearestSources(picture_.h, frame.height);
-  rowPixels_.assign(static_cast<std::size_t>(std::max(picture_.w, 0)), 0);
+  windowColumn_ = firstShowing(sourceColumn_, frame.width);
+  windowRow_ = firstShowing(sourceRow_, frame.height);
+  bytesPerPixel_ = surface.format->BytesPerPixel;
+  for (std::size_t i = 0; i < colours_.size(); ++i) {
+    const unsigned rgb = colours_[i];
+    pixelValues_[i] =
+        SDL_MapRGB(surface.format, static_cast<std::uint8_t>(rgb >> 16),
+                   static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb));
+  }
 }
 
-SDL_Rect WindowDisplay::drawArea(const Framebuffer& frame, const FrameArea& area,
-                                 SDL_Surface& surface) {
-  const auto left = std::lower_bound(sourceColumn_.begin(), sourceColumn_.end(), area.left);
-  const auto right = std::lower_bound(left, sourceColumn_.end(), area.right);
-  const auto top = std::lower_bound(sourceRow_.begin(), sourceRow_.end(), area.top);
-  const auto bottom = std::lower_bound(top, sourceRow_.end(), area.bottom);
-  const SDL_Rect window{picture_.x + static_cast<int>(left - sourceColumn_.begin()),
-                        picture_.y + static_cast<int>(top - sourceRow_.begin()),
-                        static_cast<int>(right - left), static_cast<int>(bottom - top)};
-  if (window.w <= 0 || window.h <= 0) return window;
-
-  auto* target = static_cast<std::uint8_t*>(surface.pixels) +
-                 static_cast<std::ptrdiff_t>(window.y) * surface.pitch +
-                 window.x * surface.format->BytesPerPixel;
-  // The usual X surface holds 32-bit pixels laid out as ARGB (the alpha byte unused): those
-  // rows are written in place, any other layout is converted.
-  const bool sameLayout = surface.format->format == SDL_PIXELFORMAT_ARGB8888 ||
-                          surface.format->format == SDL_PIXELFORMAT_RGB888;
-  int convertedRow = -1;
-  for (auto row = top; row != bottom; ++row, target += surface.pitch) {
-    // A frame row drawn several window rows tall is converted once.
-    if (*row != convertedRow) {
-      std::uint32_t* pixel = rowPixels_.data();
-      for (auto column = left; column != right; ++column)
-        *pixel++ = colours_[frame.at(*column, *row) & 15];
-      convertedRow = *row;
-    }
-    if (sameLayout) {
-      std::memcpy(target, rowPixels_.data(), static_cast<std::size_t>(window.w) * 4);
-    } else {
-      SDL_ConvertPixels(window.w, 1, SDL_PIXELFORMAT_ARGB8888, rowPixels_.data(), window.w * 4,
-                        surface.format->format, target, surface.pitch);
-    }
+// For each source pixel, the first output pixel showing it, and one more entry for the end: the
+// pixels showing source pixel s are [result[s], result[s + 1]), none when the picture is smaller.
+std::vector<int> WindowDisplay::firstShowing(const std::vector<int>& sources, int sourceSize) {
+  std::vector<int> first(static_cast<std::size_t>(sourceSize) + 1);
+  for (int s = 0; s <= sourceSize; ++s) {
+    first[static_cast<std::size_t>(s)] =
+        static_cast<int>(std::lower_bound(sources.begin(), sources.end(), s) - sources.begin());
   }
-  return window;
+  return first;
+}
+
+void WindowDisplay::storePixel(std::uint8_t* at, std::uint32_t value) const {
+  switch (bytesPerPixel_) {
+    case 4:
+      std::memcpy(at, &value, sizeof value);
+      break;
+    case 3:
+      // Three-byte pixels lie in memory in the byte order of the machine, as SDL packs them.
+      for (int i = 0; i < 3; ++i) {
+        const int shift = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 8 * i : 8 * (2 - i);
+        at[i] = static_cast<std::uint8_t>(value >> shift);
+      }
+      break;
+    case 2: {
+      const auto pixel = static_cast<std::uint16_t>(value);
+      std::memcpy(at, &pixel, sizeof pixel);
+      break;
+    }
+    default:
+      *at = static_cast<std::uint8_t>(value);
+      break;
+  }
+}
+
+std::uint8_t* WindowDisplay::windowPixel(SDL_Surface& surface, int windowX, int windowY) const {
+  return static_cast<std::uint8_t*>(surface.pixels) +
+         static_cast<std::ptrdiff_t>(picture_.y + windowY) * surface.pitch +
+         static_cast<std::ptrdiff_t>(picture_.x + windowX) * bytesPerPixel_;
+}
+
+void WindowDisplay::drawWhole(const Framebuffer& frame, SDL_Surface& surface) {
+  SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
+  const auto rowBytes = static_cast<std::size_t>(picture_.w) * bytesPerPixel_;
+  for (int y = 0; y < picture_.h; ++y) {
+    std::uint8_t* target = windowPixel(surface, 0, y);
+    // A frame row drawn several window rows tall is converted once and copied.
+    if (y > 0 &&
+        sourceRow_[static_cast<std::size_t>(y)] == sourceRow_[static_cast<std::size_t>(y) - 1]) {
+      std::memcpy(target, target - surface.pitch, rowBytes);
+      continue;
+    }
+    const int row = sourceRow_[static_cast<std::size_t>(y)];
+    for (int x = 0; x < picture_.w; ++x, target += bytesPerPixel_)
+      storePixel(target,
+                 pixelValues_[frame.at(sourceColumn_[static_cast<std::size_t>(x)], row) & 15]);
+  }
+}
+
+void WindowDisplay::drawPiece(const Framebuffer& frame, int left, int right, int y,
+                              SDL_Surface& surface) {
+  const int fromColumn = windowColumn_[static_cast<std::size_t>(left)];
+  const int toColumn = windowColumn_[static_cast<std::size_t>(right)];
+  const int fromRow = windowRow_[static_cast<std::size_t>(y)];
+  const int toRow = windowRow_[static_cast<std::size_t>(y) + 1];
+  if (fromColumn == toColumn || fromRow == toRow) return;
+  const std::uint8_t* source = frame.pixels.data() + static_cast<std::ptrdiff_t>(y) * frame.width;
+  std::uint8_t* first = windowPixel(surface, fromColumn, fromRow);
+  std::uint8_t* target = first;
+  const int* sourceColumn = sourceColumn_.data();
+  if (bytesPerPixel_ == sizeof(std::uint32_t)) {
+    // The usual window surface, written a whole pixel at a time.
+    for (int column = fromColumn; column < toColumn; ++column, target += sizeof(std::uint32_t)) {
+      const std::uint32_t value = pixelValues_[source[sourceColumn[column]] & 15];
+      std::memcpy(target, &value, sizeof value);
+    }
+  } else {
+    for (int column = fromColumn; column < toColumn; ++column, target += bytesPerPixel_)
+      storePixel(target, pixelValues_[source[sourceColumn[column]] & 15]);
+  }
+  // A frame row drawn several window rows tall is converted once and copied.
+  const auto bytes = static_cast<std::size_t>(toColumn - fromColumn) * bytesPerPixel_;
+  for (int row = fromRow + 1; row < toRow; ++row)
+    std::memcpy(windowPixel(surface, fromColumn, row), first, bytes);
+}
+
+SDL_Rect WindowDisplay::windowRect(const FrameArea& area) const {
+  const int left = windowColumn_[static_cast<std::size_t>(area.left)];
+  const int top = windowRow_[static_cast<std::size_t>(area.top)];
+  return SDL_Rect{picture_.x + left, picture_.y + top,
+                  windowColumn_[static_cast<std::size_t>(area.right)] - left,
+                  windowRow_[static_cast<std::size_t>(area.bottom)] - top};
 }
 
 namespace {
 
 // The first column from `from` on, before `to`, where the two rows differ; `to` when none.
-// Eight pixels are compared at a time.
+// Equal stretches are passed over 32 pixels at a time, and the differing pixel is found in its
+// group of eight at once.
 int firstDifference(const std::uint8_t* a, const std::uint8_t* b, int from, int to) {
-  int x = from;
-  for (; x + 8 <= to; x += 8) {
+  constexpr int kWord = sizeof(std::uint64_t);
+  const auto differing = [&](int x) {
     std::uint64_t left = 0;
     std::uint64_t right = 0;
     std::memcpy(&left, a + x, sizeof left);
     std::memcpy(&right, b + x, sizeof right);
-    if (left != right) break;
+    return left ^ right;
+  };
+  int x = from;
+  for (; x + 4 * kWord <= to; x += 4 * kWord) {
+    if ((differing(x) | differing(x + kWord) | differing(x + 2 * kWord) |
+         differing(x + 3 * kWord)) != 0)
+      break;
+  }
+  for (; x + kWord <= to; x += kWord) {
+    if (const std::uint64_t bits = differing(x); bits != 0) {
+      const int bit = std::endian::native == std::endian::little ? std::countr_zero(bits)
+                                                                 : std::countl_zero(bits);
+      return x + bit / 8;
+    }
   }
   while (x < to && a[x] == b[x])
     ++x;
   return x;
 }
 
+// The end of the piece of differing pixels that starts at `from`: past its last differing pixel,
+// where no other follows within `joinGap`. The gap is looked over eight pixels at a time, so a
+// piece may take in a difference a few pixels farther.
+int pieceEnd(const std::uint8_t* a, const std::uint8_t* b, int from, int to, int joinGap) {
+  constexpr int kWord = sizeof(std::uint64_t);
+  int last = from;
+  int x = from + 1;
+  while (x < to && x - last <= joinGap) {
+    if (x + kWord > to) {
+      if (a[x] != b[x]) last = x;
+      ++x;
+      continue;
+    }
+    std::uint64_t left = 0;
+    std::uint64_t right = 0;
+    std::memcpy(&left, a + x, sizeof left);
+    std::memcpy(&right, b + x, sizeof right);
+    if (const std::uint64_t bits = left ^ right; bits != 0) {
+      const int bit = std::endian::native == std::endian::little ? 63 - std::countl_zero(bits)
+                                                                 : 63 - std::countr_zero(bits);
+      last = x + bit / 8;
+    }
+    x += kWord;
+  }
+  return last + 1;
+}
+
 }  // namespace
 
-// The parts of the frame that differ from what the window shows: in each row, the pieces of
-// differing pixels (pieces less than kJoinGap apart count as one), and pieces that overlap a
-// piece of the row above joined into one area with it. So a needle on one dial and the card of
-// another are sent as two small areas, not as one box round both.
-std::vector<WindowDisplay::FrameArea> WindowDisplay::changedAreas(const Framebuffer& frame) const {
+// Draws into the surface the parts of the frame that differ from what the window shows, and
+// returns the window's rectangles that hold them: in each row, pieces of differing pixels
+// (pieces less than kJoinGap apart count as one), and a piece that overlaps a piece of the row
+// above joined into one area with it. So a needle on one dial and the card of another are sent
+// as two small areas, not as one box round both, and only the pieces are converted.
+std::vector<SDL_Rect> WindowDisplay::drawChanges(const Framebuffer& frame, SDL_Surface& surface) {
   constexpr int kJoinGap = 32;
   const int width = frame.width;
   std::vector<FrameArea> areas;
   std::vector<std::size_t> open;  // the areas that reach the row above
   std::vector<std::size_t> reaching;
+  const auto addPiece = [&](int left, int right, int y) {
+    const auto joined = std::find_if(open.begin(), open.end(), [&](std::size_t i) {
+      return areas[i].left < right && left < areas[i].right;
+    });
+    if (joined != open.end()) {
+      FrameArea& area = areas[*joined];
+      area.left = std::min(area.left, left);
+      area.right = std::max(area.right, right);
+      area.bottom = y + 1;
+      reaching.push_back(*joined);
+    } else {
+      areas.push_back(FrameArea{left, right, y, y + 1});
+      reaching.push_back(areas.size() - 1);
+    }
+  };
   const bool edits = frame.rowEdits.size() == static_cast<std::size_t>(frame.height) &&
                      shownEdits_.size() == frame.rowEdits.size();
   for (int y = 0; y < frame.height; ++y) {
     reaching.clear();
-    const std::uint8_t* shown = shownPixels_.data() + static_cast<std::ptrdiff_t>(y) * width;
+    std::uint8_t* shown = shownPixels_.data() + static_cast<std::ptrdiff_t>(y) * width;
     const std::uint8_t* now = frame.pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
     // A row nobody drew in since the last present is as it was.
     const bool untouched = edits && frame.rowEdits[static_cast<std::size_t>(y)] ==
                                         shownEdits_[static_cast<std::size_t>(y)];
-    const bool same = untouched || std::memcmp(shown, now, static_cast<std::size_t>(width)) == 0;
-    for (int x = 0; !same && x < width;) {
-      const int left = firstDifference(shown, now, x, width);
-      if (left == width) break;
-      int right = left + 1;
-      for (;;) {
-        const int reach = std::min(width, right + kJoinGap);
-        const int next = firstDifference(shown, now, right, reach);
-        if (next == reach) break;
-        right = next + 1;
-      }
-      const auto joined = std::find_if(open.begin(), open.end(), [&](std::size_t i) {
-        return areas[i].left < right && left < areas[i].right;
-      });
-      if (joined != open.end()) {
-        FrameArea& area = areas[*joined];
-        area.left = std::min(area.left, left);
-        area.right = std::max(area.right, right);
-        area.bottom = y + 1;
-        reaching.push_back(*joined);
-      } else {
-        areas.push_back(FrameArea{left, right, y, y + 1});
-        reaching.push_back(areas.size() - 1);
-      }
-      x = right;
+    for (int left = untouched ? width : firstDifference(shown, now, 0, width); left < width;) {
+      const int right = pieceEnd(shown, now, left, width, kJoinGap);
+      drawPiece(frame, left, right, y, surface);
+      std::memcpy(shown + left, now + left, static_cast<std::size_t>(right - left));
+      addPiece(left, right, y);
+      left = firstDifference(shown, now, right, width);
     }
     open.swap(reaching);
   }
-  return areas;
+  std::vector<SDL_Rect> rects;
+  for (const FrameArea& area : areas) {
+    if (const SDL_Rect rect = windowRect(area); rect.w > 0 && rect.h > 0) rects.push_back(rect);
+  }
+  return rects;
 }
 
 void WindowDisplay::present(const Framebuffer& frame) {
@@ -236,39 +339,20 @@ void WindowDisplay::present(const Framebuffer& frame) {
                           frame.width == shownWidth_ && frame.height == shownHeight_ &&
                           shownPixels_.size() == frame.pixels.size();
   const bool whole = wholeWindowDue_ || !sameLayout;
-  const std::vector<FrameArea> areas =
-      whole ? std::vector{FrameArea{0, frame.width, 0, frame.height}} : changedAreas(frame);
-  shownEdits_ = frame.rowEdits;
-  if (areas.empty()) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
     shownEdits_.clear();
     return;
   }
-
+  std::vector<SDL_Rect> rects;
   if (whole) {
     layOut(*surface, frame);
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  }
-  std::vector<SDL_Rect> rects;
-  for (const FrameArea& area : areas) {
-    if (const SDL_Rect rect = drawArea(frame, area, *surface); rect.w > 0 && rect.h > 0) {
-      rects.push_back(rect);
-    }
-  }
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  // Only the rows that changed need remembering; a whole redraw remembers the whole frame.
-  if (whole) {
+    drawWhole(frame, *surface);
     shownPixels_ = frame.pixels;
   } else {
-    const auto width = static_cast<std::ptrdiff_t>(frame.width);
-    for (const FrameArea& area : areas) {
-      for (std::ptrdiff_t y = area.top; y < area.bottom; ++y) {
-        std::copy(frame.pixels.begin() + y * width + area.left,
-                  frame.pixels.begin() + y * width + area.right,
-                  shownPixels_.begin() + y * width + area.left);
-      }
-    }
+    rects = drawChanges(frame, *surface);
   }
+  shownEdits_ = frame.rowEdits;
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 
   if (whole) {
     if (SDL_UpdateWindowSurface(window_) == 0) wholeWindowDue_ = false;

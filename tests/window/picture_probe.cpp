@@ -12,6 +12,8 @@
 //   text:X,Y,N             the characters of the font in N cells from (X, Y), blanks around
 //                          them dropped; '?' for a cell that is no character
 //   size                   the frame's size, "WxH"
+//   differs:FILE.png       how many pixels differ from those of the screenshot FILE.png, which
+//                          must be of the same size
 //   bars                   (captures only) how many window pixels outside the picture are not
 //                          black
 //   window                 (captures only) the window's size, "WxH"
@@ -178,6 +180,16 @@ std::optional<std::string> answer(const std::string& query, const Picture& pictu
     std::string text = norvane::test_support::readScreenText(frame, x, y, cells);
     text.erase(0, text.find_first_not_of(' '));
     return text;
+  }
+  if (kind == "differs") {
+    const auto other = readPng(rest);
+    if (!other || other->width != picture.width || other->height != picture.height) {
+      return std::nullopt;
+    }
+    long count = 0;
+    for (std::size_t i = 0; i < picture.colours.size(); ++i)
+      count += picture.colours[i] != other->colours[i] ? 1 : 0;
+    return std::to_string(count);
   }
   if (kind == "count" || kind == "centre") {
     const auto parsed = parseColourBox(rest, picture);
