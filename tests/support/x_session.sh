@@ -72,6 +72,28 @@ require_running() {
 $(cat "$program_dir/stdout.txt" "$program_dir/stderr.txt")"
 }
 
+# The program's window, once find_window has seen it.
+window=""
+
+# find_window: sets $window to the program's visible window once there is one; fails when the
+# program ($program_pid, started in the current folder) ended first.
+find_window() {
+  kill -0 "$program_pid" 2>/dev/null || fail "$program_name ended early: $(cat stderr.txt)"
+  window=$(xdotool search --onlyvisible --name '^Norvane' 2>/dev/null | head -n 1) || true
+  [ -n "$window" ]
+}
+
+# press_keys KEY...: real key events to the program's window, given the focus first.
+press_keys() {
+  timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the focus"
+  timeout 10 xdotool key "$@" || fail "xdotool could not press $*"
+}
+
+# title_is TITLE: the program's window has that title now.
+title_is() {
+  [ "$(xdotool getwindowname "$window")" = "$1" ]
+}
+
 # x_session_begin NAME KEPT: makes the work folder $work and ends everything at exit; KEPT says
 # what the folder holds, in the message after a failure.
 x_session_begin() {

@@ -33,13 +33,6 @@ wait 120s
 SCRIPT
 "$nrvscript" build "$work/flight.nrs" -o "$work/DEMO.NRV" >/dev/null
 
-window=""
-window_found() {
-  kill -0 "$program_pid" 2>/dev/null || fail "$program_name ended early: $(cat stderr.txt)"
-  window=$(xdotool search --onlyvisible --name '^Norvane' 2>/dev/null | head -n 1) || true
-  [ -n "$window" ]
-}
-
 # start NAME BINARY: runs the program in a folder of its own (with the flight as its DEMO.NRV),
 # ENTER typed on the title screen by machine time.
 start() {
@@ -51,12 +44,12 @@ start() {
     >stdout.txt 2>stderr.txt &
   program_pid=$!
   shots=0
-  wait_for 30 "the $1 window to appear" window_found
+  wait_for 30 "the $1 window to appear" find_window
 }
 
 # finish: ESC ends the program with exit code 0, every Ctrl+F5 confirmed on stderr.
 finish() {
-  press Escape
+  press_keys Escape
   wait_for 10 "$program_name to end" bash -c "! kill -0 $program_pid 2>/dev/null"
   local code=0
   wait "$program_pid" || code=$?
@@ -68,14 +61,6 @@ finish() {
   echo "$program_name ended; every Ctrl+F5 was confirmed with its file on stderr"
 }
 
-press() {
-  timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the focus"
-  timeout 10 xdotool key "$@" || fail "xdotool could not press $*"
-}
-
-title_is() {
-  [ "$(xdotool getwindowname "$window")" = "$1" ]
-}
 expect_title() {
   wait_for 10 "the title '$1' (it reads '$(xdotool getwindowname "$window")')" title_is "$1"
   echo "the title reads '$1'"
@@ -87,7 +72,7 @@ shot=""
 screenshot() {
   shots=$((shots + 1))
   shot=$(printf 'norvane-%03d.png' "$shots")
-  press ctrl+F5
+  press_keys ctrl+F5
   wait_for 15 "Ctrl+F5 to write $shot" "$probe" "$shot" size >/dev/null 2>&1
 }
 
@@ -121,7 +106,7 @@ ratio_near_two() {
 start nrvdemo "$nrvdemo"
 sleep 1.5  # the flight is under way, thrust up
 echo "== Pause"
-press Pause
+press_keys Pause
 expect_title "Norvane Lesson - paused"
 screenshot
 frozen=$shot
@@ -130,7 +115,7 @@ sleep 1
 screenshot
 cmp -s "$frozen" "$shot" || fail "the picture changed during the pause ($frozen, $shot)"
 echo "the picture stays during a pause"
-press ctrl+p
+press_keys ctrl+p
 expect_title "Norvane Lesson"
 sleep 0.5
 screenshot
@@ -140,19 +125,19 @@ echo "the flight goes on after the pause"
 echo "== Pace"
 travel 2
 normal=$moved
-press ctrl+F12
+press_keys ctrl+F12
 expect_title "Norvane Lesson - 2x"
 travel 2
 double=$moved
 ratio_near_two "$double" "$normal" || fail "at 2x the aircraft moved $double pixels a second, at 1x $normal"
 echo "pixels a second: $normal at 1x, $double at 2x"
-press ctrl+F11 ctrl+F11
+press_keys ctrl+F11 ctrl+F11
 expect_title "Norvane Lesson - 0.5x"
 travel 2
 half=$moved
 ratio_near_two "$normal" "$half" || fail "at 0.5x the aircraft moved $half pixels a second, at 1x $normal"
 echo "pixels a second: $half at 0.5x"
-press ctrl+F12
+press_keys ctrl+F12
 expect_title "Norvane Lesson"
 
 finish
@@ -161,15 +146,15 @@ echo "== Keys typed during a pause"
 # nrvsim starts standing still; thrust typed during the pause moves it only afterwards.
 start nrvsim "$nrvsim"
 sleep 1
-press Pause
+press_keys Pause
 expect_title "Norvane Flight - paused"
 screenshot
 before=$shot
-press 8 8 8 8 8 8 8 8 8 8 8 8 8 8 8 8 8 8 8 8
+press_keys 8 8 8 8 8 8 8 8 8 8 8 8 8 8 8 8 8 8 8 8
 sleep 1
 screenshot
 cmp -s "$before" "$shot" || fail "keys typed during the pause acted at once ($before, $shot)"
-press Pause
+press_keys Pause
 sleep 1.5
 screenshot
 awk -v a="$(aircraft_x "$before")" -v b="$(aircraft_x "$shot")" \

@@ -31,21 +31,6 @@ wait 120s
 SCRIPT
 "$nrvscript" build "$work/flight.nrs" -o "$work/DEMO.NRV" >/dev/null
 
-window=""
-window_found() {
-  kill -0 "$program_pid" 2>/dev/null || fail "$program_name ended early: $(cat stderr.txt)"
-  window=$(xdotool search --onlyvisible --name '^Norvane' 2>/dev/null | head -n 1) || true
-  [ -n "$window" ]
-}
-
-press() {
-  timeout 10 xdotool windowfocus --sync "$window" || fail "cannot give the window the focus"
-  timeout 10 xdotool key "$@" || fail "xdotool could not press $*"
-}
-
-title_is() {
-  [ "$(xdotool getwindowname "$window")" = "$1" ]
-}
 
 # same_picture FRAME_SIZE SHOT: the window, captured now, shows SHOT in every pixel.
 same_picture() {
@@ -69,17 +54,17 @@ check() {
   LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}$leak_options" NORVANE_ADAPTER=$1 \
     NORVANE_KEYS=300:ENTER "$nrvdemo" >stdout.txt 2>stderr.txt &
   program_pid=$!
-  wait_for 30 "the $program_name window to appear" window_found
+  wait_for 30 "the $program_name window to appear" find_window
   # Long enough for the card to turn through a good part of a circle.
   sleep 3
-  press Pause
+  press_keys Pause
   wait_for 10 "the title to say paused" title_is "Norvane Lesson - paused"
-  press ctrl+F5
+  press_keys ctrl+F5
   wait_for 15 "Ctrl+F5 to write norvane-001.png" "$probe" norvane-001.png size >/dev/null
   wait_for 10 "the window to show the paused frame" same_picture "$2" norvane-001.png
   echo "$program_name: the window shows the paused frame in every pixel"
   # Keys typed during a pause wait for its end.
-  press Pause Escape
+  press_keys Pause Escape
   wait_for 10 "$program_name to end" bash -c "! kill -0 $program_pid 2>/dev/null"
   local code=0
   wait "$program_pid" || code=$?
