@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 
 #include "font8x8.h"
 #include "palette.h"
@@ -120,17 +119,28 @@ void Graphics::lineTo(int x, int y) {
 }
 
 void Graphics::line(int x1, int y1, int x2, int y2) {
-  rasterLine(bounded(static_cast<long long>(x1) + view_.left),
-             bounded(static_cast<long long>(y1) + view_.top),
-             bounded(static_cast<long long>(x2) + view_.left),
-             bounded(static_cast<long long>(y2) + view_.top));
+  rasterLine(static_cast<long long>(x1) + view_.left, static_cast<long long>(y1) + view_.top,
+             static_cast<long long>(x2) + view_.left, static_cast<long long>(y2) + view_.top);
 }
 
 void Graphics::touchRows(long long top, long long bottom) {
   const long long from = std::max(top, 0LL);
   const long long to = std::min(bottom, static_cast<long long>(frame_.rowEdits.size()) - 1);
-  for (long long y = from; y <= to; ++y)
-    ++frame_.rowEdits[static_cast<std::size_t>(y)];
+  if (from <= to) touchFrameRows(from, to);
+}
+
+void Graphics::touchFrameRows(long long top, long long bottom) {
+  std::uint32_t* row = frame_.rowEdits.data() + top;
+  long long count = bottom - top + 1;
+  // A few neighbouring counts moved together become one vector add; the rows a line or a glyph
+  // crosses are a handful to a few dozen.
+  constexpr long long kRowsTogether = 4;
+  for (; count >= kRowsTogether; count -= kRowsTogether, row += kRowsTogether) {
+    for (long long i = 0; i < kRowsTogether; ++i)
+      ++row[i];
+  }
+  for (; count > 0; --count, ++row)
+    ++*row;
 }
 
 void Graphics::plotClipped(long long x, long long y, std::uint8_t colour, bool xorMode) {
@@ -156,24 +166,28 @@ struct LinePlan {
   long long major, minorLength;
   long long majorStart, minorStart, minorStep;
   long long first, last;  // the steps inside the box
-  long long offset;       // the minor offset of the current run
-  // Run ends are carried from run to run with an error term: each run is major / minorLength
-  // steps long, or one more.
-  long long runEnd;  // the last step of the current run
-  long long quotient, remainder, error, twiceLength;
+  long long offset;       // the minor offset of step `first`
+};
 
-  // The end of the first run and the error term, for drawing run by run.
-  void startRuns() {
-    if (minorLength == 0) return;
-    quotient = (2 * major) / twiceLength;
-    remainder = (2 * major) % twiceLength;
-    const long long next = (2 * offset + 1) * major;
+// A walk along a plan's runs from its first step. Run ends are carried from run to run with an
+// error term: each run is major / minorLength steps long, or one more.
+struct RunWalk {
+  long long offset;  // the minor offset of the current run
+  long long runEnd;  // the last step of the current run
+  long long quotient = 0, remainder = 0, error = 0, twiceLength = 0;
+
+  explicit RunWalk(const LinePlan& plan) : offset(plan.offset), runEnd(plan.last) {
+    if (plan.minorLength == 0) return;
+    twiceLength = 2 * plan.minorLength;
+    quotient = (2 * plan.major) / twiceLength;
+    remainder = (2 * plan.major) % twiceLength;
+    const long long next = (2 * offset + 1) * plan.major;
     const long long nextStart = (next + twiceLength - 1) / twiceLength;
     error = nextStart * twiceLength - next;
     runEnd = nextStart - 1;
   }
 
-  void nextRun() {
+  void next() {
     ++offset;
     runEnd += quotient;
     error -= remainder;
@@ -184,9 +198,8 @@ struct LinePlan {
   }
 };
 
-// The set-up of a line, once: which of its steps and runs lie inside the box; nothing when none.
-std::optional<LinePlan> planLine(long long x1, long long y1, long long x2, long long y2,
-                                 long long left, long long top, long long right, long long bottom) {
+// The set-up of a line, once: which way it runs, and all its steps.
+LinePlan planLine(long long x1, long long y1, long long x2, long long y2) {
   const bool xMajor = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
   if (xMajor ? (x1 > x2 || (x1 == x2 && y1 > y2)) : (y1 > y2)) {
     std::swap(x1, x2);
@@ -194,60 +207,59 @@ std::optional<LinePlan> planLine(long long x1, long long y1, long long x2, long 
   }
   const long long major = xMajor ? x2 - x1 : y2 - y1;
   const long long minorSpan = xMajor ? y2 - y1 : x2 - x1;
-  const long long minorStep = minorSpan < 0 ? -1 : 1;
-  const long long minorLength = std::llabs(minorSpan);
-  const long long majorStart = xMajor ? x1 : y1;
-  const long long minorStart = xMajor ? y1 : x1;
+  return {.xMajor = xMajor,
+          .major = major,
+          .minorLength = std::llabs(minorSpan),
+          .majorStart = xMajor ? x1 : y1,
+          .minorStart = xMajor ? y1 : x1,
+          .minorStep = minorSpan < 0 ? -1 : 1,
+          .first = 0,
+          .last = major,
+          .offset = 0};
+}
 
+// Leaves in the plan only the steps and runs inside the box; false when none is.
+bool clipPlan(LinePlan& plan, long long left, long long top, long long right, long long bottom) {
+  const bool xMajor = plan.xMajor;
   // The run of minor offset m starts at step ceil((2m - 1) * major / (2 * minorLength)).
-  const long long twiceLength = 2 * minorLength;
-  const auto runStart = [&](long long m) {
-    return m == 0 ? 0 : ((2 * m - 1) * major + twiceLength - 1) / twiceLength;
+  const long long twiceLength = 2 * plan.minorLength;
+  const auto runStart = [&plan, twiceLength](long long m) {
+    return m == 0 ? 0 : ((2 * m - 1) * plan.major + twiceLength - 1) / twiceLength;
   };
 
   // Only the steps inside the box need computing: those whose major coordinate lies inside it,
   // and of those, the runs whose minor coordinate does.
-  long long first = std::max(0LL, (xMajor ? left : top) - majorStart);
-  long long last = std::min(major, (xMajor ? right : bottom) - majorStart);
+  long long first = std::max(0LL, (xMajor ? left : top) - plan.majorStart);
+  long long last = std::min(plan.major, (xMajor ? right : bottom) - plan.majorStart);
   const long long minorLow = xMajor ? top : left;
   const long long minorHigh = xMajor ? bottom : right;
   const long long lowestOffset =
-      std::max(0LL, minorStep > 0 ? minorLow - minorStart : minorStart - minorHigh);
+      std::max(0LL, plan.minorStep > 0 ? minorLow - plan.minorStart : plan.minorStart - minorHigh);
   const long long highestOffset =
-      std::min(minorLength, minorStep > 0 ? minorHigh - minorStart : minorStart - minorLow);
-  if (lowestOffset > highestOffset) return std::nullopt;
+      std::min(plan.minorLength,
+               plan.minorStep > 0 ? minorHigh - plan.minorStart : plan.minorStart - minorLow);
+  if (lowestOffset > highestOffset) return false;
   first = std::max(first, runStart(lowestOffset));
-  if (highestOffset < minorLength) last = std::min(last, runStart(highestOffset + 1) - 1);
-  if (first > last) return std::nullopt;
+  if (highestOffset < plan.minorLength) last = std::min(last, runStart(highestOffset + 1) - 1);
+  if (first > last) return false;
 
-  LinePlan plan{.xMajor = xMajor,
-                .major = major,
-                .minorLength = minorLength,
-                .majorStart = majorStart,
-                .minorStart = minorStart,
-                .minorStep = minorStep,
-                .first = first,
-                .last = last,
-                .offset = first == 0 ? 0 : divideRounded(first * minorLength, major),
-                .runEnd = last,
-                .quotient = 0,
-                .remainder = 0,
-                .error = 0,
-                .twiceLength = twiceLength};
-  return plan;
+  plan.first = first;
+  plan.last = last;
+  plan.offset = first == 0 ? 0 : divideRounded(first * plan.minorLength, plan.major);
+  return true;
 }
 
 // `emit(alongRow, minor, majorFirst, majorLast, firstStep)` is given each run of the plan, in
 // order from the line's start.
 template <typename Emit>
-void forEachRun(LinePlan plan, Emit emit) {
-  plan.startRuns();
+void forEachRun(const LinePlan& plan, Emit emit) {
+  RunWalk walk(plan);
   for (long long from = plan.first; from <= plan.last;) {
-    const long long to = std::min(plan.runEnd, plan.last);
-    emit(plan.xMajor, plan.minorStart + plan.minorStep * plan.offset, plan.majorStart + from,
+    const long long to = std::min(walk.runEnd, plan.last);
+    emit(plan.xMajor, plan.minorStart + plan.minorStep * walk.offset, plan.majorStart + from,
          plan.majorStart + to, from);
     from = to + 1;
-    plan.nextRun();
+    walk.next();
   }
 }
 
@@ -256,18 +268,18 @@ void forEachRun(LinePlan plan, Emit emit) {
 // becomes (pixel & keep) ^ colour: keep is all ones in XOR mode and 0 in copy mode, which also
 // keeps short runs from being handed to memset one by one.
 template <bool kAlongRows>
-void writeSolidRuns(LinePlan plan, std::uint8_t* at, std::ptrdiff_t width, std::uint8_t colour,
-                    std::uint8_t keep) {
+void writeSolidRuns(const LinePlan& plan, std::uint8_t* at, std::ptrdiff_t width,
+                    std::uint8_t colour, std::uint8_t keep) {
   const std::ptrdiff_t majorStride = kAlongRows ? 1 : width;
   const std::ptrdiff_t minorStride = (kAlongRows ? width : 1) * plan.minorStep;
-  plan.startRuns();
+  RunWalk walk(plan);
   for (long long from = plan.first; from <= plan.last;) {
-    const long long to = std::min(plan.runEnd, plan.last);
+    const long long to = std::min(walk.runEnd, plan.last);
     for (long long n = to - from; n >= 0; --n, at += majorStride)
       *at = static_cast<std::uint8_t>((*at & keep) ^ colour);
     at += minorStride;
     from = to + 1;
-    plan.nextRun();
+    walk.next();
   }
 }
 
@@ -313,23 +325,38 @@ void writeSolidLine(const LinePlan& plan, std::uint8_t* pixels, std::ptrdiff_t w
 
 // Each run is clipped as a whole, so the per-pixel work is only the write itself.
 void Graphics::rasterLine(long long x1, long long y1, long long x2, long long y2) {
-  const std::optional<LinePlan> plan =
-      planLine(x1, y1, x2, y2, clip_.left, clip_.top, clip_.right, clip_.bottom);
-  if (!plan) return;
-  touchRows(std::max(std::min(y1, y2), static_cast<long long>(clip_.top)),
-            std::min(std::max(y1, y2), static_cast<long long>(clip_.bottom)));
+  const long long top = std::min(y1, y2);
+  const long long bottom = std::max(y1, y2);
+  // Most lines lie wholly inside the clip box: those skip the clipping, and the rows they cross
+  // are all in the frame.
+  const bool inside = std::min(x1, x2) >= clip_.left && std::max(x1, x2) <= clip_.right &&
+                      top >= clip_.top && bottom <= clip_.bottom;
+  if (inside) {
+    touchFrameRows(top, bottom);
+  } else {
+    x1 = bounded(x1);
+    y1 = bounded(y1);
+    x2 = bounded(x2);
+    y2 = bounded(y2);
+  }
+  LinePlan plan = planLine(x1, y1, x2, y2);
+  if (!inside) {
+    if (!clipPlan(plan, clip_.left, clip_.top, clip_.right, clip_.bottom)) return;
+    touchRows(std::max(top, static_cast<long long>(clip_.top)),
+              std::min(bottom, static_cast<long long>(clip_.bottom)));
+  }
   const auto colour = static_cast<std::uint8_t>(colour_);
   const bool xorMode = writeMode_ == WriteMode::Xor;
   const std::ptrdiff_t width = frame_.width;
   std::uint8_t* const pixels = frame_.pixels.data();
   if (lineStyle_ == LineStyle::Solid) {
-    pixelsWritten_ += static_cast<std::uint64_t>(plan->last - plan->first + 1);
+    pixelsWritten_ += static_cast<std::uint64_t>(plan.last - plan.first + 1);
     const std::uint8_t keep = xorMode ? 0xFF : 0x00;
-    plan->xMajor ? writeSolidLine<true>(*plan, pixels, width, colour, keep)
-                 : writeSolidLine<false>(*plan, pixels, width, colour, keep);
+    plan.xMajor ? writeSolidLine<true>(plan, pixels, width, colour, keep)
+                : writeSolidLine<false>(plan, pixels, width, colour, keep);
     return;
   }
-  forEachRun(*plan,
+  forEachRun(plan,
              [&](bool alongRow, long long minor, long long from, long long to, long long step) {
                const std::ptrdiff_t stride = alongRow ? 1 : width;
                std::uint8_t* at = pixels + (alongRow ? minor * width + from : from * width + minor);
@@ -358,13 +385,12 @@ LineRuns Graphics::traceLines(std::span<const LineSegment> lines) const {
   LineRuns traced;
   const auto width = static_cast<std::int32_t>(frame_.width);
   for (const LineSegment& l : lines) {
-    const std::optional<LinePlan> plan =
-        planLine(bounded(static_cast<long long>(l.x1) + view_.left),
-                 bounded(static_cast<long long>(l.y1) + view_.top),
-                 bounded(static_cast<long long>(l.x2) + view_.left),
-                 bounded(static_cast<long long>(l.y2) + view_.top), 0, 0, getMaxX(), getMaxY());
-    if (!plan) continue;
-    forEachRun(*plan, [&](bool alongRow, long long minor, long long from, long long to, long long) {
+    LinePlan plan = planLine(bounded(static_cast<long long>(l.x1) + view_.left),
+                             bounded(static_cast<long long>(l.y1) + view_.top),
+                             bounded(static_cast<long long>(l.x2) + view_.left),
+                             bounded(static_cast<long long>(l.y2) + view_.top));
+    if (!clipPlan(plan, 0, 0, getMaxX(), getMaxY())) continue;
+    forEachRun(plan, [&](bool alongRow, long long minor, long long from, long long to, long long) {
       // Inside the frame, so every coordinate and offset fits 32 bits.
       const auto m = static_cast<std::int32_t>(minor);
       const auto a = static_cast<std::int32_t>(from);

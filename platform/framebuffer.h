@@ -117,6 +117,8 @@ class Graphics {
 
   // Rows top..bottom of the screen may change, clipped to the frame.
   void touchRows(long long top, long long bottom);
+  // The same for rows known to lie in the frame, top <= bottom.
+  void touchFrameRows(long long top, long long bottom);
   void plotClipped(long long x, long long y, std::uint8_t colour, bool xorMode);
   void rasterLine(long long x1, long long y1, long long x2, long long y2);
   template <typename Write>
