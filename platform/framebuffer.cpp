@@ -263,20 +263,24 @@ void forEachRun(const LinePlan& plan, Emit emit) {
   }
 }
 
+// A line's pixel, written in XOR mode or in copy mode.
+template <bool kXor>
+void writePixel(std::uint8_t* at, std::uint8_t colour) {
+  *at = kXor ? static_cast<std::uint8_t>(*at ^ colour) : colour;
+}
+
 // A solid line's runs follow each other: the pixel after a run's last is the next run's first
-// but for one step across. So one pointer walks the whole line, a run at a time. Each pixel
-// becomes (pixel & keep) ^ colour: keep is all ones in XOR mode and 0 in copy mode, which also
-// keeps short runs from being handed to memset one by one.
-template <bool kAlongRows>
+// but for one step across. So one pointer walks the whole line, a run at a time.
+template <bool kAlongRows, bool kXor>
 void writeSolidRuns(const LinePlan& plan, std::uint8_t* at, std::ptrdiff_t width,
-                    std::uint8_t colour, std::uint8_t keep) {
+                    std::uint8_t colour) {
   const std::ptrdiff_t majorStride = kAlongRows ? 1 : width;
   const std::ptrdiff_t minorStride = (kAlongRows ? width : 1) * plan.minorStep;
   RunWalk walk(plan);
   for (long long from = plan.first; from <= plan.last;) {
     const long long to = std::min(walk.runEnd, plan.last);
     for (long long n = to - from; n >= 0; --n, at += majorStride)
-      *at = static_cast<std::uint8_t>((*at & keep) ^ colour);
+      writePixel<kXor>(at, colour);
     at += minorStride;
     from = to + 1;
     walk.next();
@@ -285,9 +289,9 @@ void writeSolidRuns(const LinePlan& plan, std::uint8_t* at, std::ptrdiff_t width
 
 // Near the diagonal the runs are a pixel or two long, and stepping pixel by pixel with the error
 // term of the rounded offset costs less than starting runs.
-template <bool kAlongRows>
+template <bool kAlongRows, bool kXor>
 void writeSolidSteps(const LinePlan& plan, std::uint8_t* at, std::ptrdiff_t width,
-                     std::uint8_t colour, std::uint8_t keep) {
+                     std::uint8_t colour) {
   const std::ptrdiff_t majorStride = kAlongRows ? 1 : width;
   const std::ptrdiff_t minorStride = (kAlongRows ? width : 1) * plan.minorStep;
   const long long denominator = 2 * plan.major;
@@ -295,29 +299,28 @@ void writeSolidSteps(const LinePlan& plan, std::uint8_t* at, std::ptrdiff_t widt
   // 2 * i * minorLength + major, less the offset's share: below the denominator at every step.
   long long remainder = 2 * plan.first * plan.minorLength + plan.major - plan.offset * denominator;
   for (long long n = plan.last - plan.first; n >= 0; --n) {
-    *at = static_cast<std::uint8_t>((*at & keep) ^ colour);
-    at += majorStride;
+    writePixel<kXor>(at, colour);
     remainder += rise;
-    if (remainder >= denominator) {
-      remainder -= denominator;
-      at += minorStride;
-    }
+    // Chosen without a branch: near the diagonal a step across is as likely as not.
+    const bool across = remainder >= denominator;
+    at += majorStride + (across ? minorStride : 0);
+    remainder -= across ? denominator : 0;
   }
 }
 
 // Runs of fewer steps than this on average are stepped pixel by pixel.
 constexpr long long kShortestRun = 4;
 
-template <bool kAlongRows>
+template <bool kAlongRows, bool kXor>
 void writeSolidLine(const LinePlan& plan, std::uint8_t* pixels, std::ptrdiff_t width,
-                    std::uint8_t colour, std::uint8_t keep) {
+                    std::uint8_t colour) {
   const long long a = plan.majorStart + plan.first;
   const long long b = plan.minorStart + plan.minorStep * plan.offset;
   std::uint8_t* at = pixels + (kAlongRows ? b * width + a : a * width + b);
   if (plan.major < kShortestRun * plan.minorLength) {
-    writeSolidSteps<kAlongRows>(plan, at, width, colour, keep);
+    writeSolidSteps<kAlongRows, kXor>(plan, at, width, colour);
   } else {
-    writeSolidRuns<kAlongRows>(plan, at, width, colour, keep);
+    writeSolidRuns<kAlongRows, kXor>(plan, at, width, colour);
   }
 }
 
@@ -351,9 +354,13 @@ void Graphics::rasterLine(long long x1, long long y1, long long x2, long long y2
   std::uint8_t* const pixels = frame_.pixels.data();
   if (lineStyle_ == LineStyle::Solid) {
     pixelsWritten_ += static_cast<std::uint64_t>(plan.last - plan.first + 1);
-    const std::uint8_t keep = xorMode ? 0xFF : 0x00;
-    plan.xMajor ? writeSolidLine<true>(plan, pixels, width, colour, keep)
-                : writeSolidLine<false>(plan, pixels, width, colour, keep);
+    if (xorMode) {
+      plan.xMajor ? writeSolidLine<true, true>(plan, pixels, width, colour)
+                  : writeSolidLine<false, true>(plan, pixels, width, colour);
+    } else {
+      plan.xMajor ? writeSolidLine<true, false>(plan, pixels, width, colour)
+                  : writeSolidLine<false, false>(plan, pixels, width, colour);
+    }
     return;
   }
   forEachRun(plan,
