@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "font8x8.h"
 #include "palette.h"
@@ -375,19 +376,6 @@ void Graphics::rasterLine(long long x1, long long y1, long long x2, long long y2
              });
 }
 
-void Graphics::writeRun(std::uint8_t* at, std::ptrdiff_t stride, long long count,
-                        std::uint8_t colour, bool xorMode) {
-  if (xorMode) {
-    for (long long i = 0; i < count; ++i, at += stride)
-      *at = static_cast<std::uint8_t>(*at ^ colour);
-  } else if (stride == 1) {
-    std::memset(at, colour, static_cast<std::size_t>(count));
-  } else {
-    for (long long i = 0; i < count; ++i, at += stride)
-      *at = colour;
-  }
-}
-
 LineRuns Graphics::traceLines(std::span<const LineSegment> lines) const {
   LineRuns traced;
   const auto width = static_cast<std::int32_t>(frame_.width);
@@ -440,6 +428,7 @@ LineRuns Graphics::traceText(int x, int y, std::string_view text) const {
 void LineRuns::add(bool alongRow, std::int32_t minor, std::int32_t first, std::int32_t last,
                    std::int32_t start) {
   runs_.push_back({alongRow, minor, first, last, start});
+  pixels += static_cast<std::uint64_t>(last - first + 1);
   const bool firstRun = runs_.size() == 1;
   const int runLeft = alongRow ? first : minor;
   const int runRight = alongRow ? last : minor;
@@ -464,12 +453,10 @@ void Graphics::forEachClippedRun(const LineRuns& traced, Write write) {
   // A shape wholly inside the clip box is written run after run with no test at all.
   if (traced.left >= clip_.left && traced.right <= clip_.right && traced.top >= clip_.top &&
       traced.bottom <= clip_.bottom) {
-    touchRows(traced.top, traced.bottom);
-    for (const LineRuns::Run& run : traced.runs_) {
-      const long long count = run.last - run.first + 1;
-      write(run.start, run.alongRow ? 1 : width, count);
-      pixelsWritten_ += static_cast<std::uint64_t>(count);
-    }
+    touchFrameRows(traced.top, traced.bottom);
+    pixelsWritten_ += traced.pixels;
+    for (const LineRuns::Run& run : traced.runs_)
+      write(run.start, run.alongRow ? 1 : width, run.last - run.first + 1);
     return;
   }
   for (const LineRuns::Run& run : traced.runs_) {
@@ -493,11 +480,21 @@ void Graphics::forEachClippedRun(const LineRuns& traced, Write write) {
 
 void Graphics::drawLineRuns(const LineRuns& traced) {
   const auto colour = static_cast<std::uint8_t>(colour_);
-  const bool xorMode = writeMode_ == WriteMode::Xor;
   std::uint8_t* const pixels = frame_.pixels.data();
-  forEachClippedRun(traced, [&](std::ptrdiff_t start, std::ptrdiff_t stride, long long count) {
-    writeRun(pixels + start, stride, count, colour, xorMode);
-  });
+  // Each run's pixels by the loop made for the write mode; the stride is known only at run time,
+  // which also keeps a short run along a row from being handed to memset.
+  const auto writeRuns = [&](auto xorMode) {
+    forEachClippedRun(traced, [&](std::ptrdiff_t start, std::ptrdiff_t stride, long long count) {
+      std::uint8_t* at = pixels + start;
+      for (; count > 0; --count, at += stride)
+        writePixel<decltype(xorMode)::value>(at, colour);
+    });
+  };
+  if (writeMode_ == WriteMode::Xor) {
+    writeRuns(std::true_type{});
+  } else {
+    writeRuns(std::false_type{});
+  }
 }
 
 void Graphics::restoreLineRuns(const LineRuns& traced, const Framebuffer& saved) {
@@ -575,20 +572,22 @@ void Graphics::drawGlyph(long long x, long long y, unsigned char code) {
     return;
   }
   // A glyph row is eight pixels side by side: its lit ones are written at once, through a mask
-  // with a byte for each pixel, leaving the others as they are.
-  touchRows(y, y + 7);
+  // with a byte for each pixel, leaving the others as they are. A row with none lit is written
+  // back as it was, which costs less than a branch on it.
+  touchFrameRows(y, y + 7);
   const std::uint64_t fill = kEveryByte * colour;
   std::uint8_t* line = frame_.pixels.data() + y * frame_.width + x;
-  for (int row = 0; row < 8; ++row, line += frame_.width) {
-    const std::uint8_t bits = rows[static_cast<std::size_t>(row)];
-    if (bits == 0) continue;
+  unsigned lit = 0;
+  for (const std::uint8_t bits : rows) {
     const std::uint64_t mask = kRowMasks[bits];
     std::uint64_t eight;
     std::memcpy(&eight, line, sizeof eight);
     eight = (eight & ~mask) | (fill & mask);
     std::memcpy(line, &eight, sizeof eight);
-    pixelsWritten_ += kRowPixelCounts[bits];
+    lit += kRowPixelCounts[bits];
+    line += frame_.width;
   }
+  pixelsWritten_ += lit;
 }
 
 }  // namespace norvane

@@ -49,6 +49,7 @@ class LineRuns {
   std::vector<Run> runs_;
   // The box round every run, empty while there are none.
   int left = 0, top = 0, right = -1, bottom = -1;
+  std::uint64_t pixels = 0;  // in all the runs
 
   // A run inside the frame, `start` its first pixel's offset.
   void add(bool alongRow, std::int32_t minor, std::int32_t first, std::int32_t last,
@@ -123,9 +124,6 @@ class Graphics {
   void rasterLine(long long x1, long long y1, long long x2, long long y2);
   template <typename Write>
   void forEachClippedRun(const LineRuns& traced, Write write);
-  // `count` pixels from `at`, `stride` apart.
-  static void writeRun(std::uint8_t* at, std::ptrdiff_t stride, long long count,
-                       std::uint8_t colour, bool xorMode);
   void drawGlyph(long long x, long long y, unsigned char code);
 
   Framebuffer frame_;
