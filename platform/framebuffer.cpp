@@ -301,11 +301,12 @@ void writeSolidSteps(const LinePlan& plan, std::uint8_t* at, std::ptrdiff_t widt
   long long remainder = 2 * plan.first * plan.minorLength + plan.major - plan.offset * denominator;
   for (long long n = plan.last - plan.first; n >= 0; --n) {
     writePixel<kXor>(at, colour);
+    at += majorStride;
     remainder += rise;
-    // Chosen without a branch: near the diagonal a step across is as likely as not.
-    const bool across = remainder >= denominator;
-    at += majorStride + (across ? minorStride : 0);
-    remainder -= across ? denominator : 0;
+    if (remainder >= denominator) {
+      remainder -= denominator;
+      at += minorStride;
+    }
   }
 }
 
