@@ -428,9 +428,9 @@ LineRuns Graphics::traceText(int x, int y, std::string_view text) const {
 
 void LineRuns::add(bool alongRow, std::int32_t minor, std::int32_t first, std::int32_t last,
                    std::int32_t start) {
-  runs_.push_back({alongRow, minor, first, last, start});
+  const bool firstRun = pixels == 0;
+  (alongRow ? alongRows_ : downColumns_).push_back({minor, first, last, start});
   pixels += static_cast<std::uint64_t>(last - first + 1);
-  const bool firstRun = runs_.size() == 1;
   const int runLeft = alongRow ? first : minor;
   const int runRight = alongRow ? last : minor;
   const int runTop = alongRow ? minor : first;
@@ -442,39 +442,45 @@ void LineRuns::add(bool alongRow, std::int32_t minor, std::int32_t first, std::i
 }
 
 void LineRuns::append(const LineRuns& more) {
-  for (const Run& run : more.runs_)
-    add(run.alongRow, run.minor, run.first, run.last, run.start);
+  for (const Run& run : more.alongRows_)
+    add(true, run.minor, run.first, run.last, run.start);
+  for (const Run& run : more.downColumns_)
+    add(false, run.minor, run.first, run.last, run.start);
 }
 
 // Calls `write(start, stride, count)` for each traced run, or the part of it inside the clip box.
 template <typename Write>
 void Graphics::forEachClippedRun(const LineRuns& traced, Write write) {
-  if (traced.runs_.empty()) return;
+  if (traced.pixels == 0) return;
   const std::ptrdiff_t width = frame_.width;
   // A shape wholly inside the clip box is written run after run with no test at all.
   if (traced.left >= clip_.left && traced.right <= clip_.right && traced.top >= clip_.top &&
       traced.bottom <= clip_.bottom) {
     touchFrameRows(traced.top, traced.bottom);
     pixelsWritten_ += traced.pixels;
-    for (const LineRuns::Run& run : traced.runs_)
-      write(run.start, run.alongRow ? 1 : width, run.last - run.first + 1);
+    for (const LineRuns::Run& run : traced.alongRows_)
+      write(run.start, 1, run.last - run.first + 1);
+    for (const LineRuns::Run& run : traced.downColumns_)
+      write(run.start, width, run.last - run.first + 1);
     return;
   }
-  for (const LineRuns::Run& run : traced.runs_) {
-    // Along a row the run's minor coordinate is its row; down a column, its column.
-    const int minorLow = run.alongRow ? clip_.top : clip_.left;
-    const int minorHigh = run.alongRow ? clip_.bottom : clip_.right;
-    if (run.minor < minorLow || run.minor > minorHigh) continue;
-    const long long from = std::max(run.first, run.alongRow ? clip_.left : clip_.top);
-    const long long to = std::min(run.last, run.alongRow ? clip_.right : clip_.bottom);
+  // Along a row the run's minor coordinate is its row; down a column, its column.
+  for (const LineRuns::Run& run : traced.alongRows_) {
+    if (run.minor < clip_.top || run.minor > clip_.bottom) continue;
+    const long long from = std::max(run.first, clip_.left);
+    const long long to = std::min(run.last, clip_.right);
     if (from > to) continue;
-    if (run.alongRow) {
-      ++frame_.rowEdits[static_cast<std::size_t>(run.minor)];
-      write(run.minor * width + from, 1, to - from + 1);
-    } else {
-      touchRows(from, to);
-      write(from * width + run.minor, width, to - from + 1);
-    }
+    ++frame_.rowEdits[static_cast<std::size_t>(run.minor)];
+    write(run.minor * width + from, 1, to - from + 1);
+    pixelsWritten_ += static_cast<std::uint64_t>(to - from + 1);
+  }
+  for (const LineRuns::Run& run : traced.downColumns_) {
+    if (run.minor < clip_.left || run.minor > clip_.right) continue;
+    const long long from = std::max(run.first, clip_.top);
+    const long long to = std::min(run.last, clip_.bottom);
+    if (from > to) continue;
+    touchRows(from, to);
+    write(from * width + run.minor, width, to - from + 1);
     pixelsWritten_ += static_cast<std::uint64_t>(to - from + 1);
   }
 }
@@ -482,8 +488,7 @@ void Graphics::forEachClippedRun(const LineRuns& traced, Write write) {
 void Graphics::drawLineRuns(const LineRuns& traced) {
   const auto colour = static_cast<std::uint8_t>(colour_);
   std::uint8_t* const pixels = frame_.pixels.data();
-  // Each run's pixels by the loop made for the write mode; the stride is known only at run time,
-  // which also keeps a short run along a row from being handed to memset.
+  // Each run's pixels by the loop made for the write mode.
   const auto writeRuns = [&](auto xorMode) {
     forEachClippedRun(traced, [&](std::ptrdiff_t start, std::ptrdiff_t stride, long long count) {
       std::uint8_t* at = pixels + start;
