@@ -35,7 +35,7 @@ struct LineSegment {
 // writes: the same pixels as drawing each line with Graphics::line.
 class LineRuns {
  public:
-  // Adds the runs of `more`, drawn after these.
+  // Adds the runs of `more`.
   void append(const LineRuns& more);
 
  private:
