@@ -1,6 +1,8 @@
 #include "heading_indicator.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "platform/palette.h"
 #include "platform/real48.h"
@@ -25,19 +27,17 @@ int cardTurn(double heading) {
   return static_cast<int>(180 - wholeDegrees(heading));
 }
 
+// The card is labelled every 30 degrees: the cardinal points by letter, the rest in tens.
+constexpr int kLabelStep = 30;
+constexpr int kLastLabel = 330;
+constexpr int kLabels = kLastLabel / kLabelStep + 1;
+constexpr std::array<std::string_view, kLabels> kLabelTexts = {"N", "3",  "6",  "E", "12", "15",
+                                                               "S", "21", "24", "W", "30", "33"};
+
 std::string labelText(int cardValue) {
-  switch (cardValue) {
-    case 0:
-      return "N";
-    case 90:
-      return "E";
-    case 180:
-      return "S";
-    case 270:
-      return "W";
-    default:
-      return std::to_string(cardValue / 10);
-  }
+  if (cardValue >= 0 && cardValue <= kLastLabel && cardValue % kLabelStep == 0)
+    return std::string(kLabelTexts[static_cast<std::size_t>(cardValue / kLabelStep)]);
+  return std::to_string(cardValue / 10);
 }
 
 int lubberTop(const Run& run) {
@@ -54,19 +54,32 @@ void drawLubberLine(Run& run) {
 // Where a label's text goes: it is centred on its point of the card, so its middle lies `offset`
 // pixels right of the dial's centre line.
 struct LabelPlace {
-  std::string text;
+  std::string_view text;
   int left;
   int top;
   int offset;
 };
 
-LabelPlace placeLabel(const Run& run, int cardValue, int turn) {
+// `text` is the label of `cardValue`, and outlives the place.
+LabelPlace placeLabel(const Run& run, int cardValue, int turn, std::string_view text) {
   const PanelAnchors& p = run.panel;
-  std::string text = labelText(cardValue);
   const int length = static_cast<int>(text.size());
   const ScreenPoint d = run.tables.tablePoint(0, 0, std::int64_t{cardValue} + 270 + turn,
                                               p.dialRadius, kLabelRadiusFactor);
-  return {std::move(text), p.diCentreX + 2 + d.x - 5 * length, p.diCentreY + d.y - 3, d.x};
+  return {text, p.diCentreX + 2 + d.x - 5 * length, p.diCentreY + d.y - 3, d.x};
+}
+
+// Every label of the card as it shows at a heading, placed once for all that writes them in a
+// pass.
+using CardLabels = std::array<LabelPlace, kLabels>;
+
+CardLabels labelsAtHeading(const Run& run, double heading) {
+  const int turn = cardTurn(heading);
+  CardLabels labels;
+  for (int i = 0; i < kLabels; ++i)
+    labels[static_cast<std::size_t>(i)] =
+        placeLabel(run, i * kLabelStep, turn, kLabelTexts[static_cast<std::size_t>(i)]);
+  return labels;
 }
 
 // The lubber line runs over the labels under it. Through a label's middle it leaves the label
@@ -74,12 +87,10 @@ LabelPlace placeLabel(const Run& run, int cardValue, int turn) {
 // tell one letter from another (a W a degree off the line reads as an N). A label the line
 // crosses off its middle is therefore written again over it, whole. No tick ever reaches a
 // lit pixel of a label, so this leaves the ticks' XOR pairs as they were.
-void rewriteLabelsCrossedOffTheirMiddle(Run& run) {
+void rewriteLabelsCrossedOffTheirMiddle(Run& run, const CardLabels& labels) {
   const PanelAnchors& p = run.panel;
-  const int turn = cardTurn(run.state.aircraft.heading);
   run.g.setColor(kCardColour);
-  for (int a = 0; a <= 330; a += 30) {
-    const LabelPlace label = placeLabel(run, a, turn);
+  for (const LabelPlace& label : labels) {
     const int right = label.left + Graphics::textWidth(label.text) - 1;
     const int bottom = label.top + Graphics::textHeight(label.text) - 1;
     const bool crossed = label.left <= p.diCentreX && p.diCentreX <= right &&
@@ -88,9 +99,8 @@ void rewriteLabelsCrossedOffTheirMiddle(Run& run) {
   }
 }
 
-}  // namespace
-
-void drawDiTicks(Run& run) {
+// The ticks at the aircraft's heading, `shown` the labels there.
+void drawTicks(Run& run, const CardLabels& shown) {
   Graphics& g = run.g;
   const auto& sets = run.panel.diTickRuns;
   g.setColor(kCardColour);
@@ -101,34 +111,48 @@ void drawDiTicks(Run& run) {
   // The ticks cross the lubber line's column: it is laid over them again each time.
   g.setWriteMode(WriteMode::Copy);
   drawLubberLine(run);
-  rewriteLabelsCrossedOffTheirMiddle(run);
+  rewriteLabelsCrossedOffTheirMiddle(run, shown);
   g.setWriteMode(WriteMode::Xor);
   g.setColor(kCardColour);
 }
 
-void drawDiLabels(Run& run) {
-  const int oldTurn = cardTurn(run.state.di.diCardHeading);
-  const int newTurn = cardTurn(run.state.aircraft.heading);
-  // Text always overwrites: black takes the old labels away, white writes the new ones. All the
-  // old ones go first, so that after a jump of the card no old label cuts into a new one.
+void writeLabels(Run& run, const CardLabels& labels) {
+  for (const LabelPlace& label : labels)
+    run.g.outTextXY(label.left, label.top, label.text);
+}
+
+// Text always overwrites: black takes the old labels away, white writes the new ones. All the
+// old ones go first, so that after a jump of the card no old label cuts into a new one.
+void drawLabels(Run& run, const CardLabels& old, const CardLabels& shown) {
   run.g.setColor(kBlack);
-  for (int a = 0; a <= 330; a += 30)
-    drawDiLabel(run, a, oldTurn);
+  writeLabels(run, old);
   run.g.setColor(kCardColour);
-  for (int a = 0; a <= 330; a += 30)
-    drawDiLabel(run, a, newTurn);
+  writeLabels(run, shown);
+}
+
+}  // namespace
+
+void drawDiTicks(Run& run) {
+  drawTicks(run, labelsAtHeading(run, run.state.aircraft.heading));
+}
+
+void drawDiLabels(Run& run) {
+  drawLabels(run, labelsAtHeading(run, run.state.di.diCardHeading),
+             labelsAtHeading(run, run.state.aircraft.heading));
 }
 
 void drawDiLabel(Run& run, int cardValue, int turn) {
-  const LabelPlace label = placeLabel(run, cardValue, turn);
+  const std::string text = labelText(cardValue);
+  const LabelPlace label = placeLabel(run, cardValue, turn, text);
   run.g.outTextXY(label.left, label.top, label.text);
 }
 
 void turnHeadingCard(Run& run) {
   const auto cardHeading = static_cast<double>(wholeDegrees(run.state.aircraft.heading));
   if (cardHeading == run.state.di.diCardHeading) return;
-  drawDiLabels(run);
-  drawDiTicks(run);
+  const CardLabels shown = labelsAtHeading(run, run.state.aircraft.heading);
+  drawLabels(run, labelsAtHeading(run, run.state.di.diCardHeading), shown);
+  drawTicks(run, shown);
   run.state.di.diCardHeading = cardHeading;
 }
 

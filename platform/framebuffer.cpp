@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
+#include <type_traits>
 
 #include "font8x8.h"
 #include "palette.h"
@@ -120,17 +120,28 @@ void Graphics::lineTo(int x, int y) {
 }
 
 void Graphics::line(int x1, int y1, int x2, int y2) {
-  rasterLine(bounded(static_cast<long long>(x1) + view_.left),
-             bounded(static_cast<long long>(y1) + view_.top),
-             bounded(static_cast<long long>(x2) + view_.left),
-             bounded(static_cast<long long>(y2) + view_.top));
+  rasterLine(static_cast<long long>(x1) + view_.left, static_cast<long long>(y1) + view_.top,
+             static_cast<long long>(x2) + view_.left, static_cast<long long>(y2) + view_.top);
 }
 
 void Graphics::touchRows(long long top, long long bottom) {
   const long long from = std::max(top, 0LL);
   const long long to = std::min(bottom, static_cast<long long>(frame_.rowEdits.size()) - 1);
-  for (long long y = from; y <= to; ++y)
-    ++frame_.rowEdits[static_cast<std::size_t>(y)];
+  if (from <= to) touchFrameRows(from, to);
+}
+
+void Graphics::touchFrameRows(long long top, long long bottom) {
+  std::uint32_t* row = frame_.rowEdits.data() + top;
+  long long count = bottom - top + 1;
+  // A few neighbouring counts moved together become one vector add; the rows a line or a glyph
+  // crosses are a handful to a few dozen.
+  constexpr long long kRowsTogether = 4;
+  for (; count >= kRowsTogether; count -= kRowsTogether, row += kRowsTogether) {
+    for (long long i = 0; i < kRowsTogether; ++i)
+      ++row[i];
+  }
+  for (; count > 0; --count, ++row)
+    ++*row;
 }
 
 void Graphics::plotClipped(long long x, long long y, std::uint8_t colour, bool xorMode) {
@@ -156,24 +167,28 @@ struct LinePlan {
   long long major, minorLength;
   long long majorStart, minorStart, minorStep;
   long long first, last;  // the steps inside the box
-  long long offset;       // the minor offset of the current run
-  // Run ends are carried from run to run with an error term: each run is major / minorLength
-  // steps long, or one more.
-  long long runEnd;  // the last step of the current run
-  long long quotient, remainder, error, twiceLength;
+  long long offset;       // the minor offset of step `first`
+};
 
-  // The end of the first run and the error term, for drawing run by run.
-  void startRuns() {
-    if (minorLength == 0) return;
-    quotient = (2 * major) / twiceLength;
-    remainder = (2 * major) % twiceLength;
-    const long long next = (2 * offset + 1) * major;
+// A walk along a plan's runs from its first step. Run ends are carried from run to run with an
+// error term: each run is major / minorLength steps long, or one more.
+struct RunWalk {
+  long long offset;  // the minor offset of the current run
+  long long runEnd;  // the last step of the current run
+  long long quotient = 0, remainder = 0, error = 0, twiceLength = 0;
+
+  explicit RunWalk(const LinePlan& plan) : offset(plan.offset), runEnd(plan.last) {
+    if (plan.minorLength == 0) return;
+    twiceLength = 2 * plan.minorLength;
+    quotient = (2 * plan.major) / twiceLength;
+    remainder = (2 * plan.major) % twiceLength;
+    const long long next = (2 * offset + 1) * plan.major;
     const long long nextStart = (next + twiceLength - 1) / twiceLength;
     error = nextStart * twiceLength - next;
     runEnd = nextStart - 1;
   }
 
-  void nextRun() {
+  void next() {
     ++offset;
     runEnd += quotient;
     error -= remainder;
@@ -184,9 +199,8 @@ struct LinePlan {
   }
 };
 
-// The set-up of a line, once: which of its steps and runs lie inside the box; nothing when none.
-std::optional<LinePlan> planLine(long long x1, long long y1, long long x2, long long y2,
-                                 long long left, long long top, long long right, long long bottom) {
+// The set-up of a line, once: which way it runs, and all its steps.
+LinePlan planLine(long long x1, long long y1, long long x2, long long y2) {
   const bool xMajor = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
   if (xMajor ? (x1 > x2 || (x1 == x2 && y1 > y2)) : (y1 > y2)) {
     std::swap(x1, x2);
@@ -194,88 +208,91 @@ std::optional<LinePlan> planLine(long long x1, long long y1, long long x2, long 
   }
   const long long major = xMajor ? x2 - x1 : y2 - y1;
   const long long minorSpan = xMajor ? y2 - y1 : x2 - x1;
-  const long long minorStep = minorSpan < 0 ? -1 : 1;
-  const long long minorLength = std::llabs(minorSpan);
-  const long long majorStart = xMajor ? x1 : y1;
-  const long long minorStart = xMajor ? y1 : x1;
+  return {.xMajor = xMajor,
+          .major = major,
+          .minorLength = std::llabs(minorSpan),
+          .majorStart = xMajor ? x1 : y1,
+          .minorStart = xMajor ? y1 : x1,
+          .minorStep = minorSpan < 0 ? -1 : 1,
+          .first = 0,
+          .last = major,
+          .offset = 0};
+}
 
+// Leaves in the plan only the steps and runs inside the box; false when none is.
+bool clipPlan(LinePlan& plan, long long left, long long top, long long right, long long bottom) {
+  const bool xMajor = plan.xMajor;
   // The run of minor offset m starts at step ceil((2m - 1) * major / (2 * minorLength)).
-  const long long twiceLength = 2 * minorLength;
-  const auto runStart = [&](long long m) {
-    return m == 0 ? 0 : ((2 * m - 1) * major + twiceLength - 1) / twiceLength;
+  const long long twiceLength = 2 * plan.minorLength;
+  const auto runStart = [&plan, twiceLength](long long m) {
+    return m == 0 ? 0 : ((2 * m - 1) * plan.major + twiceLength - 1) / twiceLength;
   };
 
   // Only the steps inside the box need computing: those whose major coordinate lies inside it,
   // and of those, the runs whose minor coordinate does.
-  long long first = std::max(0LL, (xMajor ? left : top) - majorStart);
-  long long last = std::min(major, (xMajor ? right : bottom) - majorStart);
+  long long first = std::max(0LL, (xMajor ? left : top) - plan.majorStart);
+  long long last = std::min(plan.major, (xMajor ? right : bottom) - plan.majorStart);
   const long long minorLow = xMajor ? top : left;
   const long long minorHigh = xMajor ? bottom : right;
   const long long lowestOffset =
-      std::max(0LL, minorStep > 0 ? minorLow - minorStart : minorStart - minorHigh);
+      std::max(0LL, plan.minorStep > 0 ? minorLow - plan.minorStart : plan.minorStart - minorHigh);
   const long long highestOffset =
-      std::min(minorLength, minorStep > 0 ? minorHigh - minorStart : minorStart - minorLow);
-  if (lowestOffset > highestOffset) return std::nullopt;
+      std::min(plan.minorLength,
+               plan.minorStep > 0 ? minorHigh - plan.minorStart : plan.minorStart - minorLow);
+  if (lowestOffset > highestOffset) return false;
   first = std::max(first, runStart(lowestOffset));
-  if (highestOffset < minorLength) last = std::min(last, runStart(highestOffset + 1) - 1);
-  if (first > last) return std::nullopt;
+  if (highestOffset < plan.minorLength) last = std::min(last, runStart(highestOffset + 1) - 1);
+  if (first > last) return false;
 
-  LinePlan plan{.xMajor = xMajor,
-                .major = major,
-                .minorLength = minorLength,
-                .majorStart = majorStart,
-                .minorStart = minorStart,
-                .minorStep = minorStep,
-                .first = first,
-                .last = last,
-                .offset = first == 0 ? 0 : divideRounded(first * minorLength, major),
-                .runEnd = last,
-                .quotient = 0,
-                .remainder = 0,
-                .error = 0,
-                .twiceLength = twiceLength};
-  return plan;
+  plan.first = first;
+  plan.last = last;
+  plan.offset = first == 0 ? 0 : divideRounded(first * plan.minorLength, plan.major);
+  return true;
 }
 
 // `emit(alongRow, minor, majorFirst, majorLast, firstStep)` is given each run of the plan, in
 // order from the line's start.
 template <typename Emit>
-void forEachRun(LinePlan plan, Emit emit) {
-  plan.startRuns();
+void forEachRun(const LinePlan& plan, Emit emit) {
+  RunWalk walk(plan);
   for (long long from = plan.first; from <= plan.last;) {
-    const long long to = std::min(plan.runEnd, plan.last);
-    emit(plan.xMajor, plan.minorStart + plan.minorStep * plan.offset, plan.majorStart + from,
+    const long long to = std::min(walk.runEnd, plan.last);
+    emit(plan.xMajor, plan.minorStart + plan.minorStep * walk.offset, plan.majorStart + from,
          plan.majorStart + to, from);
     from = to + 1;
-    plan.nextRun();
+    walk.next();
   }
 }
 
+// A line's pixel, written in XOR mode or in copy mode.
+template <bool kXor>
+void writePixel(std::uint8_t* at, std::uint8_t colour) {
+  *at = kXor ? static_cast<std::uint8_t>(*at ^ colour) : colour;
+}
+
 // A solid line's runs follow each other: the pixel after a run's last is the next run's first
-// but for one step across. So one pointer walks the whole line, a run at a time. Each pixel
-// becomes (pixel & keep) ^ colour: keep is all ones in XOR mode and 0 in copy mode, which also
-// keeps short runs from being handed to memset one by one.
-template <bool kAlongRows>
-void writeSolidRuns(LinePlan plan, std::uint8_t* at, std::ptrdiff_t width, std::uint8_t colour,
-                    std::uint8_t keep) {
+// but for one step across. So one pointer walks the whole line, a run at a time.
+template <bool kAlongRows, bool kXor>
+void writeSolidRuns(const LinePlan& plan, std::uint8_t* at, std::ptrdiff_t width,
+                    std::uint8_t colour) {
   const std::ptrdiff_t majorStride = kAlongRows ? 1 : width;
   const std::ptrdiff_t minorStride = (kAlongRows ? width : 1) * plan.minorStep;
-  plan.startRuns();
+  RunWalk walk(plan);
   for (long long from = plan.first; from <= plan.last;) {
-    const long long to = std::min(plan.runEnd, plan.last);
+    const long long to = std::min(walk.runEnd, plan.last);
     for (long long n = to - from; n >= 0; --n, at += majorStride)
-      *at = static_cast<std::uint8_t>((*at & keep) ^ colour);
+      writePixel<kXor>(at, colour);
     at += minorStride;
     from = to + 1;
-    plan.nextRun();
+    walk.next();
   }
 }
 
 // Near the diagonal the runs are a pixel or two long, and stepping pixel by pixel with the error
 // term of the rounded offset costs less than starting runs.
-template <bool kAlongRows>
+template <bool kAlongRows, bool kXor>
 void writeSolidSteps(const LinePlan& plan, std::uint8_t* at, std::ptrdiff_t width,
-                     std::uint8_t colour, std::uint8_t keep) {
+                     std::uint8_t colour) {
   const std::ptrdiff_t majorStride = kAlongRows ? 1 : width;
   const std::ptrdiff_t minorStride = (kAlongRows ? width : 1) * plan.minorStep;
   const long long denominator = 2 * plan.major;
@@ -283,7 +300,7 @@ void writeSolidSteps(const LinePlan& plan, std::uint8_t* at, std::ptrdiff_t widt
   // 2 * i * minorLength + major, less the offset's share: below the denominator at every step.
   long long remainder = 2 * plan.first * plan.minorLength + plan.major - plan.offset * denominator;
   for (long long n = plan.last - plan.first; n >= 0; --n) {
-    *at = static_cast<std::uint8_t>((*at & keep) ^ colour);
+    writePixel<kXor>(at, colour);
     at += majorStride;
     remainder += rise;
     if (remainder >= denominator) {
@@ -296,16 +313,16 @@ void writeSolidSteps(const LinePlan& plan, std::uint8_t* at, std::ptrdiff_t widt
 // Runs of fewer steps than this on average are stepped pixel by pixel.
 constexpr long long kShortestRun = 4;
 
-template <bool kAlongRows>
+template <bool kAlongRows, bool kXor>
 void writeSolidLine(const LinePlan& plan, std::uint8_t* pixels, std::ptrdiff_t width,
-                    std::uint8_t colour, std::uint8_t keep) {
+                    std::uint8_t colour) {
   const long long a = plan.majorStart + plan.first;
   const long long b = plan.minorStart + plan.minorStep * plan.offset;
   std::uint8_t* at = pixels + (kAlongRows ? b * width + a : a * width + b);
   if (plan.major < kShortestRun * plan.minorLength) {
-    writeSolidSteps<kAlongRows>(plan, at, width, colour, keep);
+    writeSolidSteps<kAlongRows, kXor>(plan, at, width, colour);
   } else {
-    writeSolidRuns<kAlongRows>(plan, at, width, colour, keep);
+    writeSolidRuns<kAlongRows, kXor>(plan, at, width, colour);
   }
 }
 
@@ -313,23 +330,42 @@ void writeSolidLine(const LinePlan& plan, std::uint8_t* pixels, std::ptrdiff_t w
 
 // Each run is clipped as a whole, so the per-pixel work is only the write itself.
 void Graphics::rasterLine(long long x1, long long y1, long long x2, long long y2) {
-  const std::optional<LinePlan> plan =
-      planLine(x1, y1, x2, y2, clip_.left, clip_.top, clip_.right, clip_.bottom);
-  if (!plan) return;
-  touchRows(std::max(std::min(y1, y2), static_cast<long long>(clip_.top)),
-            std::min(std::max(y1, y2), static_cast<long long>(clip_.bottom)));
+  const long long top = std::min(y1, y2);
+  const long long bottom = std::max(y1, y2);
+  // Most lines lie wholly inside the clip box: those skip the clipping, and the rows they cross
+  // are all in the frame.
+  const bool inside = std::min(x1, x2) >= clip_.left && std::max(x1, x2) <= clip_.right &&
+                      top >= clip_.top && bottom <= clip_.bottom;
+  if (inside) {
+    touchFrameRows(top, bottom);
+  } else {
+    x1 = bounded(x1);
+    y1 = bounded(y1);
+    x2 = bounded(x2);
+    y2 = bounded(y2);
+  }
+  LinePlan plan = planLine(x1, y1, x2, y2);
+  if (!inside) {
+    if (!clipPlan(plan, clip_.left, clip_.top, clip_.right, clip_.bottom)) return;
+    touchRows(std::max(top, static_cast<long long>(clip_.top)),
+              std::min(bottom, static_cast<long long>(clip_.bottom)));
+  }
   const auto colour = static_cast<std::uint8_t>(colour_);
   const bool xorMode = writeMode_ == WriteMode::Xor;
   const std::ptrdiff_t width = frame_.width;
   std::uint8_t* const pixels = frame_.pixels.data();
   if (lineStyle_ == LineStyle::Solid) {
-    pixelsWritten_ += static_cast<std::uint64_t>(plan->last - plan->first + 1);
-    const std::uint8_t keep = xorMode ? 0xFF : 0x00;
-    plan->xMajor ? writeSolidLine<true>(*plan, pixels, width, colour, keep)
-                 : writeSolidLine<false>(*plan, pixels, width, colour, keep);
+    pixelsWritten_ += static_cast<std::uint64_t>(plan.last - plan.first + 1);
+    if (xorMode) {
+      plan.xMajor ? writeSolidLine<true, true>(plan, pixels, width, colour)
+                  : writeSolidLine<false, true>(plan, pixels, width, colour);
+    } else {
+      plan.xMajor ? writeSolidLine<true, false>(plan, pixels, width, colour)
+                  : writeSolidLine<false, false>(plan, pixels, width, colour);
+    }
     return;
   }
-  forEachRun(*plan,
+  forEachRun(plan,
              [&](bool alongRow, long long minor, long long from, long long to, long long step) {
                const std::ptrdiff_t stride = alongRow ? 1 : width;
                std::uint8_t* at = pixels + (alongRow ? minor * width + from : from * width + minor);
@@ -341,30 +377,16 @@ void Graphics::rasterLine(long long x1, long long y1, long long x2, long long y2
              });
 }
 
-void Graphics::writeRun(std::uint8_t* at, std::ptrdiff_t stride, long long count,
-                        std::uint8_t colour, bool xorMode) {
-  if (xorMode) {
-    for (long long i = 0; i < count; ++i, at += stride)
-      *at = static_cast<std::uint8_t>(*at ^ colour);
-  } else if (stride == 1) {
-    std::memset(at, colour, static_cast<std::size_t>(count));
-  } else {
-    for (long long i = 0; i < count; ++i, at += stride)
-      *at = colour;
-  }
-}
-
 LineRuns Graphics::traceLines(std::span<const LineSegment> lines) const {
   LineRuns traced;
   const auto width = static_cast<std::int32_t>(frame_.width);
   for (const LineSegment& l : lines) {
-    const std::optional<LinePlan> plan =
-        planLine(bounded(static_cast<long long>(l.x1) + view_.left),
-                 bounded(static_cast<long long>(l.y1) + view_.top),
-                 bounded(static_cast<long long>(l.x2) + view_.left),
-                 bounded(static_cast<long long>(l.y2) + view_.top), 0, 0, getMaxX(), getMaxY());
-    if (!plan) continue;
-    forEachRun(*plan, [&](bool alongRow, long long minor, long long from, long long to, long long) {
+    LinePlan plan = planLine(bounded(static_cast<long long>(l.x1) + view_.left),
+                             bounded(static_cast<long long>(l.y1) + view_.top),
+                             bounded(static_cast<long long>(l.x2) + view_.left),
+                             bounded(static_cast<long long>(l.y2) + view_.top));
+    if (!clipPlan(plan, 0, 0, getMaxX(), getMaxY())) continue;
+    forEachRun(plan, [&](bool alongRow, long long minor, long long from, long long to, long long) {
       // Inside the frame, so every coordinate and offset fits 32 bits.
       const auto m = static_cast<std::int32_t>(minor);
       const auto a = static_cast<std::int32_t>(from);
@@ -406,8 +428,9 @@ LineRuns Graphics::traceText(int x, int y, std::string_view text) const {
 
 void LineRuns::add(bool alongRow, std::int32_t minor, std::int32_t first, std::int32_t last,
                    std::int32_t start) {
-  runs_.push_back({alongRow, minor, first, last, start});
-  const bool firstRun = runs_.size() == 1;
+  const bool firstRun = pixels == 0;
+  (alongRow ? alongRows_ : downColumns_).push_back({minor, first, last, start});
+  pixels += static_cast<std::uint64_t>(last - first + 1);
   const int runLeft = alongRow ? first : minor;
   const int runRight = alongRow ? last : minor;
   const int runTop = alongRow ? minor : first;
@@ -419,52 +442,65 @@ void LineRuns::add(bool alongRow, std::int32_t minor, std::int32_t first, std::i
 }
 
 void LineRuns::append(const LineRuns& more) {
-  for (const Run& run : more.runs_)
-    add(run.alongRow, run.minor, run.first, run.last, run.start);
+  for (const Run& run : more.alongRows_)
+    add(true, run.minor, run.first, run.last, run.start);
+  for (const Run& run : more.downColumns_)
+    add(false, run.minor, run.first, run.last, run.start);
 }
 
 // Calls `write(start, stride, count)` for each traced run, or the part of it inside the clip box.
 template <typename Write>
 void Graphics::forEachClippedRun(const LineRuns& traced, Write write) {
-  if (traced.runs_.empty()) return;
+  if (traced.pixels == 0) return;
   const std::ptrdiff_t width = frame_.width;
   // A shape wholly inside the clip box is written run after run with no test at all.
   if (traced.left >= clip_.left && traced.right <= clip_.right && traced.top >= clip_.top &&
       traced.bottom <= clip_.bottom) {
-    touchRows(traced.top, traced.bottom);
-    for (const LineRuns::Run& run : traced.runs_) {
-      const long long count = run.last - run.first + 1;
-      write(run.start, run.alongRow ? 1 : width, count);
-      pixelsWritten_ += static_cast<std::uint64_t>(count);
-    }
+    touchFrameRows(traced.top, traced.bottom);
+    pixelsWritten_ += traced.pixels;
+    for (const LineRuns::Run& run : traced.alongRows_)
+      write(run.start, 1, run.last - run.first + 1);
+    for (const LineRuns::Run& run : traced.downColumns_)
+      write(run.start, width, run.last - run.first + 1);
     return;
   }
-  for (const LineRuns::Run& run : traced.runs_) {
-    // Along a row the run's minor coordinate is its row; down a column, its column.
-    const int minorLow = run.alongRow ? clip_.top : clip_.left;
-    const int minorHigh = run.alongRow ? clip_.bottom : clip_.right;
-    if (run.minor < minorLow || run.minor > minorHigh) continue;
-    const long long from = std::max(run.first, run.alongRow ? clip_.left : clip_.top);
-    const long long to = std::min(run.last, run.alongRow ? clip_.right : clip_.bottom);
+  // Along a row the run's minor coordinate is its row; down a column, its column.
+  for (const LineRuns::Run& run : traced.alongRows_) {
+    if (run.minor < clip_.top || run.minor > clip_.bottom) continue;
+    const long long from = std::max(run.first, clip_.left);
+    const long long to = std::min(run.last, clip_.right);
     if (from > to) continue;
-    if (run.alongRow) {
-      ++frame_.rowEdits[static_cast<std::size_t>(run.minor)];
-      write(run.minor * width + from, 1, to - from + 1);
-    } else {
-      touchRows(from, to);
-      write(from * width + run.minor, width, to - from + 1);
-    }
+    ++frame_.rowEdits[static_cast<std::size_t>(run.minor)];
+    write(run.minor * width + from, 1, to - from + 1);
+    pixelsWritten_ += static_cast<std::uint64_t>(to - from + 1);
+  }
+  for (const LineRuns::Run& run : traced.downColumns_) {
+    if (run.minor < clip_.left || run.minor > clip_.right) continue;
+    const long long from = std::max(run.first, clip_.top);
+    const long long to = std::min(run.last, clip_.bottom);
+    if (from > to) continue;
+    touchRows(from, to);
+    write(from * width + run.minor, width, to - from + 1);
     pixelsWritten_ += static_cast<std::uint64_t>(to - from + 1);
   }
 }
 
 void Graphics::drawLineRuns(const LineRuns& traced) {
   const auto colour = static_cast<std::uint8_t>(colour_);
-  const bool xorMode = writeMode_ == WriteMode::Xor;
   std::uint8_t* const pixels = frame_.pixels.data();
-  forEachClippedRun(traced, [&](std::ptrdiff_t start, std::ptrdiff_t stride, long long count) {
-    writeRun(pixels + start, stride, count, colour, xorMode);
-  });
+  // Each run's pixels by the loop made for the write mode.
+  const auto writeRuns = [&](auto xorMode) {
+    forEachClippedRun(traced, [&](std::ptrdiff_t start, std::ptrdiff_t stride, long long count) {
+      std::uint8_t* at = pixels + start;
+      for (; count > 0; --count, at += stride)
+        writePixel<decltype(xorMode)::value>(at, colour);
+    });
+  };
+  if (writeMode_ == WriteMode::Xor) {
+    writeRuns(std::true_type{});
+  } else {
+    writeRuns(std::false_type{});
+  }
 }
 
 void Graphics::restoreLineRuns(const LineRuns& traced, const Framebuffer& saved) {
@@ -542,20 +578,22 @@ void Graphics::drawGlyph(long long x, long long y, unsigned char code) {
     return;
   }
   // A glyph row is eight pixels side by side: its lit ones are written at once, through a mask
-  // with a byte for each pixel, leaving the others as they are.
-  touchRows(y, y + 7);
+  // with a byte for each pixel, leaving the others as they are. A row with none lit is written
+  // back as it was, which costs less than a branch on it.
+  touchFrameRows(y, y + 7);
   const std::uint64_t fill = kEveryByte * colour;
   std::uint8_t* line = frame_.pixels.data() + y * frame_.width + x;
-  for (int row = 0; row < 8; ++row, line += frame_.width) {
-    const std::uint8_t bits = rows[static_cast<std::size_t>(row)];
-    if (bits == 0) continue;
+  unsigned lit = 0;
+  for (const std::uint8_t bits : rows) {
     const std::uint64_t mask = kRowMasks[bits];
     std::uint64_t eight;
     std::memcpy(&eight, line, sizeof eight);
     eight = (eight & ~mask) | (fill & mask);
     std::memcpy(line, &eight, sizeof eight);
-    pixelsWritten_ += kRowPixelCounts[bits];
+    lit += kRowPixelCounts[bits];
+    line += frame_.width;
   }
+  pixelsWritten_ += lit;
 }
 
 }  // namespace norvane

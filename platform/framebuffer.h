@@ -35,20 +35,22 @@ struct LineSegment {
 // writes: the same pixels as drawing each line with Graphics::line.
 class LineRuns {
  public:
-  // Adds the runs of `more`, drawn after these.
+  // Adds the runs of `more`.
   void append(const LineRuns& more);
 
  private:
   friend class Graphics;
   struct Run {
-    bool alongRow;
     std::int32_t minor;  // the row of a run along a row, else its column
     std::int32_t first, last;
     std::int32_t start;  // offset of its first pixel in the frame
   };
-  std::vector<Run> runs_;
+  // Kept apart by direction, so that each is written by a loop of one stride; in XOR and in one
+  // colour the order of the runs makes no difference.
+  std::vector<Run> alongRows_, downColumns_;
   // The box round every run, empty while there are none.
   int left = 0, top = 0, right = -1, bottom = -1;
+  std::uint64_t pixels = 0;  // in all the runs
 
   // A run inside the frame, `start` its first pixel's offset.
   void add(bool alongRow, std::int32_t minor, std::int32_t first, std::int32_t last,
@@ -117,13 +119,13 @@ class Graphics {
 
   // Rows top..bottom of the screen may change, clipped to the frame.
   void touchRows(long long top, long long bottom);
+  // The same for rows known to lie in the frame, top <= bottom. Inline (defined where the
+  // drawing is) so that a glyph's eight rows become a fixed few adds.
+  inline void touchFrameRows(long long top, long long bottom);
   void plotClipped(long long x, long long y, std::uint8_t colour, bool xorMode);
   void rasterLine(long long x1, long long y1, long long x2, long long y2);
   template <typename Write>
   void forEachClippedRun(const LineRuns& traced, Write write);
-  // `count` pixels from `at`, `stride` apart.
-  static void writeRun(std::uint8_t* at, std::ptrdiff_t stride, long long count,
-                       std::uint8_t colour, bool xorMode);
   void drawGlyph(long long x, long long y, unsigned char code);
 
   Framebuffer frame_;

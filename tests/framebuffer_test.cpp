@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/font8x8.h"
@@ -276,6 +279,80 @@ TEST(Text, GlyphsCutByTheBoxAtAnyOffsetKeepTheirPixels) {
       }
     }
     ASSERT_EQ(g.frame().pixels, expected) << "shifted by " << shift;
+  }
+}
+
+// A viewer of the frame passes over the rows whose counts did not move, so every drawing, inside
+// the clip box or across its edge, must move the count of each row it changed.
+TEST(RowEdits, EveryRowADrawingChangesHasItsCountMoved) {
+  std::mt19937 random(3);
+  std::uniform_int_distribution<int> coordinate(-100, 740);
+  std::uniform_int_distribution<int> shortLength(-20, 20);
+  std::uniform_int_distribution<int> colour(1, 15);
+  const Box boxes[] = {{0, 0, 639, 479}, {37, 21, 500, 300}, {300, 0, 300, 479}};
+  Graphics g = openScreen();
+  fillPattern(g);
+  const Graphics saved = g;
+  const auto point = [&] { return std::pair{coordinate(random), coordinate(random)}; };
+  // Traced on the whole screen, then drawn in the current viewport.
+  const Graphics whole = openScreen();
+  const auto trace = [&](int x, int y) {
+    LineRuns traced = whole.traceLines(std::vector<LineSegment>{
+        {x, y, x + shortLength(random), y + shortLength(random)}, {x, y, x + 30, y + 90}});
+    traced.append(whole.traceText(x, y, "N12"));
+    return traced;
+  };
+  // Each drawing at a random place, in screen coordinates; the viewport is the clip box.
+  const std::vector<std::pair<const char*, std::function<void(const Box&)>>> drawings = {
+      {"a short line",
+       [&](const Box& box) {
+         const auto [x, y] = point();
+         g.line(x - box.left, y - box.top, x + shortLength(random) - box.left,
+                y + shortLength(random) - box.top);
+       }},
+      {"a long line",
+       [&](const Box& box) {
+         const auto [x1, y1] = point();
+         const auto [x2, y2] = point();
+         g.line(x1 - box.left, y1 - box.top, x2 - box.left, y2 - box.top);
+       }},
+      {"text",
+       [&](const Box& box) {
+         const auto [x, y] = point();
+         // The full block lights every row of its cell.
+         g.outTextXY(x - box.left, y - box.top, "W3\xDB_");
+       }},
+      {"traced lines and text",
+       [&](const Box&) { g.drawLineRuns(trace(coordinate(random), coordinate(random))); }},
+      {"a picture put back under traced lines",
+       [&](const Box&) {
+         g.restoreLineRuns(trace(coordinate(random), coordinate(random)), saved.frame());
+       }},
+      {"a circle",
+       [&](const Box& box) {
+         const auto [x, y] = point();
+         g.circle(x - box.left, y - box.top, 25);
+       }},
+  };
+  for (std::size_t i = 0; i < 3000; ++i) {
+    // Every drawing in every box.
+    const Box& box = boxes[i / drawings.size() % std::size(boxes)];
+    const auto& [name, draw] = drawings[i % drawings.size()];
+    g.setViewPort(box.left, box.top, box.right, box.bottom, true);
+    g.setColor(colour(random));
+    g.setWriteMode(i % 4 < 2 ? WriteMode::Xor : WriteMode::Copy);
+    g.setLineStyle(i % 5 == 0 ? LineStyle::Centre : LineStyle::Solid);
+    const Framebuffer before = g.frame();
+    draw(box);
+    for (int y = 0; y < before.height; ++y) {
+      const auto row = static_cast<std::size_t>(y) * 640;
+      const bool changed =
+          !std::equal(before.pixels.begin() + row, before.pixels.begin() + row + 640,
+                      g.frame().pixels.begin() + row);
+      if (!changed) continue;
+      ASSERT_NE(g.frame().rowEdits[y], before.rowEdits[y])
+          << name << " changed row " << y << " in box " << box.left << "," << box.top;
+    }
   }
 }
 
