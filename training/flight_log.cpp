@@ -129,8 +129,10 @@ using FieldBits = std::array<std::uint64_t, kFieldCount>;
 
 FieldBits fieldBits(const TrainerState& state) {
   FieldBits bits{};
-  std::size_t next = 0;
-  eachField(state, [&](auto value) { bits[next++] = bitsOf(value); });
+  // Walked by a pointer, which the stores through it cannot alias, so that it stays in a
+  // register; a count of the same type as the bits would be reloaded after every field.
+  std::uint64_t* next = bits.data();
+  eachField(state, [&next](auto value) { *next++ = bitsOf(value); });
   return bits;
 }
 

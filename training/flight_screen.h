@@ -31,8 +31,10 @@ class FlightScreen {
     drawn_.reset();
   }
 
-  // The instructor's cursor drawn on the map in place of the aircraft, or none.
+  // The instructor's cursor drawn on the map in place of the aircraft, or none. Told in every
+  // pass; only a change of it has the screen drawn again.
   void showCursor(const std::optional<Aircraft>& cursor) {
+    if (cursor == cursor_) return;
     cursor_ = cursor;
     drawn_.reset();
   }
