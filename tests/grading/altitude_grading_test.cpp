@@ -94,10 +94,7 @@ TEST_P(AltitudeProfiles, AreGradedAsAnInstructorWould) {
   for (const Standard standard : {Standard::Faa, Standard::Easa}) {
     SCOPED_TRACE(standardName(standard));
     const Grade grade = gradeAttempt(row.exercise, standard, track, false);
-    const Criterion deciding = criterionNamed(grade, criterionSpec(row.deciding).storedName);
-    EXPECT_EQ(deciding.passed, row.passed) << deciding.valueText << " " << deciding.limitText;
-    ASSERT_TRUE(deciding.value);
-    EXPECT_NEAR(*deciding.value, row.value, 1);
+    const Criterion deciding = expectJudged(grade, row.deciding, row.passed, row.value, 1);
     EXPECT_EQ(deciding.role, Role::Graded);
     EXPECT_EQ(grade.overall, row.passed ? Overall::Passed : Overall::Failed);
   }

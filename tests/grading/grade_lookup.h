@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "grading/criterion_table.h"
 #include "grading/grade.h"
 
 namespace norvane::grading {
@@ -16,6 +17,19 @@ inline Criterion criterionNamed(const Grade& grade, std::string_view name) {
     if (criterion.name == name) return criterion;
   ADD_FAILURE() << "no criterion \"" << name << "\"";
   return {};
+}
+
+// Criterion `id` of the grade, checked to have passed or failed as `passed` says with its value
+// as judged within `within` of `value`.
+inline Criterion expectJudged(const Grade& grade, CriterionId id, bool passed, double value,
+                              double within) {
+  const Criterion criterion = criterionNamed(grade, criterionSpec(id).storedName);
+  EXPECT_EQ(criterion.passed, passed) << criterion.valueText << " " << criterion.limitText;
+  EXPECT_TRUE(criterion.value) << "no value judged";
+  if (criterion.value) {
+    EXPECT_NEAR(*criterion.value, value, within);
+  }
+  return criterion;
 }
 
 inline std::optional<Event> eventOf(const Grade& grade, EventKind kind) {

@@ -100,11 +100,8 @@ TEST_P(ConstructedApproaches, GradeWithTheKnownAnswer) {
   const Exercise exercise = exerciseOf(c.code);
   const Track track = approachTrack(exercise, c.profile);
   const Grade grade = gradeAttempt(exercise, c.standard, track, false);
-  const Criterion criterion = criterionNamed(grade, criterionSpec(c.criterion).storedName);
   SCOPED_TRACE(c.what);
-  EXPECT_EQ(criterion.passed, c.passed) << criterion.valueText << " " << criterion.limitText;
-  ASSERT_TRUE(criterion.value);
-  EXPECT_NEAR(*criterion.value, c.value, c.within);
+  expectJudged(grade, c.criterion, c.passed, c.value, c.within);
 }
 
 constexpr Standard kFaa = Standard::Faa;
