@@ -222,18 +222,22 @@ SDL_Rect WindowDisplay::windowRect(const FrameArea& area) const {
 
 namespace {
 
+constexpr int kWord = sizeof(std::uint64_t);
+
+// The bits that differ between the eight pixels of each row from column x on.
+std::uint64_t differingBits(const std::uint8_t* a, const std::uint8_t* b, int x) {
+  std::uint64_t left = 0;
+  std::uint64_t right = 0;
+  std::memcpy(&left, a + x, sizeof left);
+  std::memcpy(&right, b + x, sizeof right);
+  return left ^ right;
+}
+
 // The first column from `from` on, before `to`, where the two rows differ; `to` when none.
 // Equal stretches are passed over 32 pixels at a time, and the differing pixel is found in its
 // group of eight at once.
 int firstDifference(const std::uint8_t* a, const std::uint8_t* b, int from, int to) {
-  constexpr int kWord = sizeof(std::uint64_t);
-  const auto differing = [&](int x) {
-    std::uint64_t left = 0;
-    std::uint64_t right = 0;
-    std::memcpy(&left, a + x, sizeof left);
-    std::memcpy(&right, b + x, sizeof right);
-    return left ^ right;
-  };
+  const auto differing = [&](int x) { return differingBits(a, b, x); };
   int x = from;
   for (; x + 4 * kWord <= to; x += 4 * kWord) {
     if ((differing(x) | differing(x + kWord) | differing(x + 2 * kWord) |
@@ -256,7 +260,6 @@ int firstDifference(const std::uint8_t* a, const std::uint8_t* b, int from, int 
 // where no other follows within `joinGap`. The gap is looked over eight pixels at a time, so a
 // piece may take in a difference a few pixels farther.
 int pieceEnd(const std::uint8_t* a, const std::uint8_t* b, int from, int to, int joinGap) {
-  constexpr int kWord = sizeof(std::uint64_t);
   int last = from;
   int x = from + 1;
   while (x < to && x - last <= joinGap) {
@@ -265,11 +268,7 @@ int pieceEnd(const std::uint8_t* a, const std::uint8_t* b, int from, int to, int
       ++x;
       continue;
     }
-    std::uint64_t left = 0;
-    std::uint64_t right = 0;
-    std::memcpy(&left, a + x, sizeof left);
-    std::memcpy(&right, b + x, sizeof right);
-    if (const std::uint64_t bits = left ^ right; bits != 0) {
+    if (const std::uint64_t bits = differingBits(a, b, x); bits != 0) {
       const int bit = std::endian::native == std::endian::little ? 63 - std::countl_zero(bits)
                                                                  : 63 - std::countr_zero(bits);
       last = x + bit / 8;
